@@ -1,0 +1,3 @@
+#include "ObjProgramClass.h"
+
+void ObjProgramClass::Set_NRPN_PAMP() {}

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building and testing Tessaline needs,
+# skipping those that are already present so a second run costs nothing.
+set -euo pipefail
+
+packages=(
+  cmake ninja-build g++ pkg-config ccache
+  juce-modules-source
+  libasound2-dev libx11-dev libxext-dev libxinerama-dev libxrandr-dev libxcursor-dev
+  libfreetype-dev libfontconfig1-dev libgl-dev libpng-dev libjpeg-dev
+  googletest libgtest-dev libgmock-dev libbenchmark-dev
+)
+packages+=("${TESSALINE_EXTRA_PACKAGES[@]:-}")
+
+missing=()
+for p in "${packages[@]}"; do
+  [ -z "$p" ] && continue
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "setup: installing ${missing[*]}"
+  SUDO=""
+  if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -qq
+  $SUDO -E apt-get install -y --no-install-recommends "${missing[@]}"
+fi
