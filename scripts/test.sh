@@ -1,13 +1,42 @@
 #!/usr/bin/env bash
 # Sets up the machine, configures, builds and runs every test.
 #   scripts/test.sh            plain build in build/
+#   scripts/test.sh --asan     AddressSanitizer + UndefinedBehaviorSanitizer, in build-asan/
+#   scripts/test.sh --tsan     ThreadSanitizer, in build-tsan/
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+
+variant="plain"
+case "${1:-}" in
+  --asan) variant="asan" ;;
+  --tsan) variant="tsan" ;;
+  "") ;;
+  *) echo "usage: $0 [--asan|--tsan]" >&2; exit 2 ;;
+esac
+
 "$root/scripts/setup.sh"
 
-build="${TESSALINE_BUILD_DIR:-$root/build}"
 export CCACHE_SLOPPINESS=time_macros
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+flags=()
+case "$variant" in
+  plain) build="${TESSALINE_BUILD_DIR:-$root/build}" ;;
+  asan)
+    build="${TESSALINE_BUILD_DIR:-$root/build-asan}"
+    san="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
+    flags=(-DCMAKE_CXX_FLAGS="$san" -DCMAKE_C_FLAGS="$san" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined")
+    export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+    export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
+    export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+    ;;
+  tsan)
+    build="${TESSALINE_BUILD_DIR:-$root/build-tsan}"
+    san="-fsanitize=thread -fno-omit-frame-pointer"
+    flags=(-DCMAKE_CXX_FLAGS="$san" -DCMAKE_C_FLAGS="$san" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread")
+    export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
+    ;;
+esac
+
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${flags[@]}"
 cmake --build "$build" --parallel "$(nproc)"
 
 # Every test runs with HOME in a fresh temporary folder, so no test can reach
