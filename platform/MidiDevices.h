@@ -1,0 +1,104 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <memory>
+
+// The narrow layer between the product and the system's MIDI devices: the two
+// device lists, opening an input or an output by its index in the list, sending
+// at once and sending a block of messages timed in the future.
+//
+// The product always reaches devices through MidiDevices::current(). On a
+// user's machine that is the system's devices (over JUCE's MidiInput and
+// MidiOutput); tests install the in-process virtual devices of
+// VirtualMidiDevices.h before they create a controller state. The product
+// never picks the virtual devices itself and no user setting reaches them.
+//
+// All times are in Clock's time base (milliseconds, Clock::nowMs()).
+
+class MidiInputPort;
+
+// Receives what an open, started input delivers. Calls arrive on the input's
+// own thread (the system's MIDI thread, or whatever thread a test injects on).
+// A System Exclusive message that arrives in pieces is reported piece by piece
+// through handlePartialSysexMessage (with every byte received so far) and then
+// once whole through handleIncomingMidiMessage when its F7 arrives.
+class MidiInputReceiver
+{
+public:
+    virtual ~MidiInputReceiver() = default;
+
+    virtual void handleIncomingMidiMessage (MidiInputPort* source, const juce::MidiMessage& message) = 0;
+
+    virtual void handlePartialSysexMessage (MidiInputPort* source, const juce::uint8* data,
+                                            int numBytesSoFar, double timestamp)
+    {
+        juce::ignoreUnused (source, data, numBytesSoFar, timestamp);
+    }
+};
+
+// An open input. Nothing is delivered before start(); stop() returns only when
+// no callback of this port is running any more, so after stop() (or deletion)
+// the receiver is never called again. Deleting the port stops it.
+class MidiInputPort
+{
+public:
+    virtual ~MidiInputPort() = default;
+
+    virtual juce::String getName() const = 0;
+    virtual void start() = 0;
+    virtual void stop() = 0;
+};
+
+// An open output. sendMessageNow goes straight to the device. A timed block is
+// queued: the event at sample position p is due at startMs + 1000 p / rate and
+// leaves from the port's background thread when its time has come, in due
+// order (equal due times keep the order they were queued in).
+//
+// Stopping the background thread holds the pending messages back, it does not
+// drop them: they leave once the thread runs again. Only
+// clearAllPendingMessages and deleting the port drop them. Every operation is
+// safe from any thread; queueing small messages does not allocate while the
+// queue holds fewer than pendingCapacity messages.
+class MidiOutputPort
+{
+public:
+    static constexpr int pendingCapacity = 4096;
+
+    virtual ~MidiOutputPort() = default;
+
+    virtual juce::String getName() const = 0;
+
+    virtual void sendMessageNow (const juce::MidiMessage& message) = 0;
+    virtual void sendBlockOfMessages (const juce::MidiBuffer& buffer, double startMs, double samplesPerSecond) = 0;
+    virtual void clearAllPendingMessages() = 0;
+
+    virtual void startBackgroundThread() = 0;
+    virtual void stopBackgroundThread() = 0;
+    virtual bool isBackgroundThreadRunning() const = 0;
+};
+
+class MidiDevices
+{
+public:
+    virtual ~MidiDevices() = default;
+
+    virtual juce::StringArray getInputNames() = 0;
+    virtual juce::StringArray getOutputNames() = 0;
+
+    // Index into the matching list; an index outside the list, or a device that
+    // does not open, gives nullptr quietly.
+    virtual std::unique_ptr<MidiInputPort> openInput (int index, MidiInputReceiver& receiver) = 0;
+    virtual std::unique_ptr<MidiOutputPort> openOutput (int index) = 0;
+
+    // The devices the product uses: the system's unless a test installed others.
+    // A port keeps what it needs alive, so replacing the devices never
+    // invalidates a port that is already open.
+    static std::shared_ptr<MidiDevices> current();
+
+    // Test hook: install other devices (nullptr goes back to the system's).
+    static void setCurrent (std::shared_ptr<MidiDevices> devices);
+
+    // The system's devices over JUCE's MidiInput / MidiOutput.
+    static std::shared_ptr<MidiDevices> createSystemDevices();
+};

@@ -1,0 +1,126 @@
+#pragma once
+
+#include "MidiDevices.h"
+
+#include <functional>
+#include <vector>
+
+// In-process MIDI devices for tests: named virtual inputs and outputs in the
+// same lists and by the same indices as the system's devices would be.
+//
+// A virtual output records every message handed to it with the time it is due
+// (sent()), and the order in which messages leave it (delivered()). Messages
+// sent now leave at once; timed ones leave when a test moves the clock on and
+// calls deliverDue(), and only while the port's background thread runs.
+//
+// A virtual input lets a test, or a thread standing for the system's MIDI
+// thread, inject whole messages, raw bytes (parsed as a device driver would:
+// running status, real-time bytes inside other messages, System Exclusive
+// assembled across chunks) or a System Exclusive message in pieces.
+
+struct VirtualMidiRecord
+{
+    juce::MidiMessage message;
+    double dueMs = 0.0;                // when the message is due (sent now: the clock's now)
+    bool timed = false;                // came in a timed block rather than sent now
+    bool backgroundRunning = false;    // the port's background thread ran when it was handed over
+};
+
+class VirtualMidiOutputDevice
+{
+public:
+    using WireListener = std::function<void (const juce::MidiMessage&)>;
+
+    juce::String getName() const;
+    int getOpenCount() const;
+
+    // Every message handed to any port of this device, in the order handed over.
+    std::vector<VirtualMidiRecord> sent() const;
+    // Every message that left the device, in the order it left; dueMs is when it left.
+    std::vector<VirtualMidiRecord> delivered() const;
+    // Timed messages still waiting in the open ports.
+    int getPendingCount() const;
+
+    // Lets every pending message whose due time the clock has reached leave,
+    // earliest first, from every open port whose background thread runs.
+    void deliverDue();
+    void clearLogs();
+
+    // Called for each message as it leaves, on the thread that makes it leave
+    // (the sender's for messages sent now, deliverDue's caller for timed ones),
+    // outside the device's own lock.
+    void setWireListener (WireListener listener);
+
+    struct State;
+    explicit VirtualMidiOutputDevice (std::shared_ptr<State>);
+
+private:
+    std::shared_ptr<State> state;
+};
+
+class VirtualMidiInputDevice
+{
+public:
+    juce::String getName() const;
+    int getOpenCount() const;
+    int getStartedCount() const;
+
+    // Delivered to every open, started port of this device, on the calling thread.
+    void injectMessage (const juce::MidiMessage& message);
+    void injectBytes (const void* data, int numBytes);
+    // The bytes in consecutive chunks of pieceSize, as a driver hands over a
+    // long System Exclusive message: a partial report after each unfinished
+    // chunk, then the whole message once.
+    void injectSysexInPieces (const void* data, int numBytes, int pieceSize);
+
+    struct State;
+    explicit VirtualMidiInputDevice (std::shared_ptr<State>);
+
+private:
+    std::shared_ptr<State> state;
+};
+
+class VirtualMidiDevices : public MidiDevices
+{
+public:
+    VirtualMidiDevices();
+    ~VirtualMidiDevices() override;
+
+    // New devices join the end of their list; the returned handle lives as long
+    // as this object.
+    VirtualMidiInputDevice& addInput (const juce::String& name);
+    VirtualMidiOutputDevice& addOutput (const juce::String& name);
+
+    VirtualMidiInputDevice* getInput (int index);
+    VirtualMidiOutputDevice* getOutput (int index);
+
+    juce::StringArray getInputNames() override;
+    juce::StringArray getOutputNames() override;
+    std::unique_ptr<MidiInputPort> openInput (int index, MidiInputReceiver& receiver) override;
+    std::unique_ptr<MidiOutputPort> openOutput (int index) override;
+
+private:
+    juce::CriticalSection lock;
+    std::vector<std::unique_ptr<VirtualMidiInputDevice>> inputs;
+    std::vector<std::unique_ptr<VirtualMidiOutputDevice>> outputs;
+
+    JUCE_DECLARE_NON_COPYABLE (VirtualMidiDevices)
+};
+
+// Installs a fresh set of virtual devices as the current ones for its lifetime
+// and puts the previous devices back afterwards.
+class ScopedVirtualMidiDevices
+{
+public:
+    ScopedVirtualMidiDevices();
+    ~ScopedVirtualMidiDevices();
+
+    VirtualMidiDevices& operator*() const noexcept  { return *devices; }
+    VirtualMidiDevices* operator->() const noexcept { return devices.get(); }
+
+private:
+    std::shared_ptr<VirtualMidiDevices> devices;
+    std::shared_ptr<MidiDevices> previous;
+
+    JUCE_DECLARE_NON_COPYABLE (ScopedVirtualMidiDevices)
+};
