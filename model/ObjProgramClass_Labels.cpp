@@ -171,7 +171,7 @@ namespace
     };
 
     // Caption kind -> text of a value. A kind that is not listed has no texts.
-    const KindCaption kindCaptions[] = {
+    constexpr KindCaption kindCaptions[] = {
         { 0,   [] (const ObjProgramClass&, int v) { return number (v); } },
         { 10,  [] (const ObjProgramClass&, int v) { return number (v); } },
         { 420, [] (const ObjProgramClass&, int v) { return number (v); } },
