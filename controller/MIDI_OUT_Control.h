@@ -113,6 +113,10 @@ struct MidiOutLatency
     // settings block.
     void SetSyncModes (int mode, const juce::Array<int>& values, juce::MemoryBlock& settingsBlock);
 
+    // The latency panel's name of a mode ("USER", "SMALL", "MEDIUM", "LARGE"),
+    // empty for the per-rate modes and unknown ones.
+    static juce::String modeName (int mode);
+
     // The sample-rate index of a host rate (rounded to an integer by the caller).
     static int sampleRateIndexFor (int rate) noexcept;
     void SetSampleRate (int rate) noexcept { sampleRateIndex.store (sampleRateIndexFor (rate)); }

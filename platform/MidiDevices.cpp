@@ -1,0 +1,190 @@
+#include "MidiDevices.h"
+
+#include "Clock.h"
+#include "PendingMidiQueue.h"
+
+#include <juce_audio_devices/juce_audio_devices.h>
+
+#include <mutex>
+
+namespace
+{
+    std::mutex currentMutex;
+    std::shared_ptr<MidiDevices> currentDevices;
+
+    juce::StringArray namesOf (const juce::Array<juce::MidiDeviceInfo>& devices)
+    {
+        juce::StringArray names;
+        for (const auto& info : devices)
+            names.add (info.name);
+        return names;
+    }
+
+    class SystemInputPort final : public MidiInputPort,
+                                  private juce::MidiInputCallback
+    {
+    public:
+        explicit SystemInputPort (MidiInputReceiver& r) : receiver (r) {}
+
+        ~SystemInputPort() override
+        {
+            stop();
+            input.reset();
+        }
+
+        bool open (const juce::String& identifier)
+        {
+            input = juce::MidiInput::openDevice (identifier, this);
+            return input != nullptr;
+        }
+
+        juce::String getName() const override  { return input->getName(); }
+        void start() override                   { input->start(); }
+        void stop() override                    { if (input != nullptr) input->stop(); }
+
+    private:
+        void handleIncomingMidiMessage (juce::MidiInput*, const juce::MidiMessage& message) override
+        {
+            receiver.handleIncomingMidiMessage (this, message);
+        }
+
+        void handlePartialSysexMessage (juce::MidiInput*, const juce::uint8* data, int numBytesSoFar, double timestamp) override
+        {
+            receiver.handlePartialSysexMessage (this, data, numBytesSoFar, timestamp);
+        }
+
+        MidiInputReceiver& receiver;
+        std::unique_ptr<juce::MidiInput> input;
+    };
+
+    // Timed delivery of our own over juce::MidiOutput::sendMessageNow, on the
+    // Clock's time base: stopping the thread holds pending messages back
+    // instead of dropping them.
+    class SystemOutputPort final : public MidiOutputPort,
+                                   private juce::Thread
+    {
+    public:
+        explicit SystemOutputPort (std::unique_ptr<juce::MidiOutput> o)
+            : juce::Thread ("Tessaline MIDI out"), output (std::move (o)), queue (pendingCapacity) {}
+
+        ~SystemOutputPort() override
+        {
+            stopBackgroundThread();
+        }
+
+        juce::String getName() const override { return output->getName(); }
+
+        void sendMessageNow (const juce::MidiMessage& message) override
+        {
+            const juce::ScopedLock sl (lock);
+            output->sendMessageNow (message);
+        }
+
+        void sendBlockOfMessages (const juce::MidiBuffer& buffer, double startMs, double samplesPerSecond) override
+        {
+            {
+                const juce::ScopedLock sl (lock);
+                queue.addBlock (buffer, startMs, samplesPerSecond, [] (const juce::MidiMessage&, double) {});
+            }
+            wake.signal();
+        }
+
+        void clearAllPendingMessages() override
+        {
+            const juce::ScopedLock sl (lock);
+            queue.clear();
+        }
+
+        void startBackgroundThread() override      { startThread (juce::Thread::Priority::high); }
+        bool isBackgroundThreadRunning() const override { return isThreadRunning(); }
+
+        void stopBackgroundThread() override
+        {
+            signalThreadShouldExit();
+            wake.signal();
+            stopThread (5000);
+        }
+
+    private:
+        void run() override
+        {
+            while (! threadShouldExit())
+            {
+                double waitMs = 100.0;
+                {
+                    // Delivery happens under the lock, so once stopThread has
+                    // returned no timed message can slip onto the wire.
+                    const juce::ScopedLock sl (lock);
+                    const double now = Clock::nowMs();
+                    juce::MidiMessage message;
+                    double due = 0.0;
+
+                    while (queue.popDue (now, message, due))
+                        output->sendMessageNow (message);
+
+                    waitMs = juce::jlimit (1.0, 100.0, queue.nextDueMs() - now);
+                }
+                wake.wait ((int) std::ceil (waitMs));
+            }
+        }
+
+        std::unique_ptr<juce::MidiOutput> output;
+        juce::CriticalSection lock;
+        PendingMidiQueue queue;
+        juce::WaitableEvent wake;
+    };
+
+    class SystemMidiDevices final : public MidiDevices
+    {
+    public:
+        juce::StringArray getInputNames() override  { return namesOf (juce::MidiInput::getAvailableDevices()); }
+        juce::StringArray getOutputNames() override { return namesOf (juce::MidiOutput::getAvailableDevices()); }
+
+        std::unique_ptr<MidiInputPort> openInput (int index, MidiInputReceiver& receiver) override
+        {
+            const auto devices = juce::MidiInput::getAvailableDevices();
+            if (! juce::isPositiveAndBelow (index, devices.size()))
+                return {};
+
+            auto port = std::make_unique<SystemInputPort> (receiver);
+            if (! port->open (devices.getReference (index).identifier))
+                return {};
+
+            return port;
+        }
+
+        std::unique_ptr<MidiOutputPort> openOutput (int index) override
+        {
+            const auto devices = juce::MidiOutput::getAvailableDevices();
+            if (! juce::isPositiveAndBelow (index, devices.size()))
+                return {};
+
+            auto output = juce::MidiOutput::openDevice (devices.getReference (index).identifier);
+            if (output == nullptr)
+                return {};
+
+            return std::make_unique<SystemOutputPort> (std::move (output));
+        }
+    };
+}
+
+std::shared_ptr<MidiDevices> MidiDevices::current()
+{
+    const std::lock_guard<std::mutex> guard (currentMutex);
+
+    if (currentDevices == nullptr)
+        currentDevices = createSystemDevices();
+
+    return currentDevices;
+}
+
+void MidiDevices::setCurrent (std::shared_ptr<MidiDevices> devices)
+{
+    const std::lock_guard<std::mutex> guard (currentMutex);
+    currentDevices = std::move (devices);
+}
+
+std::shared_ptr<MidiDevices> MidiDevices::createSystemDevices()
+{
+    return std::make_shared<SystemMidiDevices>();
+}

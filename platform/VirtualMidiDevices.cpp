@@ -1,0 +1,424 @@
+#include "VirtualMidiDevices.h"
+
+#include "Clock.h"
+#include "PendingMidiQueue.h"
+
+#include <algorithm>
+
+//==============================================================================
+// Outputs
+
+class VirtualOutputPort;
+
+struct VirtualMidiOutputDevice::State
+{
+    explicit State (const juce::String& n) : name (n) {}
+
+    const juce::String name;
+    juce::CriticalSection lock;
+    std::vector<VirtualMidiRecord> sentLog, deliveredLog;
+    std::vector<VirtualOutputPort*> ports;
+    WireListener listener;
+};
+
+class VirtualOutputPort final : public MidiOutputPort
+{
+public:
+    explicit VirtualOutputPort (std::shared_ptr<VirtualMidiOutputDevice::State> s)
+        : state (std::move (s)), queue (pendingCapacity)
+    {
+        const juce::ScopedLock sl (state->lock);
+        state->ports.push_back (this);
+    }
+
+    ~VirtualOutputPort() override
+    {
+        const juce::ScopedLock sl (state->lock);
+        auto& ports = state->ports;
+        ports.erase (std::remove (ports.begin(), ports.end(), this), ports.end());
+    }
+
+    juce::String getName() const override { return state->name; }
+
+    void sendMessageNow (const juce::MidiMessage& message) override
+    {
+        VirtualMidiOutputDevice::WireListener call;
+        {
+            const juce::ScopedLock sl (state->lock);
+            const double now = Clock::nowMs();
+            state->sentLog.push_back ({ message, now, false, running });
+            state->deliveredLog.push_back ({ message, now, false, running });
+            call = state->listener;
+        }
+        if (call)
+            call (message);
+    }
+
+    void sendBlockOfMessages (const juce::MidiBuffer& buffer, double startMs, double samplesPerSecond) override
+    {
+        const juce::ScopedLock sl (state->lock);
+        queue.addBlock (buffer, startMs, samplesPerSecond, [this] (const juce::MidiMessage& m, double due)
+        {
+            state->sentLog.push_back ({ m, due, true, running });
+        });
+    }
+
+    void clearAllPendingMessages() override
+    {
+        const juce::ScopedLock sl (state->lock);
+        queue.clear();
+    }
+
+    void startBackgroundThread() override       { const juce::ScopedLock sl (state->lock); running = true; }
+    void stopBackgroundThread() override        { const juce::ScopedLock sl (state->lock); running = false; }
+    bool isBackgroundThreadRunning() const override { const juce::ScopedLock sl (state->lock); return running; }
+
+    // Under the device's lock.
+    PendingMidiQueue& pending() noexcept { return queue; }
+    bool isRunning() const noexcept      { return running; }
+
+private:
+    std::shared_ptr<VirtualMidiOutputDevice::State> state;
+    PendingMidiQueue queue;
+    bool running = false;
+};
+
+VirtualMidiOutputDevice::VirtualMidiOutputDevice (std::shared_ptr<State> s) : state (std::move (s)) {}
+
+juce::String VirtualMidiOutputDevice::getName() const { return state->name; }
+
+int VirtualMidiOutputDevice::getOpenCount() const
+{
+    const juce::ScopedLock sl (state->lock);
+    return (int) state->ports.size();
+}
+
+std::vector<VirtualMidiRecord> VirtualMidiOutputDevice::sent() const
+{
+    const juce::ScopedLock sl (state->lock);
+    return state->sentLog;
+}
+
+std::vector<VirtualMidiRecord> VirtualMidiOutputDevice::delivered() const
+{
+    const juce::ScopedLock sl (state->lock);
+    return state->deliveredLog;
+}
+
+int VirtualMidiOutputDevice::getPendingCount() const
+{
+    const juce::ScopedLock sl (state->lock);
+    int count = 0;
+    for (auto* port : state->ports)
+        count += port->pending().size();
+    return count;
+}
+
+void VirtualMidiOutputDevice::deliverDue()
+{
+    std::vector<VirtualMidiRecord> leaving;
+    WireListener call;
+    {
+        const juce::ScopedLock sl (state->lock);
+        const double now = Clock::nowMs();
+
+        for (auto* port : state->ports)
+        {
+            if (! port->isRunning())
+                continue;
+
+            juce::MidiMessage message;
+            double due = 0.0;
+            while (port->pending().popDue (now, message, due))
+                leaving.push_back ({ message, due, true, true });
+        }
+
+        std::stable_sort (leaving.begin(), leaving.end(),
+                          [] (const auto& a, const auto& b) { return a.dueMs < b.dueMs; });
+        state->deliveredLog.insert (state->deliveredLog.end(), leaving.begin(), leaving.end());
+        call = state->listener;
+    }
+
+    if (call)
+        for (const auto& record : leaving)
+            call (record.message);
+}
+
+void VirtualMidiOutputDevice::clearLogs()
+{
+    const juce::ScopedLock sl (state->lock);
+    state->sentLog.clear();
+    state->deliveredLog.clear();
+}
+
+void VirtualMidiOutputDevice::setWireListener (WireListener listener)
+{
+    const juce::ScopedLock sl (state->lock);
+    state->listener = std::move (listener);
+}
+
+//==============================================================================
+// Inputs
+
+class VirtualInputPort;
+
+struct VirtualMidiInputDevice::State
+{
+    explicit State (const juce::String& n) : name (n) {}
+
+    const juce::String name;
+
+    // Held while a message is delivered, so stop() waits for a callback in
+    // progress; recursive, so a callback may stop its own port.
+    juce::CriticalSection lock;
+    std::vector<VirtualInputPort*> ports;
+
+    // The byte parser's state, as a driver keeps it between chunks.
+    juce::uint8 message[3] {};
+    int messageLength = 0;          // bytes of message[] filled; message[0] doubles as running status
+    std::vector<juce::uint8> sysex; // an unfinished System Exclusive message
+
+    void deliver (const juce::MidiMessage& m);
+    void deliverPartial (double time);
+    void parse (const juce::uint8* data, int numBytes);
+};
+
+class VirtualInputPort final : public MidiInputPort
+{
+public:
+    VirtualInputPort (std::shared_ptr<VirtualMidiInputDevice::State> s, MidiInputReceiver& r)
+        : state (std::move (s)), receiver (r)
+    {
+        const juce::ScopedLock sl (state->lock);
+        state->ports.push_back (this);
+    }
+
+    ~VirtualInputPort() override
+    {
+        const juce::ScopedLock sl (state->lock);
+        auto& ports = state->ports;
+        ports.erase (std::remove (ports.begin(), ports.end(), this), ports.end());
+    }
+
+    juce::String getName() const override { return state->name; }
+    void start() override { const juce::ScopedLock sl (state->lock); started = true; }
+    void stop() override  { const juce::ScopedLock sl (state->lock); started = false; }
+
+    // Under the device's lock.
+    bool isStarted() const noexcept { return started; }
+    MidiInputReceiver& getReceiver() noexcept { return receiver; }
+
+private:
+    std::shared_ptr<VirtualMidiInputDevice::State> state;
+    MidiInputReceiver& receiver;
+    bool started = false;
+};
+
+void VirtualMidiInputDevice::State::deliver (const juce::MidiMessage& m)
+{
+    for (auto* port : ports)
+        if (port->isStarted())
+            port->getReceiver().handleIncomingMidiMessage (port, m);
+}
+
+void VirtualMidiInputDevice::State::deliverPartial (double time)
+{
+    for (auto* port : ports)
+        if (port->isStarted())
+            port->getReceiver().handlePartialSysexMessage (port, sysex.data(), (int) sysex.size(), time);
+}
+
+void VirtualMidiInputDevice::State::parse (const juce::uint8* data, int numBytes)
+{
+    const double time = Clock::nowMs() * 0.001;
+
+    for (int i = 0; i < numBytes; ++i)
+    {
+        const auto byte = data[i];
+
+        if (byte >= 0xf8)   // real-time bytes may sit inside any other message
+        {
+            deliver (juce::MidiMessage (byte, time));
+            continue;
+        }
+
+        if (! sysex.empty())
+        {
+            if (byte < 0x80 || byte == 0xf7)
+            {
+                sysex.push_back (byte);
+                if (byte == 0xf7)
+                {
+                    deliver (juce::MidiMessage (sysex.data(), (int) sysex.size(), time));
+                    sysex.clear();
+                }
+                continue;
+            }
+
+            sysex.clear();  // another status byte abandons the unfinished message
+        }
+
+        if (byte == 0xf0)
+        {
+            sysex.push_back (byte);
+            messageLength = 0;
+            continue;
+        }
+
+        if (byte >= 0x80)
+        {
+            if (byte == 0xf7)
+                continue;
+            message[0] = byte;
+            messageLength = 1;
+        }
+        else if (messageLength > 0 && messageLength < 3)
+        {
+            message[messageLength++] = byte;
+        }
+        else
+        {
+            messageLength = 0;   // data without a status: dropped
+            continue;
+        }
+
+        if (juce::MidiMessage::getMessageLengthFromFirstByte (message[0]) == messageLength)
+        {
+            deliver (juce::MidiMessage (message, messageLength, time));
+            // Channel messages keep their status for running status.
+            messageLength = message[0] < 0xf0 ? 1 : 0;
+        }
+    }
+
+    if (! sysex.empty())
+        deliverPartial (time);
+}
+
+VirtualMidiInputDevice::VirtualMidiInputDevice (std::shared_ptr<State> s) : state (std::move (s)) {}
+
+juce::String VirtualMidiInputDevice::getName() const { return state->name; }
+
+int VirtualMidiInputDevice::getOpenCount() const
+{
+    const juce::ScopedLock sl (state->lock);
+    return (int) state->ports.size();
+}
+
+int VirtualMidiInputDevice::getStartedCount() const
+{
+    const juce::ScopedLock sl (state->lock);
+    return (int) std::count_if (state->ports.begin(), state->ports.end(),
+                                [] (auto* port) { return port->isStarted(); });
+}
+
+void VirtualMidiInputDevice::injectMessage (const juce::MidiMessage& message)
+{
+    const juce::ScopedLock sl (state->lock);
+    state->deliver (message);
+}
+
+void VirtualMidiInputDevice::injectBytes (const void* data, int numBytes)
+{
+    if (data == nullptr || numBytes <= 0)
+        return;
+
+    const juce::ScopedLock sl (state->lock);
+    state->parse (static_cast<const juce::uint8*> (data), numBytes);
+}
+
+void VirtualMidiInputDevice::injectSysexInPieces (const void* data, int numBytes, int pieceSize)
+{
+    if (data == nullptr || numBytes <= 0 || pieceSize <= 0)
+        return;
+
+    const auto* bytes = static_cast<const juce::uint8*> (data);
+    for (int offset = 0; offset < numBytes; offset += pieceSize)
+        injectBytes (bytes + offset, juce::jmin (pieceSize, numBytes - offset));
+}
+
+//==============================================================================
+// The device lists
+
+VirtualMidiDevices::VirtualMidiDevices() = default;
+VirtualMidiDevices::~VirtualMidiDevices() = default;
+
+VirtualMidiInputDevice& VirtualMidiDevices::addInput (const juce::String& name)
+{
+    const juce::ScopedLock sl (lock);
+    inputs.push_back (std::make_unique<VirtualMidiInputDevice> (std::make_shared<VirtualMidiInputDevice::State> (name)));
+    return *inputs.back();
+}
+
+VirtualMidiOutputDevice& VirtualMidiDevices::addOutput (const juce::String& name)
+{
+    const juce::ScopedLock sl (lock);
+    outputs.push_back (std::make_unique<VirtualMidiOutputDevice> (std::make_shared<VirtualMidiOutputDevice::State> (name)));
+    return *outputs.back();
+}
+
+VirtualMidiInputDevice* VirtualMidiDevices::getInput (int index)
+{
+    const juce::ScopedLock sl (lock);
+    return juce::isPositiveAndBelow (index, (int) inputs.size()) ? inputs[(size_t) index].get() : nullptr;
+}
+
+VirtualMidiOutputDevice* VirtualMidiDevices::getOutput (int index)
+{
+    const juce::ScopedLock sl (lock);
+    return juce::isPositiveAndBelow (index, (int) outputs.size()) ? outputs[(size_t) index].get() : nullptr;
+}
+
+namespace
+{
+    template <typename Devices>
+    juce::StringArray namesOf (const Devices& devices)
+    {
+        juce::StringArray names;
+        for (const auto& device : devices)
+            names.add (device->getName());
+        return names;
+    }
+}
+
+juce::StringArray VirtualMidiDevices::getInputNames()
+{
+    const juce::ScopedLock sl (lock);
+    return namesOf (inputs);
+}
+
+juce::StringArray VirtualMidiDevices::getOutputNames()
+{
+    const juce::ScopedLock sl (lock);
+    return namesOf (outputs);
+}
+
+std::unique_ptr<MidiInputPort> VirtualMidiDevices::openInput (int index, MidiInputReceiver& receiver)
+{
+    const juce::ScopedLock sl (lock);
+    if (! juce::isPositiveAndBelow (index, (int) inputs.size()))
+        return {};
+
+    return std::make_unique<VirtualInputPort> (inputs[(size_t) index]->state, receiver);
+}
+
+std::unique_ptr<MidiOutputPort> VirtualMidiDevices::openOutput (int index)
+{
+    const juce::ScopedLock sl (lock);
+    if (! juce::isPositiveAndBelow (index, (int) outputs.size()))
+        return {};
+
+    return std::make_unique<VirtualOutputPort> (outputs[(size_t) index]->state);
+}
+
+//==============================================================================
+ScopedVirtualMidiDevices::ScopedVirtualMidiDevices()
+    : devices (std::make_shared<VirtualMidiDevices>()),
+      previous (MidiDevices::current())
+{
+    MidiDevices::setCurrent (devices);
+}
+
+ScopedVirtualMidiDevices::~ScopedVirtualMidiDevices()
+{
+    MidiDevices::setCurrent (previous);
+}
