@@ -56,3 +56,23 @@ target_compile_definitions(tessaline_core INTERFACE
 if(CMAKE_BUILD_TYPE STREQUAL "Release")
   set_property(TARGET tessaline_core PROPERTY INTERPROCEDURAL_OPTIMIZATION ON)
 endif()
+
+# Factory banks: a small JUCE-free generator builds the 512 factory programs
+# from the layer row table at build time, into the build folder; the generated
+# source becomes part of the library and is never committed.
+add_executable(tessaline_factory_gen
+  ${CMAKE_SOURCE_DIR}/tools/FactoryBankGen.cpp
+  ${CMAKE_SOURCE_DIR}/tools/FactoryPrograms.cpp
+  ${CMAKE_SOURCE_DIR}/model/ObjProgramClass_Rows.cpp)
+target_include_directories(tessaline_factory_gen PRIVATE ${CMAKE_SOURCE_DIR})
+target_compile_options(tessaline_factory_gen PRIVATE ${TESSALINE_WARNINGS})
+
+set(TESSALINE_FACTORY_DATA ${CMAKE_BINARY_DIR}/generated/FactoryBanks.cpp)
+add_custom_command(
+  OUTPUT ${TESSALINE_FACTORY_DATA}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated
+  COMMAND tessaline_factory_gen ${TESSALINE_FACTORY_DATA}
+  DEPENDS tessaline_factory_gen
+  COMMENT "Generating the factory banks"
+  VERBATIM)
+target_sources(tessaline_core PRIVATE ${TESSALINE_FACTORY_DATA})

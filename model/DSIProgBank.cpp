@@ -1,0 +1,333 @@
+#include "DSIProgBank.h"
+
+#include "BankFolder.h"
+
+#include <cstring>
+
+namespace
+{
+    constexpr juce::int64 wholeBank = BankFolder::bankBytes;
+    constexpr int imageBytes = ProgramImage::imageBytes;
+    constexpr juce::int64 layerBNameByte = ProgramImage::nameByte + ProgramImage::layerBBase;
+
+    // The part of [start, start + count) that lies inside [0, size).
+    struct Span
+    {
+        juce::int64 from = 0;
+        juce::int64 to = 0;
+        juce::int64 length() const noexcept { return to - from; }
+    };
+
+    Span clip (juce::int64 start, juce::int64 count, juce::int64 size) noexcept
+    {
+        Span s { juce::jlimit ((juce::int64) 0, size, start), juce::jlimit ((juce::int64) 0, size, start + count) };
+        if (s.to < s.from)
+            s.to = s.from;
+        return s;
+    }
+
+    // A 2048-byte image from any array: its first 2048 bytes, 0 where it lacks them.
+    juce::Array<juce::uint8> wholeImage (const juce::uint8* bytes, juce::int64 length)
+    {
+        juce::Array<juce::uint8> image;
+        image.resize (imageBytes);
+        if (length > 0)
+            std::memcpy (image.getRawDataPointer(), bytes, (size_t) juce::jmin (length, (juce::int64) imageBytes));
+        return image;
+    }
+}
+
+Bank_Program::Bank_Program (juce::String name)
+    : bankName (std::move (name))
+{
+}
+
+Bank_Program::~Bank_Program() = default;
+
+//==============================================================================
+juce::int64 Bank_Program::slotStart (int slot) noexcept
+{
+    return (juce::int64) slot * imageBytes;
+}
+
+juce::int64 Bank_Program::bankLimit() const noexcept
+{
+    return fixedSize ? wholeBank : -1;
+}
+
+void Bank_Program::putBankByte (juce::int64 position, juce::uint8 value) noexcept
+{
+    ProgramImage::putByte (bankData, position, value, bankLimit());
+}
+
+void Bank_Program::writeBytes (juce::int64 start, const juce::uint8* bytes, int count) noexcept
+{
+    if (count <= 0)
+        return;
+
+    if (start >= 0 && start + count <= bankData.size())
+    {
+        std::memcpy (bankData.getRawDataPointer() + start, bytes, (size_t) count);
+        return;
+    }
+
+    for (int j = 0; j < count; ++j)
+        putBankByte (start + j, bytes[j]);
+}
+
+void Bank_Program::fillWholeBank (const juce::uint8* source, juce::int64 sourceLength, juce::int64 start)
+{
+    // Whatever the source lacks of the bank reads as 0, so a filled bank always
+    // holds its 128 slots.
+    bankData.clearQuick();
+    bankData.resize ((int) wholeBank);
+
+    const auto span = clip (start, wholeBank, sourceLength);
+    if (span.length() > 0)
+        std::memcpy (bankData.getRawDataPointer() + (span.from - start), source + span.from, (size_t) span.length());
+
+    fixedSize = true;
+}
+
+//==============================================================================
+void Bank_Program::initializeBank()
+{
+    PreloadFactoryData (0);
+    editBuffer = wholeImage (BankFolder::zez2_user_dat + BankFolder::markerLength,
+                             BankFolder::zez2_user_datSize - BankFolder::markerLength);
+}
+
+void Bank_Program::PreloadFactoryData (int factoryBank)
+{
+    if (factoryBank < 0 || factoryBank >= BankFolder::factoryBanks)
+        return;
+
+    fillWholeBank (BankFolder::zez2_user_dat, BankFolder::zez2_user_datSize,
+                   BankFolder::markerLength + (juce::int64) factoryBank * wholeBank);
+}
+
+void Bank_Program::LoadBankFromAllData (int bank, const juce::MemoryBlock& contents)
+{
+    fillWholeBank (static_cast<const juce::uint8*> (contents.getData()), (juce::int64) contents.getSize(),
+                   BankFolder::markerLength + (juce::int64) bank * wholeBank);
+}
+
+void Bank_Program::set_BankData (const juce::Array<juce::uint8>& bytes)
+{
+    if (fixedSize)
+    {
+        fillWholeBank (bytes.begin(), bytes.size(), 0);
+        return;
+    }
+
+    bankData = bytes;
+}
+
+void Bank_Program::SetBulkData (juce::Array<juce::uint8> images)
+{
+    const int count = images.size() / imageBytes;
+    for (int i = 0; i < count; ++i)
+    {
+        if (bankLimit() >= 0 && slotStart (i) >= bankLimit())
+            break;
+        writeBytes (slotStart (i), images.begin() + (size_t) i * imageBytes, imageBytes);
+    }
+}
+
+void Bank_Program::AddPBankPackedData (juce::Array<juce::uint8> dumps)
+{
+    const int dumpBytes = ProgramImage::programDumpBytes;
+    const int count = dumps.size() / dumpBytes;
+    if (count == 0)
+        return;
+
+    DSI_Program decoder;
+    for (int j = 0; j < count; ++j)
+    {
+        if (bankLimit() >= 0 && slotStart (j) >= bankLimit())
+            break;
+
+        // A piece that is no program dump of this synthesizer leaves its slot as it was.
+        if (decoder.DataFilter (juce::Array<juce::uint8> (dumps.begin() + (size_t) j * dumpBytes, dumpBytes)))
+            SetData (j, decoder.programData);
+    }
+}
+
+//==============================================================================
+juce::Array<juce::uint8> Bank_Program::GetData (int slot)
+{
+    const auto start = slotStart (slot);
+    if (start < 0)
+        return {};
+
+    const auto span = clip (start, imageBytes, bankData.size());
+    return juce::Array<juce::uint8> (bankData.begin() + span.from, (int) span.length());
+}
+
+juce::MemoryBlock Bank_Program::GetDataM (int slot)
+{
+    const auto image = GetData (slot);
+    juce::MemoryBlock block ((size_t) imageBytes, true);
+    if (! image.isEmpty())
+        std::memcpy (block.getData(), image.begin(), (size_t) image.size());
+    return block;
+}
+
+void Bank_Program::SetData (int slot, const juce::Array<juce::uint8>& bytes)
+{
+    writeBytes (slotStart (slot), bytes.begin(), bytes.size());
+}
+
+void Bank_Program::SetDataM (int slot, const juce::MemoryBlock& block)
+{
+    writeBytes (slotStart (slot), static_cast<const juce::uint8*> (block.getData()), (int) block.getSize());
+}
+
+void Bank_Program::CopyFrom (juce::Array<juce::uint8> image)
+{
+    const auto whole = wholeImage (image.begin(), image.size());
+    writeBytes (0, whole.begin(), imageBytes);
+}
+
+//==============================================================================
+juce::Array<juce::uint8> Bank_Program::Patch_Get()
+{
+    return wholeImage (editBuffer.begin(), editBuffer.size());
+}
+
+void Bank_Program::Patch_Set (juce::Array<juce::uint8> image)
+{
+    // The edit buffer never holds more than one image, so writing its 2048
+    // bytes in order leaves exactly the zero-filled image.
+    editBuffer = wholeImage (image.begin(), image.size());
+}
+
+juce::MemoryBlock Bank_Program::PatchGetCollect (int slot)
+{
+    const auto image = Patch_Get();
+    writeBytes (slotStart (slot), image.begin(), imageBytes);
+    return juce::MemoryBlock (image.begin(), (size_t) imageBytes);
+}
+
+void Bank_Program::PatchSetCollect (int slot, juce::MemoryBlock block)
+{
+    const auto image = wholeImage (static_cast<const juce::uint8*> (block.getData()), (juce::int64) block.getSize());
+    writeBytes (slotStart (slot), image.begin(), imageBytes);
+    editBuffer = image;
+}
+
+//==============================================================================
+juce::String Bank_Program::nameFrom (const juce::Array<juce::uint8>& bytes, juce::int64 start)
+{
+    // A 0 byte adds nothing; the bytes 1 to 31 stay as control characters.
+    juce::String name;
+    for (int j = 0; j < ProgramImage::nameLength; ++j)
+        if (const auto value = ProgramImage::byteAt (bytes, start + j); value != 0)
+            name += juce::String::charToString ((juce::juce_wchar) value);
+    return name;
+}
+
+void Bank_Program::storeName (juce::Array<juce::uint8>& bytes, juce::int64 start, juce::int64 limit,
+                              const juce::String& name)
+{
+    const auto shown = ProgramImage::shownName (name);
+    for (int j = 0; j < ProgramImage::nameLength; ++j)
+        ProgramImage::putByte (bytes, start + j,
+                               (juce::uint8) fromASC (juce::String::charToString (shown[j])), limit);
+}
+
+juce::String Bank_Program::get_ProgramName (int slot)
+{
+    return nameFrom (bankData, slotStart (slot) + ProgramImage::nameByte).trimCharactersAtEnd (" ");
+}
+
+void Bank_Program::set_ProgramName (int slot, juce::String name)
+{
+    storeName (bankData, slotStart (slot) + ProgramImage::nameByte, bankLimit(), name);
+}
+
+juce::String Bank_Program::PatchGetName()
+{
+    return nameFrom (editBuffer, ProgramImage::nameByte);
+}
+
+juce::String Bank_Program::LayerAGetName()
+{
+    return PatchGetName();
+}
+
+juce::String Bank_Program::LayerBGetName()
+{
+    return nameFrom (editBuffer, layerBNameByte);
+}
+
+void Bank_Program::PatchSetName (juce::String name)
+{
+    storeName (editBuffer, ProgramImage::nameByte, imageBytes, name);
+}
+
+int Bank_Program::fromASC (juce::String character)
+{
+    return ProgramImage::nameCharCode (character);
+}
+
+int Bank_Program::CategoryNo (int slot)
+{
+    return ProgramImage::byteAt (bankData, slotStart (slot) + ProgramImage::categoryByte);
+}
+
+void Bank_Program::SetCategory (int slot, int category)
+{
+    putBankByte (slotStart (slot) + ProgramImage::categoryByte, (juce::uint8) (category & 0xFF));
+}
+
+int Bank_Program::PatchGetCat()
+{
+    return ProgramImage::byteAt (editBuffer, ProgramImage::categoryByte);
+}
+
+void Bank_Program::PatchSetCat (int category)
+{
+    ProgramImage::putByte (editBuffer, ProgramImage::categoryByte, (juce::uint8) (category & 0xFF), imageBytes);
+}
+
+juce::String Bank_Program::get_ArpState (int layer, int slot)
+{
+    const int arpByte = layer <= 0 ? ProgramImage::arpByteA : ProgramImage::arpByteB;
+    return ProgramImage::byteAt (bankData, slotStart (slot) + arpByte) != 0 ? "(A)" : "";
+}
+
+juce::String Bank_Program::PatchGetArp()
+{
+    return ProgramImage::byteAt (editBuffer, ProgramImage::arpByteA) != 0 ? "(A)" : "";
+}
+
+//==============================================================================
+juce::Array<juce::uint8> Bank_Program::Pack_Data (bool programDump, int bank, int slot)
+{
+    DSI_Program packer;
+    return packer.Pack_Data (GetData (slot), programDump, bank, slot);
+}
+
+juce::Array<juce::uint8> Bank_Program::PatchPack_Data (bool programDump, int bank, int program)
+{
+    DSI_Program packer;
+    return packer.Pack_Data (Patch_Get(), programDump, bank, program);
+}
+
+juce::Array<juce::uint8> Bank_Program::PackBank (int bank)
+{
+    // Each slot is packed straight from the bank's bytes, as far as the bank
+    // holds them, into its place in one 300,288-byte result.
+    constexpr int dumpBytes = ProgramImage::programDumpBytes;
+    juce::Array<juce::uint8> result;
+    result.resize (BankFolder::programsPerBank * dumpBytes);
+
+    for (int p = 0; p < BankFolder::programsPerBank; ++p)
+    {
+        const auto span = clip (slotStart (p), imageBytes, bankData.size());
+        ProgramImage::writeDump (bankData.begin() + span.from, (int) span.length(), true, bank, p,
+                                 result.getRawDataPointer() + (size_t) p * dumpBytes);
+    }
+    return result;
+}

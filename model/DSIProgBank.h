@@ -1,0 +1,81 @@
+#pragma once
+
+#include "DSIProgram.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+// One bank of 128 program images in a single byte array, and one further image,
+// the edit buffer. The component base only makes it a plain holder that the
+// controller state can keep in its component lists; it is never shown.
+//
+// A bank that has been filled as a whole (from the factory banks, the bank data
+// file or set_BankData) stands for one of the synthesizer's banks and keeps
+// exactly 128 slots from then on: writes past its end are dropped. A bank that
+// was never filled so, the scratch bank of one import, grows with what it is
+// given.
+class Bank_Program : public juce::Component
+{
+public:
+    explicit Bank_Program (juce::String name);
+    ~Bank_Program() override;
+
+    juce::String bankName;
+    juce::Array<juce::uint8> bankData;
+    juce::Array<juce::uint8> editBuffer;
+
+    // Filling.
+    void initializeBank();
+    void PreloadFactoryData (int factoryBank);
+    void LoadBankFromAllData (int bank, const juce::MemoryBlock& contents);
+    void set_BankData (const juce::Array<juce::uint8>& bytes);
+    void SetBulkData (juce::Array<juce::uint8> images);
+    void AddPBankPackedData (juce::Array<juce::uint8> dumps);
+
+    // Slots.
+    juce::Array<juce::uint8> GetData (int slot);
+    juce::MemoryBlock GetDataM (int slot);
+    void SetData (int slot, const juce::Array<juce::uint8>& bytes);
+    void SetDataM (int slot, const juce::MemoryBlock& block);
+    void CopyFrom (juce::Array<juce::uint8> image);
+
+    // Edit buffer.
+    juce::Array<juce::uint8> Patch_Get();
+    void Patch_Set (juce::Array<juce::uint8> image);
+    juce::MemoryBlock PatchGetCollect (int slot);
+    void PatchSetCollect (int slot, juce::MemoryBlock block);
+
+    // Names, category and arpeggiator indicator.
+    juce::String get_ProgramName (int slot);
+    void set_ProgramName (int slot, juce::String name);
+    juce::String PatchGetName();
+    juce::String LayerAGetName();
+    juce::String LayerBGetName();
+    void PatchSetName (juce::String name);
+    int fromASC (juce::String character);
+    int CategoryNo (int slot);
+    void SetCategory (int slot, int category);
+    int PatchGetCat();
+    void PatchSetCat (int category);
+    juce::String get_ArpState (int layer, int slot);
+    juce::String PatchGetArp();
+
+    // System Exclusive.
+    juce::Array<juce::uint8> Pack_Data (bool programDump, int bank, int slot);
+    juce::Array<juce::uint8> PatchPack_Data (bool programDump, int bank, int program);
+    juce::Array<juce::uint8> PackBank (int bank);
+
+private:
+    static juce::int64 slotStart (int slot) noexcept;
+    juce::int64 bankLimit() const noexcept;
+    void putBankByte (juce::int64 position, juce::uint8 value) noexcept;
+    void writeBytes (juce::int64 start, const juce::uint8* bytes, int count) noexcept;
+    void fillWholeBank (const juce::uint8* source, juce::int64 sourceLength, juce::int64 start);
+    static juce::String nameFrom (const juce::Array<juce::uint8>& bytes, juce::int64 start);
+    void storeName (juce::Array<juce::uint8>& bytes, juce::int64 start, juce::int64 limit, const juce::String& name);
+
+    // Set by the whole-bank fills: from then on the bank is one of the
+    // synthesizer's and keeps its 128 slots.
+    bool fixedSize = false;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Bank_Program)
+};
