@@ -1,0 +1,236 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+#include <juce_core/juce_core.h>
+#include <juce_events/juce_events.h>
+
+#include "controller/CableClass.h"
+#include "controller/GuiCodes.h"
+#include "controller/HandlerComp.h"
+#include "controller/MIDI_OUT_Control.h"
+#include "model/DSIProgBank.h"
+#include "model/ObjGlobalClass.h"
+#include "model/ObjProgramClass.h"
+#include "platform/MidiDevices.h"
+#include "widgets/ParDes.h"
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+// The plug-in's files in the shared settings folder, and the layout of the
+// bank data file.
+namespace SettingsFiles
+{
+    constexpr int settingsBytes = 400;
+    constexpr int globalBytes = 100;
+
+    constexpr const char* folderName = "ZeziZattings";
+    constexpr const char* settingsName = "ZEZ2plugst.dat";
+    constexpr const char* dataName = "ZEZ2_data.dat";
+
+    // "Zorvik7 Data>", banks U1 to U4 and F1 to F4 of 128 images, "<Zorvik7 Data".
+    constexpr const char* dataStartMarker = "Zorvik7 Data>";
+    constexpr const char* dataEndMarker = "<Zorvik7 Data";
+    constexpr int markerBytes = 13;
+    constexpr int fileBanks = 8;
+    constexpr int bankBytes = 128 * 2048;
+    constexpr int dataFileBytes = 2 * markerBytes + fileBanks * bankBytes;   // 2,097,178
+
+    // Settings-block bytes with a fixed meaning.
+    constexpr int synthInputByte = 0;
+    constexpr int outputByte = 1;
+    constexpr int controllerInputByte = 2;
+    constexpr int constantByte = 3;
+    constexpr int thruHostToOutByte = 4;
+    constexpr int channelByte = 6;
+    constexpr int clockOutByte = 7;
+    constexpr int monitorByte = 8;
+    constexpr int thruInToHostByte = 10;
+    constexpr int pcAutomationByte = 11;
+    constexpr int keyboardScaleSlot = 60;
+    constexpr int editorStyleByte = 210;
+
+    // The folder beside the user's application-data folder, and its files.
+    juce::File folder();
+    juce::File settingsFile();
+    juce::File dataFile();
+
+    // True only for a whole bank data file: its exact length and both markers.
+    bool isCompleteBankData (const juce::MemoryBlock& contents);
+}
+
+// The controller state: one per plug-in instance, shared by the processor and
+// every view. It owns the program and global models, the bank store, the 128
+// plug-in programs with the edit buffer, the settings and global blocks, the
+// MIDI ports, the GUI notification queue and the message-thread hop.
+//
+// Locks: stateLock guards the view list and every notification pass over it,
+// and every write of program data; the GUI queue, the hop and the output port
+// have a lock each, always taken after stateLock and never together. Values
+// that other threads read without a lock are atomics; the program storage is
+// fixed once filled, so views read single bytes of it without the lock.
+class MidiCntrState : public MidiInputReceiver,
+                      public MidiOutLatency
+{
+public:
+    MidiCntrState();
+    ~MidiCntrState() override;
+
+    void InitializeMe();
+
+    // The two MIDI inputs (the synthesizer's and the controller keyboard's).
+    void handleIncomingMidiMessage (MidiInputPort* source, const juce::MidiMessage& message) override;
+    void handlePartialSysexMessage (MidiInputPort* source, const juce::uint8* data,
+                                    int numBytesSoFar, double timestamp) override;
+
+    //==============================================================================
+    // Views.
+    void addListener (stateListener* listener);
+    void removeListener (stateListener* listener);
+
+    // Parameter values by id: 0..2047 the edit buffer, 3000..3004 the special
+    // parameters (bank, program, sequencer play A and B, edit layer B).
+    int Program_Param_Get (int id);
+    void Program_Param_Set (int id, int value);
+
+    //==============================================================================
+    // GUI notification codes (any thread). Codes are kept only while a view is
+    // registered; a view that opens reads the whole state.
+    void Update_GUI (unsigned int code);
+
+    void Internal_NoteOn (int channel, int note, int velocity);
+    void Internal_NoteOff (int channel, int note);
+    void Internal_ControlChange (int channel, int controller, int value);
+    void Internal_ProgramChange (int channel, int program);
+    void Internal_Pitch (int channel, int value);
+    void Internal_ParameterChange (int id, int value);
+    void Internal_CHANNEL_Change();
+    void extra_Par_SeqPlay_A (int value);
+    void extra_Par_SeqPlay_B (int value);
+    void extra_Par_Edit_B (int value);
+    void PARAMETER_GLOBAL_CHANGE (int position, int value);
+
+    // Message thread: hands every queued code to the view, in the order the
+    // codes were posted. Codes posted meanwhile wait for the next drain.
+    void drainGuiQueue (stateListener& view);
+
+    // Message thread, when `handler` has sent its change message: stores,
+    // reports and shows every pair handed over, in order.
+    void processHopPairs();
+
+    //==============================================================================
+    // Settings block and files.
+    void ReadWriteIni (int mode);   // 0 reads the settings file, 1 writes it
+    void INI_Defaults();
+    juce::int32 getINI_int32Val (int position);
+    void setINI_int32Val (int position, int value);
+    int getSettingsByte (int position);                 // 0 outside the block
+    void setSettingsByte (int position, int value);     // dropped outside the block
+
+    void SaveAllData();
+    juce::MemoryBlock LoadAllData();
+    juce::MemoryBlock CollectAllData();
+
+    // Whole-file writes replace the file atomically: no reader, in this or any
+    // other instance, ever sees a half-written file.
+    static bool SaveFileM (const juce::File& file, const juce::MemoryBlock& data);
+    static bool SaveFiles (const juce::MemoryBlock& data, const juce::File& file);
+    static juce::MemoryBlock OpenFileM (const juce::File& file);
+
+    //==============================================================================
+    // Latency settings, kept in the settings block.
+    void GetSyncModes();
+    void SetSyncModes (int mode, const juce::Array<int>& values);
+    int getHostType() const;
+
+    //==============================================================================
+    // Ports.
+    void ActivatePorts();
+    void Activate_MIDI_IN (int n);
+    void Activate_MIDI_KBD (int n);
+    void Deactivate_MIDI_IN();
+    void Deactivate_MIDI_KBD();
+
+    //==============================================================================
+    // Members, in the order they are built.
+    ObjProgramClass programModel;
+    ObjGlobalClass globalModel;
+    CableClass cableList;
+    ParDes popupBuilder;
+    std::unique_ptr<MIDI_OUT_Control> midiOut;
+
+    std::vector<juce::uint32> guiQueue;                 // guarded by guiQueueLock
+    juce::CriticalSection guiQueueLock;
+
+    std::atomic<double> sampleRate { 44100.0 };
+    bool firstEditorBuilt = false;
+    bool aboutShown = false;
+    bool settingsReset = false;
+    std::atomic<bool> clockOut { false };
+    std::atomic<juce::int32> synthChannel { 1 };
+    std::atomic<bool> thruInToHost { false };
+    std::atomic<bool> thruHostToHost { false };
+    std::atomic<bool> thruHostToOut { false };
+    std::atomic<bool> pcAutomation { false };
+    std::atomic<bool> transferActive { false };
+    std::atomic<bool> bankReceive { false };
+    std::atomic<juce::int32> transferMode { -1 };
+    std::atomic<juce::int32> transferCounter { 0 };
+    std::atomic<juce::int32> transferBank { 0 };
+    std::atomic<juce::int32> transferTarget { 0 };
+    std::atomic<juce::int32> hostSlot { 0 };
+    juce::int32 keyboardOctave = 2;
+    juce::int32 keyboardVelocity = 100;
+    bool useLoadedData = false;
+    juce::MemoryBlock settingsBlock;                    // cross-thread access under stateLock
+    std::atomic<juce::int32> currentBank { 0 };
+    std::atomic<juce::int32> currentProgram { 0 };
+    std::atomic<juce::int32> bankShadow { 0 };
+    std::atomic<juce::int32> programShadow { 0 };
+    juce::MemoryBlock globalBlock;                      // written under stateLock
+    juce::int32 lastNrpnIndex = -1;                     // guarded by stateLock
+    juce::int32 lastNrpnMsb = 0;
+    juce::int32 lastNrpnLsb = 0;
+    juce::uint8 rxNrpnLsb = 255;                        // MIDI input thread only
+    juce::uint8 rxNrpnMsb = 255;
+    juce::uint8 rxValueMsb = 0;
+    float keyboardScale = 1.0f;
+    juce::OwnedArray<Bank_Program> bankStore;           // U1..U4, F1..F4, two spare
+    Bank_Program workingBank { "Plug-in Programs" };    // the 128 plug-in programs and the edit buffer
+    std::atomic<bool> onLine { false };
+    juce::Array<juce::uint8> sysexBuffer;               // MIDI input thread only
+    juce::MidiBuffer hostQueue;                         // guarded by stateLock
+    std::unique_ptr<MidiInputPort> synthInput;
+    std::atomic<bool> synthInputOpen { false };
+    std::unique_ptr<HandlerComp> handler;
+    std::atomic<juce::int32> seqPlayA { 0 };
+    std::atomic<juce::int32> seqPlayB { 0 };
+    std::atomic<juce::int32> editLayerB { 0 };
+    std::unique_ptr<MidiInputPort> controllerInput;
+    std::atomic<bool> controllerInputOpen { false };
+    juce::CriticalSection stateLock;
+    juce::Array<stateListener*> stateListeners;
+
+    static constexpr size_t reservedGuiCodes = 4096;
+    static constexpr int bankStoreSize = 10;
+
+private:
+    // Runs the arpeggiator / sequencer-play exclusion after id was set to
+    // value; stateLock is held. Returns the id it switched off, or -1.
+    int runExclusion (int id, int value);
+
+    // A value the controller state changed on its own: reported to the host
+    // through every CableListener, and shown by the views.
+    void reportOwnChange (int id, int value);
+    void postValueCode (int id, int value);
+
+    static bool isParameterId (int id) noexcept  { return id >= 0 && id < 2048; }
+    bool isSpecialId (int id) const noexcept;
+
+    juce::uint8* settingsByte (int position) noexcept;
+
+    std::vector<juce::uint32> spareGuiQueue;           // the drain's buffer, message thread only
+
+    JUCE_DECLARE_NON_COPYABLE (MidiCntrState)
+};

@@ -1,0 +1,103 @@
+#include "MidiCntrState.h"
+
+// The two MIDI inputs: the synthesizer's port and the optional controller
+// keyboard, both delivering to this one object.
+
+void MidiCntrState::ActivatePorts()
+{
+    using namespace SettingsFiles;
+
+    midiOut = std::make_unique<MIDI_OUT_Control>();
+
+    // Port choices are the device index + 1 as a signed byte; 0 or below is none.
+    const auto choice = [this] (int position) { return (int) (juce::int8) getSettingsByte (position); };
+
+    const int synthIn = choice (synthInputByte);
+    Activate_MIDI_IN (synthIn);
+
+    // The controller keyboard never shares the synthesizer's input.
+    const int keyboardIn = choice (controllerInputByte);
+    if (keyboardIn > 0 && keyboardIn == synthIn)
+        setSettingsByte (controllerInputByte, 0);
+    else
+        Activate_MIDI_KBD (keyboardIn);
+
+    midiOut->Activate_Port (choice (outputByte));
+
+    clockOut = getSettingsByte (clockOutByte) == 1;
+    thruInToHost = getSettingsByte (thruInToHostByte) == 1;
+    pcAutomation = getSettingsByte (pcAutomationByte) == 1;
+    thruHostToHost = false;
+    thruHostToOut = true;
+
+    GetSyncModes();
+}
+
+void MidiCntrState::Activate_MIDI_IN (int n)
+{
+    Deactivate_MIDI_IN();
+
+    if (n < 1)
+        return;
+
+    if (auto devices = MidiDevices::current())
+    {
+        synthInput = devices->openInput (n - 1, *this);
+        if (synthInput != nullptr)
+        {
+            synthInput->start();
+            synthInputOpen = true;
+        }
+    }
+}
+
+void MidiCntrState::Activate_MIDI_KBD (int n)
+{
+    Deactivate_MIDI_KBD();
+
+    if (n < 1)
+        return;
+
+    if (auto devices = MidiDevices::current())
+    {
+        controllerInput = devices->openInput (n - 1, *this);
+        if (controllerInput != nullptr)
+        {
+            controllerInput->start();
+            controllerInputOpen = true;
+        }
+    }
+}
+
+void MidiCntrState::Deactivate_MIDI_IN()
+{
+    // stop() returns once no callback of the port runs any more.
+    if (synthInput != nullptr)
+        synthInput->stop();
+
+    synthInput.reset();
+    synthInputOpen = false;
+}
+
+void MidiCntrState::Deactivate_MIDI_KBD()
+{
+    if (controllerInput != nullptr)
+        controllerInput->stop();
+
+    controllerInput.reset();
+    controllerInputOpen = false;
+}
+
+//==============================================================================
+// The messages themselves are dispatched by the MIDI link (thru, NRPN, program
+// selection, System Exclusive); until it is attached, input is taken and let go.
+void MidiCntrState::handleIncomingMidiMessage (MidiInputPort* source, const juce::MidiMessage& message)
+{
+    juce::ignoreUnused (source, message);
+}
+
+void MidiCntrState::handlePartialSysexMessage (MidiInputPort* source, const juce::uint8* data,
+                                               int numBytesSoFar, double timestamp)
+{
+    juce::ignoreUnused (source, data, numBytesSoFar, timestamp);
+}

@@ -1,0 +1,374 @@
+#include "controller/MidiCntrState.h"
+#include "model/BankFolder.h"
+#include "platform/VirtualMidiDevices.h"
+#include "support/TempSettingsFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <cstring>
+#include <thread>
+
+namespace
+{
+    juce::uint8 byteOf (const juce::MemoryBlock& block, size_t position)
+    {
+        return position < block.getSize() ? (juce::uint8) block[position] : 0;
+    }
+
+    juce::int32 slotOf (const juce::MemoryBlock& block, size_t position)
+    {
+        return (juce::int32) (((juce::uint32) byteOf (block, position) << 24) | ((juce::uint32) byteOf (block, position + 1) << 16)
+                              | ((juce::uint32) byteOf (block, position + 2) << 8) | byteOf (block, position + 3));
+    }
+
+    // A whole bank data file whose bank b holds the byte b + 1 everywhere.
+    juce::MemoryBlock patternedDataFile()
+    {
+        using namespace SettingsFiles;
+        juce::MemoryBlock contents ((size_t) dataFileBytes, true);
+        auto* bytes = static_cast<char*> (contents.getData());
+        std::memcpy (bytes, dataStartMarker, markerBytes);
+        for (int b = 0; b < fileBanks; ++b)
+            std::memset (bytes + markerBytes + b * bankBytes, b + 1, (size_t) bankBytes);
+        std::memcpy (bytes + dataFileBytes - markerBytes, dataEndMarker, markerBytes);
+        return contents;
+    }
+
+    const juce::uint8* factoryBank (int b)
+    {
+        return BankFolder::zez2_user_dat + BankFolder::markerLength + (size_t) b * BankFolder::bankBytes;
+    }
+
+    bool bankEquals (const Bank_Program& bank, const juce::uint8* bytes)
+    {
+        return bank.bankData.size() == BankFolder::bankBytes
+            && std::memcmp (bank.bankData.begin(), bytes, (size_t) BankFolder::bankBytes) == 0;
+    }
+
+    bool holdsFactoryBanks (MidiCntrState& state)
+    {
+        for (int b = 0; b < 4; ++b)
+            if (! bankEquals (*state.bankStore[b], factoryBank (b)) || ! bankEquals (*state.bankStore[b + 4], factoryBank (b)))
+                return false;
+        return true;
+    }
+}
+
+class MidiCntrStateFiles : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE (folder.isUnderTestHome()); }
+
+    TempSettingsFolder folder;
+};
+
+TEST_F (MidiCntrStateFiles, FirstStartCreatesTheDefaultsAndShutDownWritesBothFiles)
+{
+    ScopedVirtualMidiDevices devices;
+    auto& synthIn = devices->addInput ("ZEZ2 In");
+    auto& keys = devices->addInput ("Keys");
+    auto& synthOut = devices->addOutput ("ZEZ2 Out");
+
+    {
+        MidiCntrState state;
+
+        // The settings file exists from the start, with the defaults byte by byte.
+        EXPECT_EQ (folder.fileNames(), juce::StringArray ("ZEZ2plugst.dat"));
+        const auto onDisk = TempSettingsFolder::read (folder.settingsFile());
+        EXPECT_EQ (onDisk, defaultSettingsBlock());
+        EXPECT_FALSE (state.settingsReset);
+
+        // In memory: channel 1 (byte 6 := 1), the editor style, the latency slots.
+        EXPECT_EQ (state.synthChannel.load(), 1);
+        EXPECT_EQ (state.getSettingsByte (6), 1);
+        EXPECT_EQ (state.getSettingsByte (210), 1);
+        EXPECT_EQ (state.getINI_int32Val (68), 333);
+        EXPECT_EQ (state.getINI_int32Val (196), 402);
+        EXPECT_EQ (state.getINI_int32Val (60), 1);
+        EXPECT_EQ (state.latencyValues.size(), 7);
+        EXPECT_EQ (state.latencyMode.load(), 0);
+
+        // U1 to U4 start as copies of F1 to F4; the working bank holds factory bank 0.
+        EXPECT_EQ (state.bankStore.size(), 10);
+        EXPECT_TRUE (holdsFactoryBanks (state));
+        EXPECT_TRUE (bankEquals (state.workingBank, factoryBank (0)));
+        EXPECT_EQ (state.workingBank.editBuffer.size(), 2048);
+        EXPECT_EQ (std::memcmp (state.workingBank.editBuffer.begin(), factoryBank (0), 2048), 0);
+
+        // The default port choices (0xFF) open nothing.
+        EXPECT_EQ (synthIn.getOpenCount() + keys.getOpenCount() + synthOut.getOpenCount(), 0);
+        EXPECT_FALSE (state.midiOut->portOpen.load());
+        EXPECT_TRUE (state.thruHostToOut.load());
+    }
+
+    EXPECT_EQ (folder.fileNames(), juce::StringArray ({ "ZEZ2_data.dat", "ZEZ2plugst.dat" }));
+
+    const auto settings = TempSettingsFolder::read (folder.settingsFile());
+    ASSERT_EQ (settings.getSize(), 400u);
+    EXPECT_EQ (byteOf (settings, 6), 1);
+    EXPECT_EQ (byteOf (settings, 210), 1);
+    EXPECT_EQ (slotOf (settings, 68), 333);
+    EXPECT_EQ (slotOf (settings, 196), 402);
+
+    const auto data = TempSettingsFolder::read (folder.dataFile());
+    ASSERT_EQ (data.getSize(), 2097178u);
+    EXPECT_EQ (std::memcmp (data.getData(), "Zorvik7 Data>", 13), 0);
+    EXPECT_EQ (std::memcmp (static_cast<const char*> (data.getData()) + 2097165, "<Zorvik7 Data", 13), 0);
+    for (int b = 0; b < 8; ++b)
+        EXPECT_EQ (std::memcmp (static_cast<const juce::uint8*> (data.getData()) + 13 + b * 262144, factoryBank (b % 4), 262144), 0)
+            << "bank " << b;
+}
+
+TEST_F (MidiCntrStateFiles, OpensThePortsOfTheSettingsAndSendsNothingOnAnyPort)
+{
+    ScopedVirtualMidiDevices devices;
+    auto& synthIn = devices->addInput ("ZEZ2 In");
+    auto& keys = devices->addInput ("Keys");
+    auto& synthOut = devices->addOutput ("ZEZ2 Out");
+
+    auto settings = defaultSettingsBlock();
+    settings[0] = 1;   // input 0
+    settings[1] = 1;   // output 0
+    settings[2] = 2;   // input 1
+    TempSettingsFolder::write (folder.settingsFile(), settings);
+
+    {
+        MidiCntrState state;
+        EXPECT_TRUE (state.synthInputOpen.load());
+        EXPECT_TRUE (state.controllerInputOpen.load());
+        EXPECT_TRUE (state.midiOut->portOpen.load());
+        EXPECT_EQ (synthIn.getStartedCount(), 1);
+        EXPECT_EQ (keys.getStartedCount(), 1);
+        EXPECT_EQ (synthOut.getOpenCount(), 1);
+    }
+
+    EXPECT_EQ (synthIn.getOpenCount() + keys.getOpenCount() + synthOut.getOpenCount(), 0);
+    EXPECT_TRUE (synthOut.sent().empty());
+}
+
+TEST_F (MidiCntrStateFiles, TheControllerKeyboardNeverSharesTheSynthesizersInput)
+{
+    ScopedVirtualMidiDevices devices;
+    auto& synthIn = devices->addInput ("ZEZ2 In");
+    devices->addInput ("Keys");
+
+    auto settings = defaultSettingsBlock();
+    settings[0] = 2;
+    settings[2] = 2;
+    TempSettingsFolder::write (folder.settingsFile(), settings);
+
+    MidiCntrState state;
+    EXPECT_FALSE (state.controllerInputOpen.load());
+    EXPECT_EQ (state.getSettingsByte (2), 0);
+    EXPECT_EQ (synthIn.getOpenCount(), 0);
+    EXPECT_EQ (devices->getInput (1)->getStartedCount(), 1);
+}
+
+TEST_F (MidiCntrStateFiles, SettingsFilesThatAreShortOrCarryAnUnusableChannel)
+{
+    struct Case
+    {
+        const char* name;
+        size_t size;
+        int byte6;
+        bool reset;
+        int channel;
+        int expectedByte6;
+    };
+
+    const Case cases[] = {
+        { "399 bytes",        399, 5,  true,  1,  1  },
+        { "empty",            0,   5,  true,  1,  1  },
+        { "channel 0",        400, 0,  false, 1,  1  },
+        { "channel 17",       400, 17, false, 1,  1  },
+        { "channel 255",      400, 255, false, 1, 1  },
+        { "channel 5",        400, 5,  false, 5,  5  },
+        { "channel 16",       400, 16, false, 16, 16 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        folder.folder().deleteRecursively();
+
+        auto settings = defaultSettingsBlock();
+        settings[6] = (char) c.byte6;
+        settings[7] = 1;   // clock out, lost with the defaults of a short file
+        settings.setSize (c.size);
+        TempSettingsFolder::write (folder.settingsFile(), settings);
+
+        MidiCntrState state;
+        EXPECT_EQ (state.settingsReset, c.reset);
+        EXPECT_EQ (state.synthChannel.load(), c.channel);
+        EXPECT_EQ (state.getSettingsByte (6), c.expectedByte6);
+        EXPECT_EQ (state.clockOut.load(), ! c.reset);
+        EXPECT_EQ (state.getSettingsByte (0), 0xFF);
+        EXPECT_EQ (state.getSettingsByte (3), 100);
+
+        // A short file is not rewritten until the next write.
+        EXPECT_EQ (folder.settingsFile().getSize(), (juce::int64) c.size);
+    }
+}
+
+TEST_F (MidiCntrStateFiles, ALongerSettingsFileIsKeptWholeAndWrittenBackAtItsLength)
+{
+    auto settings = defaultSettingsBlock();
+    settings.setSize (450, true);
+    settings[449] = 42;
+    TempSettingsFolder::write (folder.settingsFile(), settings);
+
+    {
+        MidiCntrState state;
+        EXPECT_FALSE (state.settingsReset);
+        EXPECT_EQ (state.getSettingsByte (449), 42);
+    }
+
+    const auto written = TempSettingsFolder::read (folder.settingsFile());
+    ASSERT_EQ (written.getSize(), 450u);
+    EXPECT_EQ (byteOf (written, 449), 42);
+}
+
+TEST_F (MidiCntrStateFiles, BankDataFilesAreTakenOnlyWholeAndMarked)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void (juce::MemoryBlock&)> damage;
+        bool taken;
+    };
+
+    const Case cases[] = {
+        { "whole",            [] (juce::MemoryBlock&) {},                                      true  },
+        { "1,000 bytes",      [] (juce::MemoryBlock& m) { m.setSize (1000); },                false },
+        { "one byte short",   [] (juce::MemoryBlock& m) { m.setSize (m.getSize() - 1); },     false },
+        { "no end marker",    [] (juce::MemoryBlock& m) { m.setSize (2097165); },             false },
+        { "one byte longer",  [] (juce::MemoryBlock& m) { m.append ("x", 1); },               false },
+        { "wrong start",      [] (juce::MemoryBlock& m) { m[0] = 'z'; },                      false },
+        { "wrong end",        [] (juce::MemoryBlock& m) { m[m.getSize() - 1] = '<'; },        false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        folder.folder().deleteRecursively();
+
+        auto contents = patternedDataFile();
+        c.damage (contents);
+        TempSettingsFolder::write (folder.dataFile(), contents);
+
+        MidiCntrState state;
+        if (c.taken)
+        {
+            for (int b = 0; b < 8; ++b)
+            {
+                EXPECT_EQ (state.bankStore[b]->bankData.size(), 262144);
+                EXPECT_EQ (state.bankStore[b]->bankData[0], b + 1);
+                EXPECT_EQ (state.bankStore[b]->bankData[262143], b + 1);
+            }
+        }
+        else
+        {
+            EXPECT_TRUE (holdsFactoryBanks (state));
+        }
+
+        // The working bank never comes from the bank data file.
+        EXPECT_TRUE (bankEquals (state.workingBank, factoryBank (0)));
+    }
+}
+
+TEST_F (MidiCntrStateFiles, WritingTheSettingsNeverResetsThemAlsoWhenTheFileIsMissing)
+{
+    MidiCntrState state;
+    state.setSettingsByte (7, 1);
+    state.setINI_int32Val (20, 1234);
+
+    ASSERT_TRUE (folder.settingsFile().deleteFile());
+    state.ReadWriteIni (1);
+
+    EXPECT_EQ (state.getSettingsByte (7), 1);
+    EXPECT_EQ (state.getINI_int32Val (20), 1234);
+
+    const auto written = TempSettingsFolder::read (folder.settingsFile());
+    EXPECT_EQ (byteOf (written, 7), 1);
+    EXPECT_EQ (slotOf (written, 20), 1234);
+    EXPECT_EQ (byteOf (written, 0), 0xFF);
+}
+
+TEST_F (MidiCntrStateFiles, SettingsSlotsAreBigEndianAndCheckedAgainstTheBlock)
+{
+    MidiCntrState state;
+
+    state.setINI_int32Val (196, 402);
+    EXPECT_EQ (state.getSettingsByte (196), 0x00);
+    EXPECT_EQ (state.getSettingsByte (197), 0x00);
+    EXPECT_EQ (state.getSettingsByte (198), 0x01);
+    EXPECT_EQ (state.getSettingsByte (199), 0x92);
+    EXPECT_EQ (state.getINI_int32Val (196), 402);
+
+    state.setINI_int32Val (100, -2);
+    EXPECT_EQ (state.getINI_int32Val (100), -2);
+    EXPECT_EQ (state.getSettingsByte (103), 0xFE);
+
+    // Outside the block: reads 0, writes are dropped.
+    state.setINI_int32Val (397, 0x01020304);
+    state.setINI_int32Val (-1, 0x01020304);
+    state.setSettingsByte (400, 9);
+    EXPECT_EQ (state.getINI_int32Val (397), 0);
+    EXPECT_EQ (state.getINI_int32Val (-4), 0);
+    EXPECT_EQ (state.getSettingsByte (397), 0);
+    EXPECT_EQ (state.getSettingsByte (400), 0);
+    EXPECT_EQ (state.getSettingsByte (-1), 0);
+}
+
+TEST_F (MidiCntrStateFiles, InstancesStartingAndEndingTogetherNeverLeaveATornFile)
+{
+    constexpr int rounds = 30;
+    std::atomic<bool> done { false };
+    std::atomic<int> tornSettings { 0 }, tornData { 0 }, missingSettings { 0 }, reads { 0 };
+
+    // One first start so that the settings file exists from here on.
+    { MidiCntrState first; }
+
+    std::thread reader ([&]
+    {
+        while (! done.load())
+        {
+            const auto settings = TempSettingsFolder::read (folder.settingsFile());
+            if (settings.getSize() == 0)
+                ++missingSettings;
+            else if (settings.getSize() != 400 || byteOf (settings, 3) != 100 || byteOf (settings, 6) != 1)
+                ++tornSettings;
+
+            if (folder.dataFile().existsAsFile())
+                if (! SettingsFiles::isCompleteBankData (TempSettingsFolder::read (folder.dataFile())))
+                    ++tornData;
+
+            ++reads;
+        }
+    });
+
+    auto instance = [&]
+    {
+        for (int r = 0; r < rounds; ++r)
+        {
+            MidiCntrState state;
+            state.ReadWriteIni (1);
+        }
+    };
+
+    std::thread a (instance), b (instance);
+    a.join();
+    b.join();
+    done = true;
+    reader.join();
+
+    EXPECT_GT (reads.load(), 0);
+    EXPECT_EQ (tornSettings.load(), 0);
+    EXPECT_EQ (missingSettings.load(), 0);
+    EXPECT_EQ (tornData.load(), 0);
+
+    // No temporary file is left behind.
+    EXPECT_EQ (folder.fileNames(), juce::StringArray ({ "ZEZ2_data.dat", "ZEZ2plugst.dat" }));
+}
