@@ -2,7 +2,11 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include "controller/MIDI_OUT_Control.h"
+
+#include <atomic>
 #include <cstdint>
+#include <memory>
 
 // The part of the host's transport that the beat clock follows, read from the
 // play head at the start of each block. Plain values, so the generator can be
@@ -40,6 +44,32 @@ public:
 
     // The block's positions are samples at sampleRate; it is due delayMs after now.
     virtual void Send_BUFFER_AFTER (const juce::MidiBuffer& buffer, int delayMs, double sampleRate) = 0;
+};
+
+// The clock's way out through the controller state's output port, its
+// "Clock ON/OFF" switch and its latency settings at the current sample rate.
+class QB_MidiOutClockPort : public QB_ClockPort
+{
+public:
+    QB_MidiOutClockPort (const std::unique_ptr<MIDI_OUT_Control>& output,
+                         const std::atomic<bool>& clockOut,
+                         const MidiOutLatency& latency) noexcept
+        : output (output), clockOut (clockOut), latency (latency) {}
+
+    bool isClockPortOpen() const override  { return output != nullptr && output->portOpen.load(); }
+    bool isClockOutOn() const override     { return clockOut.load(); }
+    int clockLatencyMs() const override    { return latency.GetOffSet (latency.sampleRateIndex.load()); }
+
+    void Send_BUFFER_AFTER (const juce::MidiBuffer& buffer, int delayMs, double sampleRate) override
+    {
+        if (output != nullptr)
+            output->Send_BUFFER_AFTER (buffer, delayMs, sampleRate);
+    }
+
+private:
+    const std::unique_ptr<MIDI_OUT_Control>& output;
+    const std::atomic<bool>& clockOut;
+    const MidiOutLatency& latency;
 };
 
 // MIDI beat clock for the synthesizer, generated per audio block from the host's

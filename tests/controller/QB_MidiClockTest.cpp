@@ -1,4 +1,6 @@
 #include "controller/QB_MidiClock.h"
+#include "platform/Clock.h"
+#include "platform/VirtualMidiDevices.h"
 #include "support/AllocationCounter.h"
 #include "support/FakePlayHead.h"
 
@@ -542,6 +544,45 @@ TEST (QB_MidiClock, ClockStepNeverAllocates)
     grown.addEvent (juce::MidiMessage::midiClock(), 0);
     std::vector<int> made (10);
     EXPECT_GE (counting.count(), AllocationCountingScope::countsMalloc() ? 2 : 1);
+}
+
+// Through the real output port: each event is due the latency of the current
+// sample rate after now, plus its position in the block.
+TEST (QB_MidiClock, ClockLeavesThroughTheOutputPortAfterTheLatency)
+{
+    ScopedTestClock testClock { 1000.0 };
+    ScopedVirtualMidiDevices devices;
+    auto& synthIn = devices->addOutput ("Synth In");
+
+    auto output = std::make_unique<MIDI_OUT_Control>();
+    std::atomic<bool> clockOut { true };
+    MidiOutLatency latency;
+    const int perRate[] { 5, 20, 0, 0, 0, 0, 0 };
+    latency.latencyValues.setAll (perRate, 7);
+    latency.SetSampleRate (48000);
+
+    QB_MidiOutClockPort port { output, clockOut, latency };
+    QB_MidiClock clock;
+    juce::MidiBuffer buffer;
+    clock.prepare (buffer, 4096);
+
+    QB_ClockTransport t;
+    t.isPlaying = true;
+    t.bpm = 125.0;
+
+    clock.Send_Clock (port, buffer, t, 1000, 48000);
+    EXPECT_FALSE (port.isClockPortOpen());
+    EXPECT_EQ (clock.lastPpq, -999.0) << "a closed port leaves the clock alone";
+
+    output->Activate_Port (1);
+    clock.Send_Clock (port, buffer, t, 1000, 48000);
+
+    std::string log;
+    for (const auto& r : synthIn.sent())
+        log += (log.empty() ? "" : " ") + describe (r.message, (juce::int64) std::lround (r.dueMs));
+
+    EXPECT_EQ (log, "F2:0@1020 FB@1020 F8@1020 F8@1040");
+    EXPECT_TRUE (buffer.isEmpty());
 }
 
 TEST (QB_MidiClock, BlockBeyondThePreparedSpaceDropsEventsInsteadOfAllocating)
