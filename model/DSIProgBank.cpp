@@ -8,6 +8,7 @@ namespace
 {
     constexpr juce::int64 wholeBank = BankFolder::bankBytes;
     constexpr int imageBytes = ProgramImage::imageBytes;
+    constexpr int storeBanks = 8;     // the bank data file holds U1..U4 and F1..F4
     constexpr juce::int64 layerBNameByte = ProgramImage::nameByte + ProgramImage::layerBBase;
 
     // The part of [start, start + count) that lies inside [0, size).
@@ -108,6 +109,9 @@ void Bank_Program::PreloadFactoryData (int factoryBank)
 
 void Bank_Program::LoadBankFromAllData (int bank, const juce::MemoryBlock& contents)
 {
+    if (bank < 0 || bank >= storeBanks)
+        return;
+
     fillWholeBank (static_cast<const juce::uint8*> (contents.getData()), (juce::int64) contents.getSize(),
                    BankFolder::markerLength + (juce::int64) bank * wholeBank);
 }

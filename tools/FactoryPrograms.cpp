@@ -117,7 +117,7 @@ namespace
         //   fx: type1, type2, mix, param1, param2, clockSync
         //   motion: lfoShape, lfoDest, lfoFreq, lfoAmount, lfoClockSync, auxDest, auxAmount, auxRepeat
         //   play: baseNote, mono, unison, arp, sequence, stack
-        { 1, { "Velvet Keys", "Electric Piano", "Tine Piano", "Soft Clav", "Wurly Keys", "Bright Keys", "Toy Piano", "Mellow Keys" },
+        { 1, { "Velvet Keys", "Electric Piano", "Tine Piano", "Pluck Keys", "Reed Piano", "Bright Keys", "Toy Piano", "Mellow Keys" },
           { tri, saw, 12, { 50, 54 }, { 25, 50 }, { 0, 20 }, { 0, 0 }, { 0, 10 }, 0 },
           { { 60, 85 }, { 0, 20 }, { 160, 200 }, { 40, 64 }, 1 },
           { { 0, 2 }, { 45, 65 }, { 20, 50 }, { 30, 45 } }, { { 0, 1 }, { 55, 75 }, { 40, 70 }, { 30, 45 } },
