@@ -1,0 +1,234 @@
+#include "controller/MidiCntrState.h"
+#include "support/AllocationCounter.h"
+#include "support/StateRecorders.h"
+#include "support/TempSettingsFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <thread>
+
+namespace
+{
+    using Producer = std::function<void (MidiCntrState&)>;
+
+    struct CodeCase
+    {
+        const char* name;
+        Producer post;
+        juce::uint32 code;
+    };
+}
+
+class GuiCodes : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE (folder.isUnderTestHome());
+        state = std::make_unique<MidiCntrState>();
+        state->addListener (&view);
+    }
+
+    void TearDown() override
+    {
+        state->removeListener (&view);
+        state.reset();
+    }
+
+    TempSettingsFolder folder;
+    RecordingView view;
+    std::unique_ptr<MidiCntrState> state;
+};
+
+TEST_F (GuiCodes, EachProducerPostsTheCodeOfItsMessage)
+{
+    const CodeCase cases[] = {
+        { "note on ch 16",       [] (auto& s) { s.Internal_NoteOn (16, 60, 100); },      (0x9Fu << 20) + (60 << 7) + 100 },
+        { "note on ch 1",        [] (auto& s) { s.Internal_NoteOn (1, 0, 1); },          (0x90u << 20) + 1 },
+        { "note off keeps note low", [] (auto& s) { s.Internal_NoteOff (2, 64); },       (0x81u << 20) + 64 },
+        { "controller 1",        [] (auto& s) { s.Internal_ControlChange (1, 1, 100); }, (0xB0u << 20) + (1 << 7) + 100 },
+        { "program change",      [] (auto& s) { s.Internal_ProgramChange (3, 5); },      (0xC2u << 20) + 5 },
+        { "pitch bend centre",   [] (auto& s) { s.Internal_Pitch (1, 8192); },           (0xE0u << 20) + 8192 },
+        { "parameter 40",        [] (auto& s) { s.Internal_ParameterChange (40, 64); },  0x10000000u + (40 << 8) + 64 },
+        { "parameter 2047",      [] (auto& s) { s.Internal_ParameterChange (2047, 255); }, 0x10000000u + (2047 << 8) + 255 },
+        { "new program",         [] (auto& s) { s.Update_GUI (0x11000000); },            0x11000000u },
+        { "transfer progress",   [] (auto& s) { s.Update_GUI (GuiCode::make (GuiCode::transferProgress, 2, 5)); }, 0x17000205u },
+        { "channel",             [] (auto& s) { s.Internal_CHANNEL_Change(); },           0x1E000000u },
+        { "seq play A",          [] (auto& s) { s.extra_Par_SeqPlay_A (1); },            0x20000001u },
+        { "seq play B",          [] (auto& s) { s.extra_Par_SeqPlay_B (1); },            0x21000001u },
+        { "edit layer B",        [] (auto& s) { s.extra_Par_Edit_B (1); },               0x22000001u },
+        { "global setting",      [] (auto& s) { s.PARAMETER_GLOBAL_CHANGE (3, 2); },     0x30000302u },
+
+        // Values too large for their field are cut to it and never reach the
+        // next field or the type.
+        { "parameter value 0x1234", [] (auto& s) { s.Internal_ParameterChange (40, 0x1234); }, 0x10000000u + (40 << 8) + 0x34 },
+        { "parameter value -1",  [] (auto& s) { s.Internal_ParameterChange (40, -1); },  0x10000000u + (40 << 8) + 0xFF },
+        { "parameter id 4095",   [] (auto& s) { s.Internal_ParameterChange (4095, 0); }, 0x10000000u + (0x7FF << 8) },
+        { "bend beyond 14 bits", [] (auto& s) { s.Internal_Pitch (1, 0xFFFFF); },        (0xE0u << 20) + 0x3FFF },
+        { "velocity 300",        [] (auto& s) { s.Internal_NoteOn (1, 60, 300); },       (0x90u << 20) + (60 << 7) + (300 & 0x7F) },
+        { "controller value 1000", [] (auto& s) { s.Internal_ControlChange (1, 7, 1000); }, (0xB0u << 20) + (7 << 7) + (1000 & 0x7F) },
+        { "channel 17",          [] (auto& s) { s.Internal_NoteOn (17, 60, 100); },      (0x90u << 20) + (60 << 7) + 100 },
+        { "global value 300",    [] (auto& s) { s.PARAMETER_GLOBAL_CHANGE (3, 300); },   0x30000300u + (300 & 0xFF) },
+        { "seq play A 300",      [] (auto& s) { s.extra_Par_SeqPlay_A (300); },          0x20000000u + (300 & 0x7F) },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        c.post (*state);
+        const auto codes = view.drain (*state);
+        ASSERT_EQ (codes.size(), 1u);
+        EXPECT_EQ (codes[0], c.code) << std::hex << codes[0] << " instead of " << c.code;
+    }
+}
+
+TEST_F (GuiCodes, TheViewReadsBackTheFieldsItWasGiven)
+{
+    const auto param = GuiCode::make (GuiCode::parameter, 1500, 77);
+    EXPECT_EQ (GuiCode::typeOf (param), 0x100u);
+    EXPECT_EQ (GuiCode::firstValue (param), 1500u);
+    EXPECT_EQ (GuiCode::secondValue (param), 77u);
+
+    const auto bend = GuiCode::makeChannel (GuiCode::pitchBend, 16, 0, 8192);
+    EXPECT_EQ (GuiCode::typeOf (bend), 0xE0u);
+    EXPECT_EQ (GuiCode::channelOf (bend), 16);
+    EXPECT_EQ ((bend >> 7) & 0x7F, 64u);   // the wheel shows the upper seven bits
+
+    const auto progress = GuiCode::make (GuiCode::transferProgress, 3, 127);
+    EXPECT_EQ (GuiCode::firstValue (progress), 3u);
+    EXPECT_EQ (GuiCode::secondValue (progress), 127u);
+}
+
+TEST_F (GuiCodes, OutOfRangeMessagesPostNothing)
+{
+    const CodeCase cases[] = {
+        { "note 128",            [] (auto& s) { s.Internal_NoteOn (1, 128, 100); },      0 },
+        { "note -1",             [] (auto& s) { s.Internal_NoteOn (1, -1, 100); },       0 },
+        { "note off 128",        [] (auto& s) { s.Internal_NoteOff (1, 128); },          0 },
+        { "controller 128",      [] (auto& s) { s.Internal_ControlChange (1, 128, 0); }, 0 },
+        { "controller -1",       [] (auto& s) { s.Internal_ControlChange (1, -1, 0); },  0 },
+        { "program 128",         [] (auto& s) { s.Internal_ProgramChange (1, 128); },    0 },
+        { "program -1",          [] (auto& s) { s.Internal_ProgramChange (1, -1); },     0 },
+        { "global position 100", [] (auto& s) { s.PARAMETER_GLOBAL_CHANGE (100, 1); },   0 },
+        { "global position -1",  [] (auto& s) { s.PARAMETER_GLOBAL_CHANGE (-1, 1); },    0 },
+    };
+
+    const auto globalBefore = state->globalBlock;
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        c.post (*state);
+        EXPECT_TRUE (view.drain (*state).empty());
+    }
+
+    EXPECT_EQ (view.asyncCalls.load(), 0);
+    EXPECT_EQ (state->globalBlock, globalBefore);
+
+    // The edges themselves are in range.
+    state->Internal_NoteOn (1, 127, 0);
+    state->Internal_ControlChange (1, 127, 0);
+    state->Internal_ProgramChange (1, 127);
+    state->PARAMETER_GLOBAL_CHANGE (99, 7);
+    EXPECT_EQ (view.drain (*state).size(), 4u);
+    EXPECT_EQ ((juce::uint8) state->globalBlock[99], 7);
+}
+
+TEST_F (GuiCodes, NothingIsKeptWhileNoViewIsRegistered)
+{
+    state->removeListener (&view);
+
+    for (int i = 0; i < 1000; ++i)
+        state->Internal_ParameterChange (i % 2048, i);
+
+    EXPECT_TRUE (view.drain (*state).empty());
+    EXPECT_EQ (view.asyncCalls.load(), 0);
+
+    state->addListener (&view);
+    state->Internal_CHANNEL_Change();
+    EXPECT_EQ (view.drain (*state), std::vector<juce::uint32> { 0x1E000000u });
+}
+
+TEST_F (GuiCodes, ViewsRegisterOnceAndAreToldLastRegisteredFirst)
+{
+    struct OrderView : RecordingView
+    {
+        OrderView (std::vector<int>& o, int n) : order (o), id (n) {}
+        void update_GUI_asyn() override { order.push_back (id); }
+        std::vector<int>& order;
+        int id;
+    };
+
+    std::vector<int> order;
+    OrderView first (order, 1), second (order, 2);
+
+    state->removeListener (&view);
+    state->addListener (&first);
+    state->addListener (&second);
+    state->addListener (&first);
+    EXPECT_EQ (state->stateListeners.size(), 2);
+
+    state->Internal_CHANNEL_Change();
+    EXPECT_EQ (order, (std::vector<int> { 2, 1 }));
+
+    state->removeListener (&first);
+    state->removeListener (&second);
+    EXPECT_TRUE (state->stateListeners.isEmpty());
+    state->addListener (&view);
+}
+
+TEST_F (GuiCodes, DrainingKeepsTheOrderAndLeavesLaterCodesForTheNextDrain)
+{
+    // Codes come from several threads; each thread's own codes keep their order.
+    std::thread midi ([this] { for (int i = 0; i < 200; ++i) state->Internal_ParameterChange (1, i); });
+    std::thread audio ([this] { for (int i = 0; i < 200; ++i) state->Internal_ParameterChange (2, i); });
+    midi.join();
+    audio.join();
+
+    const auto taken = view.drain (*state);
+    ASSERT_EQ (taken.size(), 400u);
+    int next[3] = { 0, 0, 0 };
+    for (auto code : taken)
+    {
+        const auto id = GuiCode::firstValue (code);
+        ASSERT_TRUE (id == 1 || id == 2);
+        EXPECT_EQ ((int) GuiCode::secondValue (code), next[id]++);
+    }
+
+    // A code posted while the view handles one waits for the next drain.
+    state->Update_GUI (0x11000000);
+    state->Update_GUI (0x19000000);
+    state->Update_GUI (0x16000000);
+    view.onCode = [this] (juce::uint32 code) { if (code == 0x19000000) state->Update_GUI (0x12000000); };
+
+    EXPECT_EQ (view.drain (*state), (std::vector<juce::uint32> { 0x11000000, 0x19000000, 0x16000000 }));
+    view.onCode = nullptr;
+    EXPECT_EQ (view.drain (*state), (std::vector<juce::uint32> { 0x12000000 }));
+}
+
+TEST_F (GuiCodes, PostingDoesNotAllocateOnceTheQueueIsWarm)
+{
+    const size_t reserved = MidiCntrState::reservedGuiCodes;
+
+    for (int round = 0; round < 3; ++round)
+    {
+        for (size_t i = 0; i < reserved / 2; ++i)
+            state->Internal_ParameterChange (40, (int) i);
+        view.drain (*state);
+    }
+
+    view.codes.reserve (reserved);
+    AllocationCountingScope scope;
+    for (size_t i = 0; i < reserved / 2; ++i)
+    {
+        state->Internal_NoteOn (1, 60, 100);
+        state->Internal_Pitch (1, 8192);
+    }
+    EXPECT_EQ (scope.count(), 0);
+
+    view.codes.clear();
+    state->drainGuiQueue (view);
+    EXPECT_EQ (view.codes.size(), reserved);
+    EXPECT_GE (state->guiQueue.capacity(), reserved);
+}
