@@ -12,27 +12,43 @@ namespace ProgramImage
         constexpr int fullGroups = 292;                   // image bytes 0..2043
         constexpr int groups = fullGroups + 1;            // the last one carries 2044, 2045
         constexpr int packedImageBytes = sentBytes + 1;   // 2046 lends its top bit
-        constexpr int decodedBytes = groups * 7;          // 2051: the last group spills past the image
 
-        inline void packGroup (const juce::uint8* source, int count, juce::uint8* out) noexcept
+        // Eight bytes as one number, byte 0 lowest, on any machine.
+        inline juce::uint64 load8 (const juce::uint8* p) noexcept
         {
-            juce::uint8 header = 0;
-            for (int i = 0; i < count; ++i)
-            {
-                header = (juce::uint8) (header | ((source[i] >> 7) << i));
-                out[1 + i] = (juce::uint8) (source[i] & 0x7F);
-            }
-            out[0] = header;
+            juce::uint64 v;
+            std::memcpy (&v, p, 8);
+            return juce::ByteOrder::swapIfBigEndian (v);
         }
 
-        // A well-formed header gives bit i to data byte i. A header with its top
-        // bit set, which no synthesizer sends, sets the top bit of all seven.
-        inline void applyHeader (int header, juce::uint8* data) noexcept
+        inline void store8 (juce::uint8* p, juce::uint64 v) noexcept
         {
-            const int flips = header >= 128 ? 0x7F : header;
-            for (int i = 0; i < 7; ++i)
-                if ((flips >> i) & 1)
-                    data[i] ^= 0x80;
+            v = juce::ByteOrder::swapIfBigEndian (v);
+            std::memcpy (p, &v, 8);
+        }
+
+        constexpr juce::uint64 topBits = 0x0080808080808080ull;    // bit 7 of bytes 0..6
+        constexpr juce::uint64 lowBits = 0x007F7F7F7F7F7F7Full;
+        constexpr juce::uint64 gatherTopBits = 0x0102040810204000ull;  // bit 8i+7 -> bit 56+i
+        constexpr juce::uint64 spreadBits = 0x0002040810204080ull;     // bit i -> bit 8i+7
+
+        // Reads eight image bytes (the eighth belongs to the next group) and
+        // writes the group's eight bytes.
+        inline void packGroup (const juce::uint8* source, juce::uint8* out) noexcept
+        {
+            const auto bytes = load8 (source);
+            const auto header = (((bytes & topBits) >> 7) * gatherTopBits) >> 56;
+            store8 (out, header | ((bytes & lowBits) << 8));
+        }
+
+        // Reads the group's eight bytes and writes eight image bytes, of which the
+        // eighth is the next group's to overwrite. A well-formed header gives bit i
+        // to data byte i; a header with its top bit set, which no synthesizer
+        // sends, flips the top bit of all seven.
+        inline void unpackGroup (const juce::uint8* in, juce::uint8* out) noexcept
+        {
+            const juce::uint64 flips = in[0] >= 128 ? 0x7F : in[0];
+            store8 (out, (load8 (in) >> 8) ^ ((flips * spreadBits) & topBits));
         }
     }
 
@@ -40,7 +56,7 @@ namespace ProgramImage
     {
         // Reads the image through a zero-padded copy when it is too short, so that
         // every group reads inside its own bytes.
-        std::array<juce::uint8, packedImageBytes> padded {};
+        std::array<juce::uint8, imageBytes> padded {};
         const juce::uint8* source = image;
         if (imageLength < packedImageBytes)
         {
@@ -50,32 +66,41 @@ namespace ProgramImage
         }
 
         for (int g = 0; g < fullGroups; ++g)
-            packGroup (source + 7 * g, 7, packed + 8 * g);
+            packGroup (source + 7 * g, packed + 8 * g);
 
         // Bytes 2044 and 2045 travel; only the top bit of 2046 rides along, as
         // bit 2 of the last header.
-        const int last = 7 * fullGroups;
-        packGroup (source + last, 2, packed + 8 * fullGroups);
-        packed[8 * fullGroups] = (juce::uint8) (packed[8 * fullGroups] | ((source[last + 2] >> 7) << 2));
+        const juce::uint8* last = source + 7 * fullGroups;
+        juce::uint8* out = packed + 8 * fullGroups;
+        out[0] = (juce::uint8) ((last[0] >> 7) | ((last[1] >> 7) << 1) | ((last[2] >> 7) << 2));
+        out[1] = (juce::uint8) (last[0] & 0x7F);
+        out[2] = (juce::uint8) (last[1] & 0x7F);
     }
 
     void unpack (const juce::uint8* packed, int packedLength, juce::uint8* image) noexcept
     {
-        std::array<juce::uint8, decodedBytes> decoded {};
+        // Groups whose eight bytes are all in the input go straight into the image.
+        const int wholeGroups = juce::jmin (fullGroups, juce::jmax (0, packedLength) / 8);
+        for (int g = 0; g < wholeGroups; ++g)
+            unpackGroup (packed + 8 * g, image + 7 * g);
 
-        for (int g = 0; g < groups; ++g)
+        std::memset (image + 7 * wholeGroups, 0, (size_t) (imageBytes - 7 * wholeGroups));
+
+        // The rest through a zero-padded group: one cut short by the input's end
+        // (decoded when it holds its header and two data bytes), and the last
+        // group, whose spill past byte 2047 is dropped.
+        for (int g = wholeGroups; g < groups; ++g)
         {
             const int headerAt = 8 * g;
-            if (headerAt + 2 >= packedLength)     // needs the header and two data bytes
+            if (headerAt + 2 >= packedLength)
                 break;
 
-            juce::uint8* data = decoded.data() + 7 * g;
-            const int available = juce::jmin (7, packedLength - headerAt - 1);
-            std::memcpy (data, packed + headerAt + 1, (size_t) available);
-            applyHeader (packed[headerAt], data);
+            std::array<juce::uint8, 8> in {};
+            std::memcpy (in.data(), packed + headerAt, (size_t) juce::jmin (8, packedLength - headerAt));
+            std::array<juce::uint8, 8> out;
+            unpackGroup (in.data(), out.data());
+            std::memcpy (image + 7 * g, out.data(), (size_t) juce::jmin (7, imageBytes - 7 * g));
         }
-
-        std::memcpy (image, decoded.data(), (size_t) imageBytes);
     }
 
     void writeDump (const juce::uint8* image, int imageLength, bool programDump,
