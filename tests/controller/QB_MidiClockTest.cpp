@@ -63,6 +63,24 @@ std::string expandTrains (const std::string& expected)
     return result;
 }
 
+// A generator with its block buffer sized for blocks of up to maxBlock samples.
+struct PreparedClock
+{
+    explicit PreparedClock (int maxBlock) { clock.prepare (buffer, maxBlock); }
+
+    QB_MidiClock clock;
+    juce::MidiBuffer buffer;
+};
+
+QB_ClockTransport playingAt (double ppq, double bpm)
+{
+    QB_ClockTransport t;
+    t.isPlaying = true;
+    t.ppqPosition = ppq;
+    t.bpm = bpm;
+    return t;
+}
+
 //==============================================================================
 struct Step
 {
@@ -101,9 +119,8 @@ std::string runScript (const Script& script)
     head.setTempo (script.bpm);
     head.locate (script.startPpq);
 
-    QB_MidiClock clock;
-    juce::MidiBuffer buffer;
-    clock.prepare (buffer, 1 << 17);
+    PreparedClock prepared (1 << 17);
+    auto& [clock, buffer] = prepared;
 
     juce::int64 offset = 0;
     std::string log;
@@ -259,9 +276,8 @@ TEST_P (TenMinutesOfTransport, TicksFollowTheBeatGridWithoutDrift)
     head.setTempo (bpm);
     head.play();
 
-    QB_MidiClock clock;
-    juce::MidiBuffer buffer;
-    clock.prepare (buffer, 4096);
+    PreparedClock prepared (4096);
+    auto& [clock, buffer] = prepared;
 
     std::mt19937 random (12345u + (unsigned) bpm + (unsigned) rate);
     std::uniform_int_distribution<int> blockSize (1, 4096);
@@ -343,13 +359,10 @@ TEST (QB_MidiClock, UnusableTempoRateOrPositionGeneratesNothing)
     {
         for (const bool playing : { false, true })
         {
-            QB_MidiClock clock;
-            juce::MidiBuffer buffer;
-            clock.prepare (buffer, 512);
+            PreparedClock prepared (512);
+            auto& [clock, buffer] = prepared;
 
-            QB_ClockTransport t;
-            t.isPlaying = true;
-            t.ppqPosition = 2.0;
+            auto t = playingAt (2.0, 120.0);
             clock.generateMidiclock (t, &buffer, 512, 48000);
             buffer.clear();
 
@@ -368,9 +381,8 @@ TEST (QB_MidiClock, UnusableTempoRateOrPositionGeneratesNothing)
         }
     }
 
-    QB_MidiClock clock;
-    juce::MidiBuffer buffer;
-    clock.prepare (buffer, 512);
+    PreparedClock prepared (512);
+    auto& [clock, buffer] = prepared;
     clock.generateMidiclock ({}, nullptr, 512, 48000);
     clock.generateMidiclock ({}, &buffer, 0, 48000);
     EXPECT_TRUE (buffer.isEmpty());
@@ -441,18 +453,15 @@ public:
     int count = 0;
 };
 
-struct ClockStage
+struct ClockStage : PreparedClock
 {
     FakePlayHead head;
     FakeClockPort port;
-    QB_MidiClock clock;
-    juce::MidiBuffer buffer;
 
-    ClockStage()
+    ClockStage() : PreparedClock (4096)
     {
         head.setSampleRate (48000);
         head.setTempo (125);
-        clock.prepare (buffer, 4096);
     }
 
     void run (int n)
@@ -562,13 +571,9 @@ TEST (QB_MidiClock, ClockLeavesThroughTheOutputPortAfterTheLatency)
     latency.SetSampleRate (48000);
 
     QB_MidiOutClockPort port { output, clockOut, latency };
-    QB_MidiClock clock;
-    juce::MidiBuffer buffer;
-    clock.prepare (buffer, 4096);
-
-    QB_ClockTransport t;
-    t.isPlaying = true;
-    t.bpm = 125.0;
+    PreparedClock prepared (4096);
+    auto& [clock, buffer] = prepared;
+    const auto t = playingAt (0.0, 125.0);
 
     clock.Send_Clock (port, buffer, t, 1000, 48000);
     EXPECT_FALSE (port.isClockPortOpen());
@@ -587,13 +592,9 @@ TEST (QB_MidiClock, ClockLeavesThroughTheOutputPortAfterTheLatency)
 
 TEST (QB_MidiClock, BlockBeyondThePreparedSpaceDropsEventsInsteadOfAllocating)
 {
-    QB_MidiClock clock;
-    juce::MidiBuffer buffer;
-    clock.prepare (buffer, 0);
-
-    QB_ClockTransport t;
-    t.isPlaying = true;
-    t.bpm = 100000.0;   // a tick every 1.2 samples
+    PreparedClock prepared (0);
+    auto& [clock, buffer] = prepared;
+    const auto t = playingAt (0.0, 100000.0);   // a tick every 1.2 samples
 
     AllocationCountingScope counting;
     clock.generateMidiclock (t, &buffer, 8192, 48000);
