@@ -230,6 +230,10 @@ private:
 
     juce::uint8* settingsByte (int position) noexcept;
 
+    // Opens input n - 1 (n <= 0: none) with this object as its callback and starts it.
+    void openInput (std::unique_ptr<MidiInputPort>& port, std::atomic<bool>& isOpen, int n);
+    void closeInput (std::unique_ptr<MidiInputPort>& port, std::atomic<bool>& isOpen);
+
     std::vector<juce::uint32> spareGuiQueue;           // the drain's buffer, message thread only
 
     JUCE_DECLARE_NON_COPYABLE (MidiCntrState)

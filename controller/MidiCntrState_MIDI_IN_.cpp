@@ -33,59 +33,37 @@ void MidiCntrState::ActivatePorts()
     GetSyncModes();
 }
 
-void MidiCntrState::Activate_MIDI_IN (int n)
+void MidiCntrState::Activate_MIDI_IN (int n)       { openInput (synthInput, synthInputOpen, n); }
+void MidiCntrState::Activate_MIDI_KBD (int n)      { openInput (controllerInput, controllerInputOpen, n); }
+void MidiCntrState::Deactivate_MIDI_IN()           { closeInput (synthInput, synthInputOpen); }
+void MidiCntrState::Deactivate_MIDI_KBD()          { closeInput (controllerInput, controllerInputOpen); }
+
+void MidiCntrState::openInput (std::unique_ptr<MidiInputPort>& port, std::atomic<bool>& isOpen, int n)
 {
-    Deactivate_MIDI_IN();
+    closeInput (port, isOpen);
 
     if (n < 1)
         return;
 
     if (auto devices = MidiDevices::current())
     {
-        synthInput = devices->openInput (n - 1, *this);
-        if (synthInput != nullptr)
+        port = devices->openInput (n - 1, *this);
+        if (port != nullptr)
         {
-            synthInput->start();
-            synthInputOpen = true;
+            port->start();
+            isOpen = true;
         }
     }
 }
 
-void MidiCntrState::Activate_MIDI_KBD (int n)
-{
-    Deactivate_MIDI_KBD();
-
-    if (n < 1)
-        return;
-
-    if (auto devices = MidiDevices::current())
-    {
-        controllerInput = devices->openInput (n - 1, *this);
-        if (controllerInput != nullptr)
-        {
-            controllerInput->start();
-            controllerInputOpen = true;
-        }
-    }
-}
-
-void MidiCntrState::Deactivate_MIDI_IN()
+void MidiCntrState::closeInput (std::unique_ptr<MidiInputPort>& port, std::atomic<bool>& isOpen)
 {
     // stop() returns once no callback of the port runs any more.
-    if (synthInput != nullptr)
-        synthInput->stop();
+    if (port != nullptr)
+        port->stop();
 
-    synthInput.reset();
-    synthInputOpen = false;
-}
-
-void MidiCntrState::Deactivate_MIDI_KBD()
-{
-    if (controllerInput != nullptr)
-        controllerInput->stop();
-
-    controllerInput.reset();
-    controllerInputOpen = false;
+    port.reset();
+    isOpen = false;
 }
 
 //==============================================================================

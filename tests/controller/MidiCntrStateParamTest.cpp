@@ -139,3 +139,51 @@ TEST_F (ProgramParams, ArpeggiatorAndSequencerPlayOfOneLayerExcludeEachOther)
         }
     }
 }
+
+TEST_F (ProgramParams, HostMidiAndMessageThreadWorkAtOnce)
+{
+    std::atomic<int> running { 2 };
+
+    // The host automates the arpeggiator and sequencer play of layer A and a
+    // few parameters; the MIDI thread hands over synthesizer edits and posts
+    // the views' codes.
+    std::thread host ([&]
+    {
+        for (int i = 0; i < 2000; ++i)
+        {
+            state->Program_Param_Set (i % 2 == 0 ? arpA : 3002, 1);
+            state->Program_Param_Set (40 + i % 8, i);
+            state->Program_Param_Get (3002);
+        }
+        --running;
+    });
+
+    std::thread midi ([&]
+    {
+        for (int i = 0; i < 2000; ++i)
+        {
+            state->handler->Send_ParamInt (50 + i % 8, i & 0x7F);
+            state->Internal_Pitch (1, i);
+            state->PARAMETER_GLOBAL_CHANGE (i % 100, i);
+        }
+        --running;
+    });
+
+    size_t codes = 0;
+    while (running.load() > 0)
+    {
+        codes += view.drain (*state).size();
+        state->processHopPairs();
+        state->Program_Param_Get (arpA);
+    }
+
+    host.join();
+    midi.join();
+    state->processHopPairs();
+    codes += view.drain (*state).size();
+
+    EXPECT_GT (codes, 0u);
+
+    // Switching one on always switched the other off.
+    EXPECT_FALSE (state->Program_Param_Get (arpA) != 0 && state->Program_Param_Get (3002) != 0);
+}
