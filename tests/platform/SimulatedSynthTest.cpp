@@ -77,6 +77,14 @@ namespace
             output->sendMessageNow (juce::MidiMessage::controllerEvent (channel, controller, value));
         }
 
+        // All four controllers, as the plug-in sends a parameter the first time.
+        void nrpn (int number, int value, int channel = 1)
+        {
+            for (auto [controller, v] : { std::pair { 99, number >> 7 }, { 98, number & 127 },
+                                          { 6, value >> 7 }, { 38, value & 127 } })
+                cc (controller, v, channel);
+        }
+
         // A request as the plug-in sends it, heard at once; returns what came back.
         std::vector<juce::MidiMessage> ask (const Bytes& request)
         {
@@ -247,13 +255,11 @@ TEST_F (SimulatedSynthTest, ListensOnItsChannelOnly)
 {
     synth.setGlobalByte (2, 5);
     const int before = synth.getEditByte (22);
-    for (auto [controller, value] : { std::pair { 99, 0 }, { 98, 15 }, { 6, 0 }, { 38, 2 } })
-        cc (controller, value, 1);
+    nrpn (15, 2, 1);
     synth.process();
     EXPECT_EQ (synth.getEditByte (22), before);
 
-    for (auto [controller, value] : { std::pair { 99, 0 }, { 98, 15 }, { 6, 0 }, { 38, 2 } })
-        cc (controller, value, 5);
+    nrpn (15, 2, 5);
     synth.process();
     EXPECT_EQ (synth.getEditByte (22), 2);
 }
@@ -337,13 +343,18 @@ TEST_F (SimulatedSynthTest, TakesProgramChangesFromThePlugIn)
 
 TEST_F (SimulatedSynthTest, AnswersARequestChainWithinOneProcessCall)
 {
-    // A plug-in that asks for the next program as soon as a dump arrives.
+    // A plug-in that asks for the next program as soon as a dump arrives, in a
+    // block due now, as short messages leave the output port.
     int dumps = 0;
     ear.reply = [&] (const juce::MidiMessage& m)
     {
         const auto b = bytesOf (m);
-        if (b.size() == 2346 && ++dumps < 128)
-            sendBytes (programRequest (b[4], b[5] + 1));
+        if (b.size() != 2346 || ++dumps == 128)
+            return;
+        const juce::uint8 next[] = { 0xF0, 0x01, 0x2F, 0x05, (juce::uint8) b[4], (juce::uint8) (b[5] + 1), 0xF7 };
+        juce::MidiBuffer block;
+        block.addEvent (juce::MidiMessage (next, 7), 0);
+        output->sendBlockOfMessages (block, Clock::nowMs(), 1000.0);
     };
 
     sendBytes (programRequest (1, 0));
@@ -455,8 +466,7 @@ TEST_F (SimulatedSynthTest, KnobMovesOnAnotherThreadWhileThePlugInSends)
     go = true;
     for (int i = 0; i < 500; ++i)
     {
-        for (auto [controller, value] : { std::pair { 99, 0 }, { 98, 14 }, { 6, 0 }, { 38, i % 100 } })
-            cc (controller, value);
+        nrpn (14, i % 100);
         if (i % 50 == 0)
             synth.process();
     }
