@@ -10,7 +10,10 @@ packages=(
   libfreetype-dev libfontconfig1-dev libgl-dev libpng-dev libjpeg-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
 )
-packages+=("${TESSALINE_EXTRA_PACKAGES[@]:-}")
+# Further packages that only some runs need (the fuzz build's clang), as one
+# blank-separated list in the environment.
+read -r -a extra_packages <<< "${TESSALINE_EXTRA_PACKAGES:-}"
+packages+=("${extra_packages[@]}")
 
 missing=()
 for p in "${packages[@]}"; do
