@@ -8,11 +8,11 @@
 // the edit buffer. The component base only makes it a plain holder that the
 // controller state can keep in its component lists; it is never shown.
 //
-// A bank that has been filled as a whole (from the factory banks, the bank data
-// file or set_BankData) stands for one of the synthesizer's banks and keeps
-// exactly 128 slots from then on: writes past its end are dropped. A bank that
-// was never filled so, the scratch bank of one import, grows with what it is
-// given.
+// A bank that has been filled as a whole (from the factory banks or the bank
+// data file) stands for one of the synthesizer's banks and keeps exactly 128
+// slots from then on: writes past its end are dropped, and set_BankData keeps
+// its length. A bank that was never filled so, the scratch bank of one import,
+// grows with what it is given.
 class Bank_Program : public juce::Component
 {
 public:
