@@ -7,6 +7,7 @@
 #include "controller/CableClass.h"
 #include "controller/GuiCodes.h"
 #include "controller/HandlerComp.h"
+#include "controller/HostMidiQueue.h"
 #include "controller/MIDI_OUT_Control.h"
 #include "model/DSIProgBank.h"
 #include "model/ObjGlobalClass.h"
@@ -153,6 +154,36 @@ public:
     void Deactivate_MIDI_KBD();
 
     //==============================================================================
+    // Host bridge: the host-bound MIDI queue, and the names the host parameters
+    // show (MidiCntrStateHOST.cpp).
+
+    // Queue a message for the host, stamped now (any thread). Messages older
+    // than hostQueueSpanMs are dropped at each addition, so the queue holds at
+    // most the last half second when no block drains it.
+    void SendH_Message (const juce::MidiMessage& message);
+    void SendH_NoteOn (int channel, int note, juce::uint8 velocity);
+    void SendH_NoteOff (int channel, int note);
+    void SendH_PitchBend (int channel, int value);
+    void SendH_Raw (const juce::uint8* data, int size);
+
+    // Empty the queue (prepareToPlay, releaseResources).
+    void Prepare_To_Play();
+    void Release_Resources();
+
+    // Audio thread: moves every queued message into the host's buffer, spread
+    // over the block in proportion to its stamp, and empties the queue. A block
+    // of no samples leaves the queue for the next block.
+    void drainHostQueue (juce::MidiBuffer& midi, int startSample, int numSamples);
+
+    // "USER: 1" .. "USER: 4", "FACTORY:1" .. "FACTORY:4".
+    juce::String get_Bank_name (int bank);
+    // "U: 010 NAME" for bank x 128 + program; empty for a number naming no bank.
+    juce::String get_BankProgram_name (int n);
+
+    static constexpr int hostQueueSpanMs = 500;
+    // End of the host bridge section.
+
+    //==============================================================================
     // Members, in the order they are built.
     ObjProgramClass programModel;
     ObjGlobalClass globalModel;
@@ -200,7 +231,7 @@ public:
     Bank_Program workingBank { "Plug-in Programs" };    // the 128 plug-in programs and the edit buffer
     std::atomic<bool> onLine { false };
     juce::Array<juce::uint8> sysexBuffer;               // MIDI input thread only
-    juce::MidiBuffer hostQueue;                         // guarded by stateLock
+    HostMidiQueue hostQueue;                            // guarded by stateLock
     std::unique_ptr<MidiInputPort> synthInput;
     std::atomic<bool> synthInputOpen { false };
     std::unique_ptr<HandlerComp> handler;

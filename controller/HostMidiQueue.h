@@ -1,0 +1,106 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <cstring>
+#include <memory>
+
+// The host-bound MIDI queue: messages that other threads (the synthesizer's
+// input, the keyboard views, the host monitoring) hand to the host, each with
+// the millisecond at which it was queued. Its storage is allocated once, at
+// construction, so queueing and draining never allocate; a message that finds
+// no room is dropped. Stamps are whole milliseconds of the controller state's
+// one clock as 64-bit numbers, so they keep their order after any uptime.
+//
+// Not locked: the controller state guards it with stateLock.
+class HostMidiQueue
+{
+public:
+    static constexpr int eventCapacity = 4096;
+    static constexpr int byteCapacity = 65536;
+
+    struct Event
+    {
+        juce::int64 stampMs;
+        int offset;
+        int size;
+    };
+
+    HostMidiQueue()
+        : events (new Event[(size_t) eventCapacity]),
+          bytes (new juce::uint8[(size_t) byteCapacity])
+    {
+    }
+
+    // Appends one message; false (and nothing kept) when it is empty or does
+    // not fit. Stamps are expected in the order the messages are queued.
+    bool add (const juce::uint8* data, int size, juce::int64 stampMs) noexcept
+    {
+        if (data == nullptr || size <= 0 || size > byteCapacity)
+            return false;
+
+        if (tail == eventCapacity || byteEnd + size > byteCapacity)
+            compact();
+
+        if (tail == eventCapacity || byteEnd + size > byteCapacity)
+            return false;
+
+        std::memcpy (bytes.get() + byteEnd, data, (size_t) size);
+        events[tail++] = { stampMs, byteEnd, size };
+        byteEnd += size;
+        return true;
+    }
+
+    // Drops every message stamped earlier than limitMs (they are the oldest).
+    void removeOlderThan (juce::int64 limitMs) noexcept
+    {
+        while (head < tail && events[head].stampMs < limitMs)
+            ++head;
+
+        if (head == tail)
+            clear();
+    }
+
+    void clear() noexcept          { head = tail = byteEnd = 0; }
+    bool isEmpty() const noexcept  { return head == tail; }
+    int size() const noexcept      { return tail - head; }
+
+    juce::int64 firstStamp() const noexcept { return isEmpty() ? 0 : events[head].stampMs; }
+    juce::int64 lastStamp() const noexcept  { return isEmpty() ? 0 : events[tail - 1].stampMs; }
+
+    // fn (const uint8* data, int size, int64 stampMs) for each message, oldest first.
+    template <typename Fn>
+    void forEach (Fn&& fn) const
+    {
+        for (int i = head; i < tail; ++i)
+            fn (bytes.get() + events[i].offset, events[i].size, events[i].stampMs);
+    }
+
+private:
+    // Moves the live messages to the front, so the room the dropped ones
+    // held can be used again.
+    void compact() noexcept
+    {
+        if (head == 0)
+            return;
+
+        const int firstByte = head < tail ? events[head].offset : byteEnd;
+        std::memmove (bytes.get(), bytes.get() + firstByte, (size_t) (byteEnd - firstByte));
+
+        for (int i = head; i < tail; ++i)
+        {
+            events[i - head] = events[i];
+            events[i - head].offset -= firstByte;
+        }
+
+        tail -= head;
+        byteEnd -= firstByte;
+        head = 0;
+    }
+
+    std::unique_ptr<Event[]> events;
+    std::unique_ptr<juce::uint8[]> bytes;
+    int head = 0, tail = 0, byteEnd = 0;
+
+    JUCE_DECLARE_NON_COPYABLE (HostMidiQueue)
+};

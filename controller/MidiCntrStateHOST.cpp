@@ -1,0 +1,116 @@
+#include "MidiCntrState.h"
+
+#include "platform/Clock.h"
+
+#include <cmath>
+
+// The host-bound MIDI queue: what the synthesizer, the keyboard views and the
+// host monitoring hand to the host between two blocks, and its spread over the
+// next block. Every producer and the draining audio thread take stateLock.
+
+namespace
+{
+    juce::int64 stampNow() noexcept
+    {
+        return (juce::int64) std::floor (Clock::nowMs());
+    }
+
+    bool isChannel (int channel) noexcept   { return channel >= 1 && channel <= 16; }
+}
+
+void MidiCntrState::SendH_Raw (const juce::uint8* data, int size)
+{
+    const juce::ScopedLock sl (stateLock);
+    const auto now = stampNow();
+    hostQueue.add (data, size, now);
+    hostQueue.removeOlderThan (now - hostQueueSpanMs);
+}
+
+void MidiCntrState::SendH_Message (const juce::MidiMessage& message)
+{
+    SendH_Raw (message.getRawData(), message.getRawDataSize());
+}
+
+void MidiCntrState::SendH_NoteOn (int channel, int note, juce::uint8 velocity)
+{
+    if (! isChannel (channel) || ! juce::isPositiveAndBelow (note, 128))
+        return;
+
+    SendH_Message (juce::MidiMessage::noteOn (channel, note, velocity));
+}
+
+void MidiCntrState::SendH_NoteOff (int channel, int note)
+{
+    if (! isChannel (channel) || ! juce::isPositiveAndBelow (note, 128))
+        return;
+
+    SendH_Message (juce::MidiMessage::noteOff (channel, note, (juce::uint8) 0));
+}
+
+void MidiCntrState::SendH_PitchBend (int channel, int value)
+{
+    if (! isChannel (channel) || ! juce::isPositiveAndBelow (value, 16384))
+        return;
+
+    SendH_Message (juce::MidiMessage::pitchWheel (channel, value));
+}
+
+void MidiCntrState::Prepare_To_Play()
+{
+    const juce::ScopedLock sl (stateLock);
+    hostQueue.clear();
+}
+
+void MidiCntrState::Release_Resources()
+{
+    const juce::ScopedLock sl (stateLock);
+    hostQueue.clear();
+}
+
+void MidiCntrState::drainHostQueue (juce::MidiBuffer& midi, int startSample, int numSamples)
+{
+    if (numSamples <= 0)
+        return;
+
+    const juce::ScopedLock sl (stateLock);
+
+    if (hostQueue.isEmpty())
+        return;
+
+    // The span from the first to the last stamp, one millisecond included,
+    // is laid over the block, so the events keep their spacing in proportion.
+    const auto first = hostQueue.firstStamp();
+    const double scale = (double) numSamples / ((double) (hostQueue.lastStamp() - first) + 1.0);
+
+    hostQueue.forEach ([&] (const juce::uint8* data, int size, juce::int64 stamp)
+    {
+        const auto p = std::nearbyint ((double) (stamp - first) * scale);
+        const int position = (int) juce::jlimit (0.0, (double) (numSamples - 1), p);
+        midi.addEvent (data, size, startSample + position);
+    });
+
+    hostQueue.clear();
+}
+
+//==============================================================================
+juce::String MidiCntrState::get_Bank_name (int bank)
+{
+    if (bank >= 0 && bank < 4)
+        return "USER: " + juce::String (bank + 1);
+
+    return "FACTORY:" + juce::String (bank - 3);
+}
+
+juce::String MidiCntrState::get_BankProgram_name (int n)
+{
+    if (n < 0 || n / 128 >= bankStore.size())
+        return {};
+
+    const int p = n % 128;
+    auto* bank = bankStore.getUnchecked (n / 128);
+
+    return juce::String (n < 512 ? "U: " : "F: ")
+         + juce::String (p + 1).paddedLeft ('0', 3)
+         + " "
+         + bank->get_ProgramName (p);
+}
