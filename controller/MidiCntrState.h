@@ -154,6 +154,70 @@ public:
     void Deactivate_MIDI_KBD();
 
     //==============================================================================
+    // ---- The MIDI link with the synthesizer ------------------------------------
+    // NRPN out and in, input dispatch and thru, program selection, System
+    // Exclusive requests and dumps, and the global settings.
+
+    // NRPN out. Send_PARAM sends one program parameter or special switch on
+    // synthChannel, leaving out the controllers the synthesizer already holds;
+    // a delay of 1 ms or more sends the block that much later. SEND_NRPN is the
+    // views' path (at once), HOST_SEND_PARAM host automation's (after the
+    // MIDI-out latency of the current sample rate), SEND_NRPN_MAIN a global
+    // setting (4096 up). Nothing is sent while the output port is closed.
+    void Send_PARAM (int id, int value, int delayMs, double rate);
+    void SEND_NRPN (int id, int value, bool toSynth, bool toHost);
+    void HOST_SEND_PARAM (int id, int value);
+    void SEND_NRPN_MAIN (int number, int value);
+
+    // The NRPN number of a program parameter (layer B's is layer A's plus 2048)
+    // or special switch; -1 for an id that has none.
+    int nrpnNumberOf (int id) const noexcept;
+
+    // NRPN in (the synthesizer's input, MIDI input thread).
+    void Receive_MIDI_CC (const juce::MidiMessage& message);
+    void Receive_MIDI_NRPN_COMM (int valueLsb);
+
+    // Host MIDI passed on to the synthesizer (the host pass calls this rather
+    // than the output port): a controller 98 to 101 or a System Exclusive
+    // message may change what the synthesizer's data entry applies to, so it
+    // leaves in one locked step with the NRPN memory's reset.
+    void sendHostThru (const juce::MidiMessage& message, int samplePosition, int latencyMs, double rate);
+
+    // Program selection: n = bank x 128 + program, banks 0 to 7. The edit
+    // buffer always comes from the local bank store.
+    void PROGRAM_MESSAGE (int n, bool gui, bool toSynth, bool toHost);
+    void SEND_BNPR (int channel, int bank, int program, bool toSynth, bool toHost);
+    void SEND_HOST_DISPLAY();
+    static bool isBankNumber (int bank) noexcept  { return bank >= 0 && bank < synthBanks; }
+
+    // The top bar's channel menu, and the choice it makes (1 to 16; true when
+    // the channel changed).
+    void MidiChannelMenu (juce::Component* anchor);
+    bool chooseChannel (int channel);
+
+    // System Exclusive. Requests: 5 a program (bank, program), 6 the edit
+    // buffer, 14 the global settings.
+    void Dump_Request (int type, int bank = 0, int program = 0);
+    void ReceiveBuffer();
+    void getPOLL();
+    void MIDIExclRec (const juce::uint8* message, int length);
+    void Rec_Sound_Dump (const juce::uint8* message, int length);
+    void Main_Dump (const juce::uint8* message, int length);
+    int GetValue_Main (int position);
+    void SEND_PROGRAM (bool store, bool toBank, int bank, int program,
+                       const juce::Array<juce::uint8>& data, bool, bool, bool updateGui);
+    void TransmitBuffer();
+
+    // The transfer overlay's start of a bank receive (kind 0 one bank, 7 the
+    // four user banks, from program `program`) and its end or cancel.
+    void startBankReceive (int kind, int bank, int program);
+    void endTransfer();
+
+    static constexpr int synthBanks = 8;            // U1..U4, F1..F4
+    static constexpr int maxSysexBytes = 4096;      // the longest message taken in
+    // ---- end of the MIDI link ----------------------------------------------------
+
+    //==============================================================================
     // Host bridge: the host-bound MIDI queue, and the names the host parameters
     // show (MidiCntrStateHOST.cpp).
 
@@ -262,8 +326,40 @@ private:
     juce::uint8* settingsByte (int position) noexcept;
 
     // Opens input n - 1 (n <= 0: none) with this object as its callback and starts it.
-    void openInput (std::unique_ptr<MidiInputPort>& port, std::atomic<bool>& isOpen, int n);
-    void closeInput (std::unique_ptr<MidiInputPort>& port, std::atomic<bool>& isOpen);
+    // identity, when given, names the port before it starts delivering.
+    void openInput (std::unique_ptr<MidiInputPort>& port, std::atomic<bool>& isOpen, int n,
+                    std::atomic<MidiInputPort*>* identity = nullptr);
+    void closeInput (std::unique_ptr<MidiInputPort>& port, std::atomic<bool>& isOpen,
+                     std::atomic<MidiInputPort*>* identity = nullptr);
+
+    // ---- The MIDI link's own state -----------------------------------------------
+    void handleControllerKeyboard (const juce::MidiMessage& message);
+    void handleSynthMessage (const juce::MidiMessage& message);
+    void takeSysex (const juce::uint8* bytes, int length, bool start);
+    void dispatchSysex();
+
+    // What the synthesizer's data entry applies to after everything sent so
+    // far has arrived. A block may leave out the number controllers only when
+    // it arrives after every other event that could change the selection.
+    // All under stateLock.
+    bool selectionHolds (int id, double dueMs, int delayMs) const noexcept;
+    void selectionChanged (double dueMs, int delayClass) noexcept;
+    bool sendSysexLocked (const juce::MemoryBlock& data);
+    void sendSysex (const juce::MemoryBlock& data);
+
+    int clampReceived (int id, int value) const noexcept;
+
+    std::atomic<MidiInputPort*> controllerPort { nullptr };   // the controller keyboard's open port
+    juce::MidiBuffer nrpnBlock;                       // under stateLock; reserved once
+    double selectionDueMs = -1.0e300;                 // latest due time of a selection change
+    int selectionDelayClass = 0;                      // the delay of the block that set it; -1 other traffic
+    int sysexInFlight = 0;                            // long System Exclusive sends under way
+    juce::Array<juce::uint8> sysexDispatch;           // MIDI input thread only
+    juce::Array<juce::uint8> unpackedImage;           // MIDI input thread only
+    // The last program request: a bank receive advances only on its answer.
+    bool requestOutstanding = false;                  // under stateLock
+    bool requestForReceive = false;
+    int requestBank = 0, requestProgram = 0;
 
     std::vector<juce::uint32> spareGuiQueue;           // the drain's buffer, message thread only
 

@@ -1,5 +1,9 @@
 #include "MidiCntrState.h"
 
+#include "platform/Clock.h"
+
+#include <cstring>
+
 // The two MIDI inputs: the synthesizer's port and the optional controller
 // keyboard, both delivering to this one object.
 
@@ -8,6 +12,17 @@ void MidiCntrState::ActivatePorts()
     using namespace SettingsFiles;
 
     midiOut = std::make_unique<MIDI_OUT_Control>();
+
+    // The MIDI link's buffers are sized before the first callback can come,
+    // so taking a message in, or sending an NRPN from the audio thread, does
+    // not allocate.
+    {
+        const juce::ScopedLock sl (stateLock);
+        nrpnBlock.ensureSize (256);
+    }
+    sysexBuffer.ensureStorageAllocated (maxSysexBytes);
+    sysexDispatch.ensureStorageAllocated (maxSysexBytes);
+    unpackedImage.insertMultiple (0, 0, ProgramImage::imageBytes);
 
     // Port choices are the device index + 1 as a signed byte; 0 or below is none.
     const auto choice = [this] (int position) { return (int) (juce::int8) getSettingsByte (position); };
@@ -34,13 +49,14 @@ void MidiCntrState::ActivatePorts()
 }
 
 void MidiCntrState::Activate_MIDI_IN (int n)       { openInput (synthInput, synthInputOpen, n); }
-void MidiCntrState::Activate_MIDI_KBD (int n)      { openInput (controllerInput, controllerInputOpen, n); }
+void MidiCntrState::Activate_MIDI_KBD (int n)      { openInput (controllerInput, controllerInputOpen, n, &controllerPort); }
 void MidiCntrState::Deactivate_MIDI_IN()           { closeInput (synthInput, synthInputOpen); }
-void MidiCntrState::Deactivate_MIDI_KBD()          { closeInput (controllerInput, controllerInputOpen); }
+void MidiCntrState::Deactivate_MIDI_KBD()          { closeInput (controllerInput, controllerInputOpen, &controllerPort); }
 
-void MidiCntrState::openInput (std::unique_ptr<MidiInputPort>& port, std::atomic<bool>& isOpen, int n)
+void MidiCntrState::openInput (std::unique_ptr<MidiInputPort>& port, std::atomic<bool>& isOpen, int n,
+                               std::atomic<MidiInputPort*>* identity)
 {
-    closeInput (port, isOpen);
+    closeInput (port, isOpen, identity);
 
     if (n < 1)
         return;
@@ -50,32 +66,305 @@ void MidiCntrState::openInput (std::unique_ptr<MidiInputPort>& port, std::atomic
         port = devices->openInput (n - 1, *this);
         if (port != nullptr)
         {
+            // Named before it starts, so its first message is told apart.
+            if (identity != nullptr)
+                *identity = port.get();
+
             port->start();
             isOpen = true;
         }
     }
 }
 
-void MidiCntrState::closeInput (std::unique_ptr<MidiInputPort>& port, std::atomic<bool>& isOpen)
+void MidiCntrState::closeInput (std::unique_ptr<MidiInputPort>& port, std::atomic<bool>& isOpen,
+                                std::atomic<MidiInputPort*>* identity)
 {
     // stop() returns once no callback of the port runs any more.
     if (port != nullptr)
         port->stop();
 
+    if (identity != nullptr)
+        *identity = nullptr;
+
     port.reset();
     isOpen = false;
 }
 
+
 //==============================================================================
-// The messages themselves are dispatched by the MIDI link (thru, NRPN, program
-// selection, System Exclusive); until it is attached, input is taken and let go.
+// Input dispatch, on the MIDI input thread. Both inputs deliver here; only the
+// controller keyboard's port is named, so anything else is the synthesizer.
+
+namespace
+{
+    // The controller keyboard's controllers that stay out of the link: bank
+    // select and the NRPN controllers are the plug-in's own business.
+    bool keyboardPassesController (int cc) noexcept
+    {
+        switch (cc)
+        {
+            case 0: case 6: case 32: case 38: case 98: case 99: return false;
+            default: return true;
+        }
+    }
+
+    // What the synthesizer's thru to the host keeps back: the NRPN link and
+    // System Exclusive are handled here whatever the switch says.
+    bool staysWithTheLink (const juce::MidiMessage& message) noexcept
+    {
+        if (message.isSysEx())
+            return true;
+
+        if (! message.isController())
+            return false;
+
+        switch (message.getControllerNumber())
+        {
+            case 6: case 38: case 98: case 99: return true;
+            default: return false;
+        }
+    }
+}
+
 void MidiCntrState::handleIncomingMidiMessage (MidiInputPort* source, const juce::MidiMessage& message)
 {
-    juce::ignoreUnused (source, message);
+    if (message.getRawDataSize() <= 0)
+        return;
+
+    if (source != nullptr && source == controllerPort.load())
+        handleControllerKeyboard (message);
+    else
+        handleSynthMessage (message);
+}
+
+void MidiCntrState::handleControllerKeyboard (const juce::MidiMessage& message)
+{
+    if (midiOut == nullptr)
+        return;
+
+    if (message.isPitchWheel())
+    {
+        midiOut->Send_THRU (message);
+        return;
+    }
+
+    if (! message.isController() || ! keyboardPassesController (message.getControllerNumber()))
+        return;
+
+    const int cc = message.getControllerNumber();
+    if (cc != 100 && cc != 101)
+    {
+        midiOut->Send_THRU (message);
+        return;
+    }
+
+    // An RPN selection moves the synthesizer's data entry away from the
+    // parameter we selected last: the next edit sends its number again.
+    const juce::ScopedLock sl (stateLock);
+    midiOut->Send_THRU (message);
+    selectionChanged (Clock::nowMs(), -1);
+}
+
+void MidiCntrState::handleSynthMessage (const juce::MidiMessage& message)
+{
+    if (thruInToHost && ! staysWithTheLink (message))
+    {
+        SendH_Message (message);
+        return;
+    }
+
+    const int channel = message.getChannel();
+    const auto* raw = message.getRawData();
+    const int size = message.getRawDataSize();
+
+    if (message.isNoteOn())
+        Internal_NoteOn (channel, message.getNoteNumber(), message.getVelocity());
+    else if (message.isNoteOff())
+        Internal_NoteOff (channel, message.getNoteNumber());
+    else if (message.isController())
+        Receive_MIDI_CC (message);
+    else if (message.isPitchWheel())
+        Internal_Pitch (channel, message.getPitchWheelValue());
+    else if (message.isProgramChange())
+    {
+        const int program = message.getProgramChangeNumber();
+        currentProgram = program;
+        PROGRAM_MESSAGE (currentBank * 128 + program, true, false, pcAutomation);
+        Internal_ProgramChange (channel, program);
+    }
+    else if (raw[0] == ProgramImage::sysexStart)
+        takeSysex (raw, size, true);
+    else if (! sysexBuffer.isEmpty())
+        takeSysex (raw, size, false);
+
+    if (sysexBuffer.size() >= 2 && sysexBuffer.getFirst() == ProgramImage::sysexStart
+         && sysexBuffer.getLast() == ProgramImage::sysexEnd)
+        dispatchSysex();
+}
+
+void MidiCntrState::takeSysex (const juce::uint8* bytes, int length, bool start)
+{
+    if (start)
+    {
+        sysexBuffer.clearQuick();
+
+        // A message longer than any the synthesizer sends is not taken at all.
+        if (length > maxSysexBytes)
+            return;
+
+        sysexBuffer.addArray (bytes, length);
+        return;
+    }
+
+    // A continuation of an unfinished message: only its data bytes and the
+    // closing F7 belong to it; real-time bytes pass by, and any other status
+    // byte ends the unfinished message unheard.
+    for (int i = 0; i < length && ! sysexBuffer.isEmpty(); ++i)
+    {
+        const auto byte = bytes[i];
+
+        if (byte >= 0xF8)
+            continue;
+
+        if (byte >= 0x80 && byte != ProgramImage::sysexEnd)
+        {
+            sysexBuffer.clearQuick();
+            return;
+        }
+
+        if (sysexBuffer.size() >= maxSysexBytes)
+        {
+            sysexBuffer.clearQuick();   // a dump that never ends is let go
+            return;
+        }
+
+        sysexBuffer.add (byte);
+
+        if (byte == ProgramImage::sysexEnd)
+            return;
+    }
+}
+
+void MidiCntrState::dispatchSysex()
+{
+    // The message is taken out first, so the buffer is free for whatever
+    // arrives while it is handled.
+    sysexDispatch.clearQuick();
+    sysexDispatch.swapWith (sysexBuffer);
+    MIDIExclRec (sysexDispatch.begin(), sysexDispatch.size());
+    sysexDispatch.clearQuick();
 }
 
 void MidiCntrState::handlePartialSysexMessage (MidiInputPort* source, const juce::uint8* data,
                                                int numBytesSoFar, double timestamp)
 {
-    juce::ignoreUnused (source, data, numBytesSoFar, timestamp);
+    juce::ignoreUnused (data, numBytesSoFar, timestamp);
+
+    // A new message is beginning: an unfinished one still waiting is handed
+    // on as it is.
+    if (source != nullptr && source == controllerPort.load())
+        return;
+
+    if (! sysexBuffer.isEmpty())
+        dispatchSysex();
+}
+
+//==============================================================================
+// Program selection.
+
+void MidiCntrState::PROGRAM_MESSAGE (int n, bool gui, bool toSynth, bool toHost)
+{
+    if (n < 0 || ! isBankNumber (n / 128))
+        return;
+
+    const int bank = n / 128, program = n % 128;
+
+    {
+        const juce::ScopedLock sl (stateLock);
+        auto* source = bankStore[bank];
+        if (source == nullptr)
+            return;
+
+        currentBank = bank;
+        currentProgram = program;
+
+        // The local bank store stands for the synthesizer's memory.
+        if (source->bankData.size() >= (program + 1) * ProgramImage::imageBytes
+             && workingBank.editBuffer.size() == ProgramImage::imageBytes)
+            std::memcpy (workingBank.editBuffer.getRawDataPointer(),
+                         source->bankData.begin() + (size_t) program * ProgramImage::imageBytes,
+                         (size_t) ProgramImage::imageBytes);
+    }
+
+    if (gui)
+        Update_GUI (GuiCode::make (GuiCode::newProgram));
+
+    SEND_BNPR (synthChannel, bank, program, toSynth, toHost);
+}
+
+void MidiCntrState::SEND_BNPR (int channel, int bank, int program, bool toSynth, bool toHost)
+{
+    if (toHost && pcAutomation && handler != nullptr)
+    {
+        handler->Send_ParamInt (programModel.specialIds[0], bank);
+        handler->Send_ParamInt (programModel.specialIds[1], program);
+    }
+
+    if (toSynth && midiOut != nullptr)
+    {
+        // Bank select is controller 32 alone; controller 0 is never sent.
+        midiOut->Send_CC (channel, 32, bank);
+        midiOut->Send_PrCh (channel, program);
+    }
+}
+
+void MidiCntrState::SEND_HOST_DISPLAY()
+{
+    {
+        const juce::ScopedLock sl (stateLock);
+        const int slot = hostSlot;
+        if (slot < 0 || slot >= 128)
+            return;
+
+        workingBank.Patch_Set (workingBank.GetData (slot));
+    }
+
+    Update_GUI (GuiCode::make (GuiCode::newProgram));
+}
+
+bool MidiCntrState::chooseChannel (int channel)
+{
+    if (channel < 1 || channel > 16)
+        return false;
+
+    {
+        const juce::ScopedLock sl (stateLock);
+        if (channel == synthChannel)
+            return false;
+
+        synthChannel = channel;
+        setSettingsByte (SettingsFiles::channelByte, channel);
+    }
+
+    Internal_CHANNEL_Change();
+    return true;
+}
+
+void MidiCntrState::MidiChannelMenu (juce::Component* anchor)
+{
+    juce::PopupMenu menu;
+    menu.setLookAndFeel (programModel.setLAF());
+
+    for (int channel = 1; channel <= 16; ++channel)
+        menu.addItem (channel, "Channel " + juce::String (channel), true, channel == synthChannel);
+
+    auto options = juce::PopupMenu::Options();
+    if (anchor != nullptr)
+        options = options.withTargetComponent (anchor);
+
+#if JUCE_MODAL_LOOPS_PERMITTED
+    chooseChannel (menu.showMenu (options));
+#else
+    juce::ignoreUnused (options);
+#endif
 }

@@ -1,0 +1,396 @@
+#include "MidiCntrState.h"
+
+#include "platform/Clock.h"
+
+#include <cstring>
+
+// The synthesizer's System Exclusive messages: requests for the edit buffer,
+// single programs and the global settings; the dumps that answer them; the
+// bank-receive chain, which asks for the next program as each one arrives;
+// and programs sent back to the synthesizer.
+
+namespace
+{
+    using namespace ProgramImage;
+
+    constexpr juce::uint8 programRequest = 0x05;
+    constexpr juce::uint8 editRequest = 0x06;
+    constexpr juce::uint8 globalRequest = 0x0E;
+    constexpr juce::uint8 globalDump = 0x0F;
+
+    constexpr int globalHeaderBytes = 4;       // F0 01 2F 0F
+    constexpr int channelPosition = 2;         // 0 all channels, else 1..16
+    constexpr int lastUserBank = 3;            // U4
+    constexpr int programsPerBank = 128;
+
+    // Every message of this synthesizer starts F0 01 2F: System Exclusive,
+    // its maker and its device.
+    bool isOurs (const juce::uint8* m, int length) noexcept
+    {
+        return m != nullptr && length >= 4 && m[0] == sysexStart && m[1] == manufacturerDsi && m[2] == deviceZez2;
+    }
+}
+
+//==============================================================================
+// Sending.
+
+void MidiCntrState::sendSysex (const juce::MemoryBlock& data)
+{
+    if (midiOut == nullptr || ! midiOut->portOpen)
+        return;
+
+    // A short message goes out in the same locked step as the reset of the
+    // NRPN memory; a long one leaves in pieces with the lock free, and every
+    // NRPN sent meanwhile carries its number.
+    if ((int) data.getSize() <= MIDI_OUT_Control::sysexPieceSize)
+    {
+        const juce::ScopedLock sl (stateLock);
+        sendSysexLocked (data);
+        return;
+    }
+
+    {
+        const juce::ScopedLock sl (stateLock);
+        ++sysexInFlight;
+        selectionChanged (Clock::nowMs(), -1);
+    }
+
+    midiOut->Send_SYSEX (data);
+
+    const juce::ScopedLock sl (stateLock);
+    --sysexInFlight;
+    selectionChanged (Clock::nowMs(), -1);
+}
+
+bool MidiCntrState::sendSysexLocked (const juce::MemoryBlock& data)
+{
+    if (midiOut == nullptr || ! midiOut->portOpen)
+        return false;
+
+    midiOut->Send_SYSEX (data);
+    selectionChanged (Clock::nowMs(), -1);
+    return true;
+}
+
+void MidiCntrState::Dump_Request (int type, int bank, int program)
+{
+    juce::uint8 bytes[7] = { sysexStart, manufacturerDsi, deviceZez2, 0, 0, 0, 0 };
+    int length = 5;
+
+    switch (type)
+    {
+        case programRequest:
+            if (! isBankNumber (bank) || program < 0 || program >= programsPerBank)
+                return;
+            bytes[3] = programRequest;
+            bytes[4] = (juce::uint8) bank;
+            bytes[5] = (juce::uint8) program;
+            bytes[6] = sysexEnd;
+            length = 7;
+            break;
+
+        case editRequest:
+        case globalRequest:
+            bytes[3] = (juce::uint8) type;
+            bytes[4] = sysexEnd;
+            break;
+
+        default:
+            return;
+    }
+
+    const juce::MemoryBlock data (bytes, (size_t) length);
+    const juce::ScopedLock sl (stateLock);
+
+    if (! sendSysexLocked (data) || type != programRequest)
+        return;
+
+    // The answer to this request is the one a bank receive waits for.
+    requestOutstanding = true;
+    requestForReceive = bankReceive;
+    requestBank = bank;
+    requestProgram = program;
+}
+
+void MidiCntrState::ReceiveBuffer()
+{
+    Dump_Request (editRequest);
+}
+
+void MidiCntrState::getPOLL()
+{
+    onLine = false;
+    Update_GUI (GuiCode::make (GuiCode::offLine));
+    Dump_Request (globalRequest);
+}
+
+void MidiCntrState::SEND_PROGRAM (bool store, bool toBank, int bank, int program,
+                                  const juce::Array<juce::uint8>& data, bool, bool, bool updateGui)
+{
+    if (! store)
+        return;
+
+    if (toBank && (! isBankNumber (bank) || program < 0 || program >= programsPerBank))
+        return;
+
+    {
+        const juce::ScopedLock sl (stateLock);
+
+        if (toBank)
+        {
+            if (auto* target = bankStore[bank])
+                target->SetData (program, data);
+        }
+        else
+        {
+            workingBank.Patch_Set (data);
+        }
+    }
+
+    if (toBank)
+        Update_GUI (GuiCode::make (GuiCode::bankStoreChanged));
+
+    if (updateGui)
+        Update_GUI (GuiCode::make (GuiCode::newProgram));
+
+    // The synthesizer takes the same program: into that bank slot as a
+    // program dump, or into its edit buffer as an edit-buffer dump.
+    juce::MemoryBlock dump ((size_t) (toBank ? programDumpBytes : editDumpBytes), true);
+    writeDump (data.begin(), data.size(), toBank, bank, program, static_cast<juce::uint8*> (dump.getData()));
+    sendSysex (dump);
+}
+
+void MidiCntrState::TransmitBuffer()
+{
+    juce::Array<juce::uint8> image;
+    {
+        const juce::ScopedLock sl (stateLock);
+        image = workingBank.Patch_Get();
+    }
+
+    SEND_PROGRAM (true, false, 0, 0, image, true, true, true);
+}
+
+void MidiCntrState::startBankReceive (int kind, int bank, int program)
+{
+    {
+        const juce::ScopedLock sl (stateLock);
+        transferActive = true;
+        transferMode = kind;
+    }
+
+    if (kind != 0 && kind != 7)
+        return;
+
+    {
+        const juce::ScopedLock sl (stateLock);
+        bankReceive = true;
+    }
+
+    Dump_Request (programRequest, kind == 0 ? bank : 0, program);
+}
+
+void MidiCntrState::endTransfer()
+{
+    // The request still outstanding stays on record: its answer, should it
+    // come, goes to its bank slot only.
+    const juce::ScopedLock sl (stateLock);
+    transferActive = false;
+    bankReceive = false;
+    transferMode = -1;
+}
+
+//==============================================================================
+// Receiving, on the MIDI input thread.
+
+void MidiCntrState::MIDIExclRec (const juce::uint8* message, int length)
+{
+    // Only this synthesizer's messages are acted on; a universal reply or
+    // another maker's message is let go.
+    if (! isOurs (message, length))
+        return;
+
+    switch (message[3])
+    {
+        case programDumpType:
+        case editDumpType:
+            Rec_Sound_Dump (message, length);
+            break;
+
+        case globalDump:
+            Main_Dump (message, length);
+            break;
+
+        default:
+            break;
+    }
+}
+
+void MidiCntrState::Rec_Sound_Dump (const juce::uint8* m, int length)
+{
+    if (! isOurs (m, length))
+        return;
+
+    if (unpackedImage.size() != imageBytes)
+        return;
+
+    auto* image = unpackedImage.getRawDataPointer();
+
+    if (m[3] == editDumpType)
+    {
+        if (length < editDumpBytes)
+            return;
+
+        unpack (m + 4, packedBytes, image);
+        {
+            const juce::ScopedLock sl (stateLock);
+            if (workingBank.editBuffer.size() == imageBytes)
+                std::memcpy (workingBank.editBuffer.getRawDataPointer(), image, (size_t) imageBytes);
+        }
+        Update_GUI (GuiCode::make (GuiCode::newProgram));
+        return;
+    }
+
+    if (m[3] != programDumpType || length < programDumpBytes)
+        return;
+
+    const int bank = m[4], program = m[5];
+    if (! isBankNumber (bank) || program >= programsPerBank)
+        return;
+
+    unpack (m + 6, packedBytes, image);
+
+    enum class Kind { selected, received, stray, lateAnswer } kind;
+    bool active = false;
+    int mode = -1;
+
+    {
+        const juce::ScopedLock sl (stateLock);
+
+        const bool answers = requestOutstanding && requestBank == bank && requestProgram == program;
+        if (answers)
+            requestOutstanding = false;
+
+        active = transferActive;
+        mode = transferMode;
+
+        if (bankReceive)
+            kind = answers ? Kind::received : Kind::stray;
+        else
+            kind = (answers && requestForReceive) ? Kind::lateAnswer : Kind::selected;
+
+        if (auto* target = bankStore[bank])
+            target->SetData (program, unpackedImage);
+
+        if (kind == Kind::selected)
+        {
+            currentBank = bank;
+            currentProgram = program;
+            if (workingBank.editBuffer.size() == imageBytes)
+                std::memcpy (workingBank.editBuffer.getRawDataPointer(), image, (size_t) imageBytes);
+        }
+    }
+
+    switch (kind)
+    {
+        case Kind::selected:
+            Update_GUI (GuiCode::make (GuiCode::bankStoreChanged));
+            Update_GUI (GuiCode::make (GuiCode::newProgram));
+            return;
+
+        case Kind::lateAnswer:
+            Update_GUI (GuiCode::make (GuiCode::bankStoreChanged));
+            return;
+
+        case Kind::stray:
+            return;   // kept in the bank store; the chain waits for its own answer
+
+        case Kind::received:
+            break;
+    }
+
+    if (! active)
+        return;
+
+    Update_GUI (GuiCode::make (GuiCode::transferProgress, (juce::uint32) bank, (juce::uint32) program));
+
+    if (program < programsPerBank - 1)
+    {
+        Dump_Request (programRequest, bank, program + 1);
+        return;
+    }
+
+    if (mode == 7 && bank < lastUserBank)
+    {
+        {
+            const juce::ScopedLock sl (stateLock);
+            transferBank = bank + 1;
+            transferCounter = 0;
+        }
+        Dump_Request (programRequest, bank + 1, 0);
+        return;
+    }
+
+    Update_GUI (GuiCode::make (GuiCode::bankStoreChanged));
+    Update_GUI (GuiCode::make (GuiCode::transferEnd));
+}
+
+void MidiCntrState::Main_Dump (const juce::uint8* m, int length)
+{
+    if (! isOurs (m, length))
+        return;
+
+    bool channelChanged = false;
+
+    {
+        const juce::ScopedLock sl (stateLock);
+
+        auto* block = static_cast<juce::uint8*> (globalBlock.getData());
+        const int blockSize = (int) globalBlock.getSize();
+
+        // The bytes between the header and the final F7.
+        if (length >= globalHeaderBytes + 2)
+        {
+            const int count = juce::jmin (blockSize, length - globalHeaderBytes - 1);
+            std::memcpy (block, m + globalHeaderBytes, (size_t) count);
+        }
+
+        onLine = true;
+
+        if (channelPosition < blockSize)
+        {
+            const int setting = (juce::int8) block[channelPosition];
+            if (setting <= 16)
+            {
+                const int channel = setting <= 0 ? 1 : setting;
+                if (channel != synthChannel)
+                {
+                    synthChannel = channel;
+                    setSettingsByte (SettingsFiles::channelByte, channel);
+                    channelChanged = true;
+                }
+            }
+        }
+    }
+
+    if (channelChanged)
+        Internal_CHANNEL_Change();
+
+    Update_GUI (GuiCode::make (GuiCode::onLine));
+}
+
+int MidiCntrState::GetValue_Main (int position)
+{
+    const juce::ScopedLock sl (stateLock);
+
+    if (position < 0 || (size_t) position >= globalBlock.getSize())
+        return 0;
+
+    const int value = static_cast<const juce::uint8*> (globalBlock.getData())[position];
+
+    // The channel setting reads as the menu's index: 0 for all channels and for channel 1.
+    if (position == channelPosition)
+        return value == 0 ? 0 : value - 1;
+
+    return value;
+}
