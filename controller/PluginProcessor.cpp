@@ -1,0 +1,253 @@
+#include "PluginProcessor.h"
+
+#include <cmath>
+
+// The processor's life, its framework identity and the block processing: clock,
+// host MIDI pass, audio pass-through and the play head for the next block.
+
+VelridAudioProcessor::VelridAudioProcessor()
+    : juce::AudioProcessor (BusesProperties()
+                              .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                              .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      clockPort (midiCntrState.midiOut, midiCntrState.clockOut, midiCntrState)
+{
+    clockBuffer.ensureSize (2048);
+    midiClock.prepare (clockBuffer, 0);
+
+    midiCntrState.cableList.addListener (this);
+
+    if (midiCntrState.handler != nullptr)
+        midiCntrState.handler->addChangeListener (this);
+
+    numParameters = midiCntrState.programModel.hostCount;
+    gestureOpen.assign ((size_t) numParameters + 1, false);
+    gestureEndQueued.assign ((size_t) numParameters + 1, false);
+    pendingGestureEnds.reserve ((size_t) numParameters + 1);
+
+    for (int h = 0; h < numParameters; ++h)
+    {
+        auto* p = new VelridHostParameter (*this, h);
+        hostParameters.add (p);
+        addParameter (p);
+    }
+
+    if (! load_BankStateInformation (presetBankFile()))
+    {
+        const juce::ScopedLock sl (midiCntrState.stateLock);
+        midiCntrState.workingBank.initializeBank();
+    }
+
+    lastPosInfo = {};
+    setLatencySamples (0);
+}
+
+VelridAudioProcessor::~VelridAudioProcessor()
+{
+    // Nothing may reach a processor that is half gone: no MIDI callback, no
+    // gesture tick and no hop from here on.
+    stopTimer();
+    midiCntrState.Deactivate_MIDI_KBD();
+    midiCntrState.Deactivate_MIDI_IN();
+
+    if (midiCntrState.handler != nullptr)
+        midiCntrState.handler->removeChangeListener (this);
+
+    for (int h = 0; h < numParameters; ++h)
+        Stop_Gesture (h);
+
+    save_BankStateInformation (presetBankFile());
+}
+
+//==============================================================================
+const juce::String VelridAudioProcessor::getName() const
+{
+    return "ZEZ2 Velrid";
+}
+
+void VelridAudioProcessor::SetSampleRate (int rate)
+{
+    midiCntrState.sampleRate = (double) rate;
+    midiCntrState.MidiOutLatency::SetSampleRate (rate);
+}
+
+void VelridAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
+{
+    SetSampleRate (juce::roundToInt (sampleRate));
+    setLatencySamples (0);
+
+    {
+        const juce::ScopedLock pl (processorLock);
+        midiClock.prepare (clockBuffer, samplesPerBlock);
+        midiClock.ticksEnabled = midiCntrState.clockOut.load();
+    }
+
+    midiCntrState.Prepare_To_Play();
+}
+
+void VelridAudioProcessor::releaseResources()
+{
+    {
+        const juce::ScopedLock pl (processorLock);
+        midiClock.ticksEnabled = midiCntrState.clockOut.load();
+    }
+
+    midiCntrState.Release_Resources();
+}
+
+bool VelridAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    const auto out = layouts.getMainOutputChannelSet();
+    const auto in = layouts.getMainInputChannelSet();
+
+    const auto usable = [] (const juce::AudioChannelSet& set)
+    {
+        return set == juce::AudioChannelSet::mono() || set == juce::AudioChannelSet::stereo();
+    };
+
+    return usable (out) && (in.isDisabled() || usable (in));
+}
+
+void VelridAudioProcessor::processBlock (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi)
+{
+    const int n = audio.getNumSamples();
+    const double hostRate = getSampleRate();
+    const int rate = juce::roundToInt (hostRate);
+
+    if (rate > 0 && juce::roundToInt (midiCntrState.sampleRate.load()) != rate)
+        SetSampleRate (rate);
+
+    Send_Clock (n);
+    NewProcessNextMidiBuffer (midi, 0, n, hostRate);
+
+    for (int ch = getTotalNumInputChannels(); ch < getTotalNumOutputChannels(); ++ch)
+        if (ch < audio.getNumChannels())
+            audio.clear (ch, 0, n);
+
+    lastPosInfo = {};
+    if (auto* head = getPlayHead())
+        if (const auto position = head->getPosition())
+            lastPosInfo = *position;
+}
+
+void VelridAudioProcessor::Send_Clock (int n)
+{
+    const juce::ScopedLock pl (processorLock);
+    midiClock.Send_Clock (clockPort, clockBuffer, QB_ClockTransport::fromPositionInfo (lastPosInfo),
+                          n, midiCntrState.sampleRate.load());
+}
+
+//==============================================================================
+bool VelridAudioProcessor::Filter_MM_From_Host (const juce::uint8* data, int size) noexcept
+{
+    // The NRPN controllers belong to the link with the synthesizer: the host's
+    // own would scramble it.
+    if (data == nullptr || size < 3 || (data[0] & 0xF0) != 0xB0)
+        return true;
+
+    switch (data[1])
+    {
+        case 6: case 38: case 98: case 99: return false;
+        default: return true;
+    }
+}
+
+bool VelridAudioProcessor::Filter_MM_From_Host (const juce::MidiMessage& message)
+{
+    return Filter_MM_From_Host (message.getRawData(), message.getRawDataSize());
+}
+
+void VelridAudioProcessor::NewProcessNextMidiBuffer (juce::MidiBuffer& midi, int startSample,
+                                                     int numSamples, double rate)
+{
+    const juce::ScopedLock pl (processorLock);
+
+    auto& state = midiCntrState;
+    const bool toSynth = state.thruHostToOut.load();
+    const bool toHost = state.thruHostToHost.load();
+    const int latency = state.GetOffSet (state.sampleRateIndex.load());
+
+    for (const auto metadata : midi)
+    {
+        // A channel message lives inside the message object; only a System
+        // Exclusive message longer than a pointer takes storage of its own.
+        const auto message = metadata.getMessage();
+        const bool passes = Filter_MM_From_Host (metadata.data, metadata.numBytes);
+
+        if (toSynth && passes)
+            state.sendHostThru (message, juce::jmax (0, metadata.samplePosition), latency, rate);
+
+        if (toHost && passes)
+            state.SendH_Raw (metadata.data, metadata.numBytes);
+
+        process_NextMidiEvent (message);
+    }
+
+    midi.clear();
+    state.drainHostQueue (midi, startSample, numSamples);
+}
+
+void VelridAudioProcessor::process_NextMidiEvent (const juce::MidiMessage& message)
+{
+    auto& state = midiCntrState;
+    const int channel = message.getChannel();
+
+    if (message.isController())
+    {
+        const int controller = message.getControllerNumber();
+        const int value = message.getControllerValue();
+
+        if (controller == 32)
+        {
+            state.currentBank = value;
+            state.PROGRAM_MESSAGE (value * 128 + state.currentProgram.load(), true, true, false);
+        }
+
+        state.Internal_ControlChange (channel, controller, value);
+    }
+    else if (message.isNoteOn())
+    {
+        state.Internal_NoteOn (channel, message.getNoteNumber(), message.getVelocity());
+    }
+    else if (message.isNoteOff())
+    {
+        state.Internal_NoteOff (channel, message.getNoteNumber());
+    }
+    else if (message.isPitchWheel())
+    {
+        state.Internal_Pitch (channel, message.getPitchWheelValue());
+    }
+    else if (message.isProgramChange())
+    {
+        const int program = message.getProgramChangeNumber();
+        state.currentProgram = program;
+        state.PROGRAM_MESSAGE (state.currentBank.load() * 128 + program, true, true, false);
+        state.Internal_ProgramChange (channel, program);
+    }
+}
+
+//==============================================================================
+const juce::String VelridAudioProcessor::getInputChannelName (int channelIndex) const
+{
+    return juce::String (channelIndex + 1);
+}
+
+const juce::String VelridAudioProcessor::getOutputChannelName (int channelIndex) const
+{
+    return juce::String (channelIndex + 1);
+}
+
+bool VelridAudioProcessor::isInputChannelStereoPair (int) const   { return true; }
+bool VelridAudioProcessor::isOutputChannelStereoPair (int) const  { return true; }
+bool VelridAudioProcessor::silenceInProducesSilenceOut() const    { return false; }
+double VelridAudioProcessor::getTailLengthSeconds() const         { return 0.0; }
+bool VelridAudioProcessor::acceptsMidi() const                    { return true; }
+bool VelridAudioProcessor::producesMidi() const                   { return true; }
+
+juce::AudioProcessorEditor* VelridAudioProcessor::createEditor()  { return nullptr; }
+bool VelridAudioProcessor::hasEditor() const                      { return false; }
+
+//==============================================================================
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new VelridAudioProcessor();
+}

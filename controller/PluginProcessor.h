@@ -1,0 +1,183 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include "controller/MidiCntrState.h"
+#include "controller/QB_MidiClock.h"
+
+#include <atomic>
+#include <vector>
+
+class VelridAudioProcessor;
+
+// One host parameter. It holds no value of its own: every call goes to the
+// processor's operations of the same meaning, so rounding, "differs from the
+// stored value" and the "Disabled" texts hold whichever way a host asks, and
+// a value reported to the host passes through the processor's setParameter.
+class VelridHostParameter : public juce::HostedAudioProcessorParameter
+{
+public:
+    VelridHostParameter (VelridAudioProcessor& owner, int hostIndex);
+
+    float getValue() const override;
+    void setValue (float newValue) override;
+    float getDefaultValue() const override;
+    juce::String getName (int maximumStringLength) const override;
+    juce::String getLabel() const override;
+    int getNumSteps() const override;
+    bool isDiscrete() const override;
+    bool isBoolean() const override;
+    juce::String getText (float normalisedValue, int maximumStringLength) const override;
+    float getValueForText (const juce::String& text) const override;
+    juce::String getCurrentValueAsText() const override;
+    juce::String getParameterID() const override;
+
+    const int hostIndex;
+
+private:
+    VelridAudioProcessor& owner;
+
+    JUCE_DECLARE_NON_COPYABLE (VelridHostParameter)
+};
+
+// What the host sees: an instrument with MIDI in and out that passes audio
+// through unchanged, exposes 417 automatable parameters and 128 programs, and
+// keeps its programs in the host's state and in the automatic preset-bank file.
+//
+// Threads: the host calls the parameter, program and state operations on a
+// thread of its choosing (possibly the audio thread); they touch the controller
+// state only under its stateLock. The CableListener operations, the gestures
+// and the gesture timer run on the message thread only. processBlock holds
+// processorLock inside its clock and MIDI steps and never allocates or waits
+// for the message thread.
+class VelridAudioProcessor : public juce::AudioProcessor,
+                             public juce::ChangeListener,
+                             public juce::Timer,
+                             public CableListener
+{
+public:
+    VelridAudioProcessor();
+    ~VelridAudioProcessor() override;
+
+    //==============================================================================
+    // The framework's operations.
+    const juce::String getName() const override;
+    void prepareToPlay (double sampleRate, int samplesPerBlock) override;
+    void releaseResources() override;
+    void processBlock (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi) override;
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    const juce::String getInputChannelName (int channelIndex) const override;
+    const juce::String getOutputChannelName (int channelIndex) const override;
+    bool isInputChannelStereoPair (int index) const override;
+    bool isOutputChannelStereoPair (int index) const override;
+    bool silenceInProducesSilenceOut() const override;
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override;
+    bool producesMidi() const override;
+
+    // The editor arrives later; until then the host is told there is none.
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override;
+
+    // Host parameters by host index 0..416; values are normalised to 0..1.
+    int getNumParameters() override;
+    const juce::String getParameterName (int h) override;
+    float getParameter (int h) override;
+    const juce::String getParameterText (int h) override;
+    void setParameter (int h, float x) override;
+
+    // The text the host shows for host parameter h at value x.
+    juce::String getParameterTextFor (int h, float x);
+    // The number of distinct values of host parameter h (0 for none).
+    int getParameterSteps (int h) const;
+
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
+    void changeProgramName (int index, const juce::String& newName) override;
+
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void getCurrentProgramStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+    void setCurrentProgramStateInformation (const void* data, int sizeInBytes) override;
+
+    //==============================================================================
+    // The processor's own.
+    void PARAMETER_CHANGE (int id, int value, bool toSynth, bool toHost,
+                           bool notifyHost, bool updateGui) override;
+    void ParValueChanged (int id, int value) override;
+    void timerCallback() override;
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+
+    // A host write that changed a value.
+    void PARAM_HOST_CHANGE (int id, int value);
+    // Reports a value to the host inside a change gesture, which ends at once
+    // or gestureEndMs after the last change that queued its end.
+    void AUTO_PAR_CHANGE (int id, float x, bool endNow);
+    void Start_Gesture (int h);
+    void Stop_Gesture (int h);
+    bool isGestureOpen (int h) const;
+
+    void SetSampleRate (int rate);
+
+    // The host MIDI pass of one block and what one host event does.
+    void NewProcessNextMidiBuffer (juce::MidiBuffer& midi, int startSample, int numSamples, double rate);
+    void process_NextMidiEvent (const juce::MidiMessage& message);
+    static bool Filter_MM_From_Host (const juce::MidiMessage& message);
+    static bool Filter_MM_From_Host (const juce::uint8* data, int size) noexcept;
+
+    void Send_Clock (int n);
+
+    //==============================================================================
+    // Chunks and preset files. The loads return false, and change nothing,
+    // for a missing file or data that is not exactly one chunk of its kind.
+    static void wrapProgram (const juce::MemoryBlock& program, juce::MemoryBlock& dest);
+    bool setBankChunk (const void* data, int sizeInBytes);
+    bool setProgramChunk (const void* data, int sizeInBytes);
+    bool setHostState (const void* data, int sizeInBytes);
+
+    void save_ProgramStateInformation (const juce::File& file);
+    bool load_ProgramStateInformation (const juce::File& file);
+    void save_BankStateInformation (const juce::File& file);
+    bool load_BankStateInformation (const juce::File& file);
+
+    // "ZEZ2 Preset bank.fxb" in the settings folder.
+    static juce::File presetBankFile();
+
+    //==============================================================================
+    static constexpr int numPrograms = 128;
+    static constexpr int imageBytes = 2048;
+    static constexpr int gestureEndMs = 200;
+
+    // Members, in the order they are built.
+    juce::AudioPlayHead::PositionInfo lastPosInfo;     // audio thread only
+    juce::int32 numParameters = 0;
+    MidiCntrState midiCntrState;
+    std::vector<bool> gestureOpen;                      // message thread only
+    std::vector<juce::uint16> pendingGestureEnds;       // message thread only
+    QB_MidiClock midiClock;
+    juce::MidiBuffer clockBuffer;
+    juce::CriticalSection processorLock;
+
+private:
+    void storeHostSlotAndShow (int index);
+    void addProgramChunk (const juce::uint8* image, juce::MemoryBlock& dest) const;
+    int hostIndexOf (int id) const noexcept;
+    bool isHostIndex (int h) const noexcept { return h >= 0 && h < numParameters; }
+    int valueDivisor (int id) const noexcept;
+    juce::String valueText (int id, int value);
+
+    std::vector<bool> gestureEndQueued;                 // message thread only
+    double gestureDeadlineMs = 0.0;                     // message thread only
+    juce::Array<VelridHostParameter*> hostParameters;   // owned by the framework
+
+    QB_MidiOutClockPort clockPort;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VelridAudioProcessor)
+};
+
+// The plug-in's creation function: the framework's wrappers call it once per
+// plug-in instance and own the result.
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter();

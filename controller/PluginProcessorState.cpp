@@ -1,0 +1,230 @@
+#include "PluginProcessor.h"
+
+#include <cstring>
+
+// The host's state chunks and the preset files that hold them.
+//
+// Program chunk: "ZEZ2VelridSettings", "Version100", one program image.
+// Bank chunk: "ZEZ2VelridBank", "Version100", the 128 plug-in programs.
+// The host's project state is the bank chunk followed by a trailer,
+// "ZEZ2VelridEdit", "Version100", the current plug-in program as a 32-bit
+// big-endian number and the edit buffer, so that a reopened project brings
+// back the sound that was playing with its unsaved edits.
+//
+// The version text is written but never compared. Anything that is not
+// exactly one of these layouts with its tag is refused and changes nothing.
+
+namespace
+{
+    constexpr const char* programTag = "ZEZ2VelridSettings";
+    constexpr const char* bankTag = "ZEZ2VelridBank";
+    constexpr const char* trailerTag = "ZEZ2VelridEdit";
+    constexpr const char* versionText = "Version100";
+
+    constexpr int programTagBytes = 18;
+    constexpr int bankTagBytes = 14;
+    constexpr int trailerTagBytes = 14;
+    constexpr int versionBytes = 10;
+    constexpr int slotBytes = 4;
+
+    constexpr int image = VelridAudioProcessor::imageBytes;
+    constexpr int programs = VelridAudioProcessor::numPrograms;
+
+    constexpr int programHeader = programTagBytes + versionBytes;
+    constexpr int bankHeader = bankTagBytes + versionBytes;
+    constexpr int trailerHeader = trailerTagBytes + versionBytes + slotBytes;
+
+    constexpr int programChunkBytes = programHeader + image;                // 2076
+    constexpr int bankChunkBytes = bankHeader + programs * image;           // 262,168
+    constexpr int hostStateBytes = bankChunkBytes + trailerHeader + image;  // 264,244
+
+    bool startsWith (const void* data, int size, const char* tag, int tagBytes)
+    {
+        return data != nullptr && size >= tagBytes && std::memcmp (data, tag, (size_t) tagBytes) == 0;
+    }
+
+    void appendHeader (juce::MemoryBlock& dest, const char* tag, int tagBytes)
+    {
+        dest.append (tag, (size_t) tagBytes);
+        dest.append (versionText, (size_t) versionBytes);
+    }
+
+    // Copies whole images in place: the program storage keeps its address,
+    // so views read single bytes of it without a lock.
+    void copyInto (juce::Array<juce::uint8>& dest, int start, const juce::uint8* source, int count)
+    {
+        const int n = juce::jmin (count, dest.size() - start);
+        if (start >= 0 && n > 0)
+            std::memcpy (dest.getRawDataPointer() + start, source, (size_t) n);
+    }
+
+    // count bytes from start, zero-filled where the storage is shorter.
+    void appendFrom (juce::MemoryBlock& dest, const juce::Array<juce::uint8>& source, int start, int count)
+    {
+        const auto at = dest.getSize();
+        dest.setSize (at + (size_t) count, true);
+
+        const int n = juce::jmin (count, source.size() - start);
+        if (start >= 0 && n > 0)
+            std::memcpy (static_cast<char*> (dest.getData()) + at, source.begin() + start, (size_t) n);
+    }
+}
+
+//==============================================================================
+juce::File VelridAudioProcessor::presetBankFile()
+{
+    return SettingsFiles::folder().getChildFile ("ZEZ2 Preset bank.fxb");
+}
+
+void VelridAudioProcessor::wrapProgram (const juce::MemoryBlock& program, juce::MemoryBlock& dest)
+{
+    dest.reset();
+    appendHeader (dest, programTag, programTagBytes);
+
+    const auto at = dest.getSize();
+    dest.setSize (at + (size_t) image, true);
+    std::memcpy (static_cast<char*> (dest.getData()) + at, program.getData(),
+                 juce::jmin ((size_t) image, program.getSize()));
+}
+
+void VelridAudioProcessor::getCurrentProgramStateInformation (juce::MemoryBlock& destData)
+{
+    auto& state = midiCntrState;
+    const juce::ScopedLock sl (state.stateLock);
+
+    // The chunk and the current plug-in program both hold the program as edited.
+    const int slot = state.hostSlot.load();
+    copyInto (state.workingBank.bankData, slot * image, state.workingBank.editBuffer.begin(),
+              juce::jmin (image, state.workingBank.editBuffer.size()));
+
+    appendHeader (destData, programTag, programTagBytes);
+    appendFrom (destData, state.workingBank.editBuffer, 0, image);
+}
+
+void VelridAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    auto& state = midiCntrState;
+    const juce::ScopedLock sl (state.stateLock);
+    const auto& bank = state.workingBank;
+
+    appendHeader (destData, bankTag, bankTagBytes);
+    appendFrom (destData, bank.bankData, 0, programs * image);
+
+    appendHeader (destData, trailerTag, trailerTagBytes);
+    const auto slot = juce::ByteOrder::swapIfLittleEndian ((juce::uint32) state.hostSlot.load());
+    destData.append (&slot, (size_t) slotBytes);
+    appendFrom (destData, bank.editBuffer, 0, image);
+}
+
+//==============================================================================
+bool VelridAudioProcessor::setProgramChunk (const void* data, int sizeInBytes)
+{
+    if (sizeInBytes != programChunkBytes || ! startsWith (data, sizeInBytes, programTag, programTagBytes))
+        return false;
+
+    auto& state = midiCntrState;
+    const auto* programImage = static_cast<const juce::uint8*> (data) + programHeader;
+
+    {
+        const juce::ScopedLock sl (state.stateLock);
+        auto& bank = state.workingBank;
+        copyInto (bank.bankData, state.hostSlot.load() * image, programImage, image);
+        copyInto (bank.editBuffer, 0, programImage, image);
+    }
+
+    state.Update_GUI (GuiCode::make (GuiCode::newProgram));
+    return true;
+}
+
+bool VelridAudioProcessor::setBankChunk (const void* data, int sizeInBytes)
+{
+    if (sizeInBytes != bankChunkBytes || ! startsWith (data, sizeInBytes, bankTag, bankTagBytes))
+        return false;
+
+    // Only the plug-in programs change; the edit buffer and the views stay
+    // until a plug-in program is chosen.
+    const juce::ScopedLock sl (midiCntrState.stateLock);
+    copyInto (midiCntrState.workingBank.bankData, 0,
+              static_cast<const juce::uint8*> (data) + bankHeader, programs * image);
+    return true;
+}
+
+bool VelridAudioProcessor::setHostState (const void* data, int sizeInBytes)
+{
+    if (sizeInBytes == bankChunkBytes)
+        return setBankChunk (data, sizeInBytes);
+
+    if (sizeInBytes != hostStateBytes || ! startsWith (data, sizeInBytes, bankTag, bankTagBytes))
+        return false;
+
+    const auto* bytes = static_cast<const juce::uint8*> (data);
+    const auto* trailer = bytes + bankChunkBytes;
+
+    if (! startsWith (trailer, trailerHeader + image, trailerTag, trailerTagBytes))
+        return false;
+
+    const auto slot = (int) juce::ByteOrder::bigEndianInt (trailer + trailerTagBytes + versionBytes);
+    if (! juce::isPositiveAndBelow (slot, numPrograms))
+        return false;
+
+    auto& state = midiCntrState;
+
+    {
+        const juce::ScopedLock sl (state.stateLock);
+        auto& bank = state.workingBank;
+        copyInto (bank.bankData, 0, bytes + bankHeader, programs * image);
+        copyInto (bank.editBuffer, 0, trailer + trailerHeader, image);
+        state.hostSlot = slot;
+    }
+
+    state.Update_GUI (GuiCode::make (GuiCode::newProgram));
+    return true;
+}
+
+void VelridAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    setHostState (data, sizeInBytes);
+}
+
+void VelridAudioProcessor::setCurrentProgramStateInformation (const void* data, int sizeInBytes)
+{
+    setProgramChunk (data, sizeInBytes);
+}
+
+//==============================================================================
+void VelridAudioProcessor::save_ProgramStateInformation (const juce::File& file)
+{
+    juce::MemoryBlock chunk;
+    getCurrentProgramStateInformation (chunk);
+    MidiCntrState::SaveFiles (chunk, file);
+}
+
+bool VelridAudioProcessor::load_ProgramStateInformation (const juce::File& file)
+{
+    if (! file.existsAsFile())
+        return false;
+
+    const auto contents = MidiCntrState::OpenFileM (file);
+    return setProgramChunk (contents.getData(), (int) juce::jmin ((size_t) 0x7fffffff, contents.getSize()));
+}
+
+void VelridAudioProcessor::save_BankStateInformation (const juce::File& file)
+{
+    juce::MemoryBlock chunk;
+    {
+        const juce::ScopedLock sl (midiCntrState.stateLock);
+        appendHeader (chunk, bankTag, bankTagBytes);
+        appendFrom (chunk, midiCntrState.workingBank.bankData, 0, programs * image);
+    }
+
+    MidiCntrState::SaveFiles (chunk, file);
+}
+
+bool VelridAudioProcessor::load_BankStateInformation (const juce::File& file)
+{
+    if (! file.existsAsFile())
+        return false;
+
+    const auto contents = MidiCntrState::OpenFileM (file);
+    return setBankChunk (contents.getData(), (int) juce::jmin ((size_t) 0x7fffffff, contents.getSize()));
+}
