@@ -33,6 +33,9 @@ public:
         bool thruInToHost = false;
         bool openPorts = true;
         bool prepare = true;
+        // "ZEZ2 Out" queues what it is given as the system's port does and
+        // records nothing, so a test can count allocations around it.
+        bool queueOnlyOutput = false;
     };
 
     HostHarness();
@@ -98,6 +101,7 @@ private:
     juce::ScopedJuceInitialiser_GUI juceInit;
     TempSettingsFolder folder;
     ScopedVirtualMidiDevices devices;
+    std::shared_ptr<MidiDevices> queueOnlyDevices;
     VirtualMidiInputDevice* input = nullptr;
     VirtualMidiOutputDevice* output = nullptr;
 

@@ -1,0 +1,180 @@
+#include "support/AllocationCounter.h"
+#include "support/HostHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <random>
+#include <thread>
+
+namespace
+{
+    // One block's worth of host MIDI: notes, a controller and the pitch wheel.
+    void fillDenseMidi (juce::MidiBuffer& midi, int block, int round)
+    {
+        midi.clear();
+        for (int i = 0; i < 16; ++i)
+        {
+            const int pos = (i * block) / 16;
+            const int note = 40 + (round + i) % 40;
+            midi.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) 90), pos);
+            midi.addEvent (juce::MidiMessage::noteOff (1, note), pos);
+        }
+        midi.addEvent (juce::MidiMessage::controllerEvent (1, 1, round % 128), 3);
+        midi.addEvent (juce::MidiMessage::pitchWheel (1, (round * 97) % 16384), 5);
+    }
+}
+
+TEST (ProcessorRealTime, BlocksWithClockOutputAndHostMidiDoNotAllocate)
+{
+    HostHarness::Options options;
+    options.clockOut = true;
+    options.queueOnlyOutput = true;
+    HostHarness host (options);
+    auto& state = host.state();
+
+    state.thruHostToHost = true;
+    state.SetSyncModes (0, { 0, 12, 0, 0, 0, 0, 0 });
+    host.playHead.play();
+
+    std::int64_t allocations = 0;
+
+    for (int round = 0; round < 200; ++round)
+    {
+        // Between blocks the keyboard views queue for the host.
+        state.SendH_NoteOn (2, 60, 100);
+        state.SendH_PitchBend (2, 4000);
+        fillDenseMidi (host.blockMidi(), host.options.blockSize, round);
+
+        // A loop now and then, so Stop, Song Position and Continue go out too.
+        if (round % 50 == 25)
+            host.playHead.locate (8.0);
+
+        AllocationCountingScope counting;
+        host.processPrepared (host.options.blockSize);
+
+        if (round >= 5)   // the first blocks may settle JUCE's own state
+            allocations += counting.count();
+    }
+
+    EXPECT_EQ (allocations, 0);
+    EXPECT_FALSE (host.blockMidi().isEmpty());
+}
+
+TEST (ProcessorThreads, StateFromOneThreadWhileTwoSetParametersAndBlocksRun)
+{
+    HostHarness::Options options;
+    options.clockOut = true;
+    HostHarness host (options);
+    auto& proc = host.processor();
+    auto& state = host.state();
+    state.thruHostToHost = true;
+    host.playHead.play();
+
+    juce::MemoryBlock savedState;
+    {
+        HostHarness source;
+        source.processor().setCurrentProgram (7);
+        source.processor().getStateInformation (savedState);
+    }
+
+    constexpr int rounds = 400;
+    std::atomic<int> running { 0 };
+
+    std::thread stateThread ([&]
+    {
+        ++running;
+        for (int i = 0; i < rounds; ++i)
+        {
+            proc.setStateInformation (savedState.getData(), (int) savedState.getSize());
+            juce::MemoryBlock out;
+            proc.getStateInformation (out);
+            EXPECT_EQ (out.getSize(), savedState.getSize());
+            proc.setCurrentProgram (i % 128);
+        }
+        --running;
+    });
+
+    const auto automate = [&] (unsigned seed)
+    {
+        ++running;
+        std::mt19937 random (seed);
+        for (int i = 0; i < rounds * 4; ++i)
+        {
+            const int h = (int) (random() % 417);
+            proc.setParameter (h, (float) (random() % 1001) / 1000.0f);
+            proc.getParameter (h);
+            proc.getParameterText (h);
+        }
+        --running;
+    };
+    std::thread automationA (automate, 1u), automationB (automate, 2u);
+
+    std::thread audioThread ([&]
+    {
+        ++running;
+        for (int i = 0; i < rounds; ++i)
+        {
+            fillDenseMidi (host.blockMidi(), host.options.blockSize, i);
+            host.processPrepared (host.options.blockSize);
+        }
+        --running;
+    });
+
+    std::thread synthThread ([&]
+    {
+        ++running;
+        for (int i = 0; i < rounds; ++i)
+        {
+            host.synthIn().injectMessage (juce::MidiMessage::controllerEvent (1, 99, 0));
+            host.synthIn().injectMessage (juce::MidiMessage::controllerEvent (1, 98, 40));
+            host.synthIn().injectMessage (juce::MidiMessage::controllerEvent (1, 6, 0));
+            host.synthIn().injectMessage (juce::MidiMessage::controllerEvent (1, 38, i % 128));
+        }
+        --running;
+    });
+
+    // The message thread: the hop, edits from a view and the gesture timer.
+    for (int i = 0; i < rounds; ++i)
+    {
+        host.dispatchHop();
+        proc.PARAMETER_CHANGE (40, i % 128, true, false, false, true);
+        host.advanceAndTick (50.0);
+    }
+
+    for (auto* t : { &stateThread, &automationA, &automationB, &audioThread, &synthThread })
+        t->join();
+
+    host.dispatchHop();
+    host.advanceAndTick (1000.0);
+    EXPECT_EQ (running.load(), 0);
+    EXPECT_EQ (host.openGestures(), 0);
+
+    juce::MemoryBlock finalState;
+    proc.getStateInformation (finalState);
+    EXPECT_EQ (finalState.getSize(), savedState.getSize());
+}
+
+TEST (ProcessorThreads, MidiArrivingWhileTheProcessorIsDestroyedNeverReachesIt)
+{
+    for (int round = 0; round < 5; ++round)
+    {
+        HostHarness host;
+        std::atomic<bool> stop { false };
+
+        std::thread synthThread ([&]
+        {
+            int i = 0;
+            while (! stop)
+            {
+                host.synthIn().injectMessage (juce::MidiMessage::controllerEvent (1, 38, ++i % 128));
+                host.synthIn().injectMessage (juce::MidiMessage::programChange (1, i % 128));
+            }
+        });
+
+        host.destroy();
+        stop = true;
+        synthThread.join();
+        EXPECT_FALSE (host.hasProcessor());
+    }
+}
