@@ -1,0 +1,292 @@
+// System Exclusive with the simulated synthesizer: requests, the global dump
+// with the on-line state and the channel, edit-buffer and program dumps, the
+// bank-receive chain with its cancel and its misbehaving answers, and
+// programs sent back.
+#include "support/SynthLinkFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+namespace
+{
+    using Codes = std::vector<juce::uint32>;
+    using Bytes = std::vector<int>;
+
+    int count (const Codes& codes, juce::uint32 type)
+    {
+        return (int) std::count_if (codes.begin(), codes.end(), [type] (juce::uint32 c) { return (c >> 24) == (type >> 24); });
+    }
+
+    Codes progressCodes (const Codes& codes)
+    {
+        Codes result;
+        for (auto c : codes)
+            if ((c >> 24) == 0x17)
+                result.push_back (c);
+        return result;
+    }
+
+    bool bankEquals (SynthLink& link, int bank)
+    {
+        for (int p = 0; p < 128; ++p)
+            if (link.state->bankStore[bank]->GetData (p) != link.synth.getProgram (bank, p))
+                return false;
+        return true;
+    }
+
+    class SysexLink : public ::testing::Test
+    {
+    protected:
+        SynthLink link;
+    };
+}
+
+TEST_F (SysexLink, RequestsHaveTheirFormsAndLeaveOnlyWhenValid)
+{
+    link.state->Dump_Request (5, 2, 3);
+    link.state->Dump_Request (6);
+    link.state->ReceiveBuffer();
+    link.state->Dump_Request (14);
+    for (auto [bank, program] : { std::pair { 8, 0 }, { -1, 0 }, { 0, 128 } })
+        link.state->Dump_Request (5, bank, program);
+    link.state->Dump_Request (7);
+
+    EXPECT_EQ (link.sentBytes(), (std::vector<Bytes> { { 0xF0, 0x01, 0x2F, 0x05, 2, 3, 0xF7 }, { 0xF0, 0x01, 0x2F, 0x06, 0xF7 },
+                                                       { 0xF0, 0x01, 0x2F, 0x06, 0xF7 }, { 0xF0, 0x01, 0x2F, 0x0E, 0xF7 } }));
+}
+
+TEST_F (SysexLink, TheGlobalAnswerGivesTheOnLineStateAndTheChannel)
+{
+    link.synth.setGlobalByte (2, 5);
+    link.state->getPOLL();
+    EXPECT_FALSE (link.state->onLine.load());
+    EXPECT_EQ (link.codes(), (Codes { LinkCodes::offLine }));
+
+    link.hear();
+    EXPECT_TRUE (link.state->onLine.load());
+    EXPECT_EQ (link.state->synthChannel.load(), 5);
+    EXPECT_EQ (link.state->getSettingsByte (SettingsFiles::channelByte), 5);
+    EXPECT_EQ (link.state->GetValue_Main (2), 4);
+    EXPECT_EQ (link.codes(), (Codes { LinkCodes::channel, LinkCodes::onLine }));
+
+    // The same answer again changes no channel.
+    link.state->getPOLL();
+    link.hear();
+    EXPECT_EQ (link.codes(), (Codes { LinkCodes::offLine, LinkCodes::onLine }));
+
+    // All channels: the plug-in sends on channel 1.
+    link.synth.setGlobalByte (2, 0);
+    link.state->getPOLL();
+    link.hear();
+    EXPECT_EQ (link.state->synthChannel.load(), 1);
+    EXPECT_EQ (link.state->GetValue_Main (2), 0);
+    EXPECT_EQ (link.codes(), (Codes { LinkCodes::offLine, LinkCodes::channel, LinkCodes::onLine }));
+
+    // A short dump still means on-line; the block keeps what it does not carry.
+    link.synth.setGlobalDumpLength (1);
+    link.synth.setGlobalByte (0, 9);
+    link.state->getPOLL();
+    link.hear();
+    EXPECT_TRUE (link.state->onLine.load());
+    EXPECT_EQ (link.state->GetValue_Main (0), 9);
+    EXPECT_EQ (link.state->GetValue_Main (100), 0);
+}
+
+TEST_F (SysexLink, NoAnswerLeavesTheStateOffLine)
+{
+    link.synth.setAnswerMode (SimulatedSynth::AnswerMode::silent);
+    link.state->onLine = true;
+    link.state->getPOLL();
+    link.hear();
+    EXPECT_FALSE (link.state->onLine.load());
+    EXPECT_EQ (link.codes(), (Codes { LinkCodes::offLine }));
+
+    // With the output closed the request cannot leave, and the state shows so.
+    link.state->midiOut->Deactivate_Port();
+    link.state->getPOLL();
+    EXPECT_TRUE (link.sentBytes().size() == 1);   // only the first poll's request
+    EXPECT_EQ (link.codes(), (Codes { LinkCodes::offLine }));
+}
+
+TEST_F (SysexLink, DumpsOutsideABankReceive)
+{
+    // The edit buffer on request.
+    link.state->ReceiveBuffer();
+    link.hear();
+    EXPECT_EQ (link.state->workingBank.Patch_Get(), link.synth.getEditBuffer());
+    EXPECT_EQ (link.codes(), (Codes { LinkCodes::newProgram }));
+
+    // An unrequested program dump selects that program.
+    ASSERT_TRUE (link.synth.sendProgramDump (2, 9));
+    EXPECT_EQ (link.state->currentBank.load(), 2);
+    EXPECT_EQ (link.state->currentProgram.load(), 9);
+    EXPECT_EQ (link.state->bankStore[2]->GetData (9), link.synth.getProgram (2, 9));
+    EXPECT_EQ (link.state->workingBank.Patch_Get(), link.synth.getProgram (2, 9));
+    EXPECT_EQ (link.codes(), (Codes { LinkCodes::bankStore, LinkCodes::newProgram }));
+
+    // Short dumps and a bank the store does not have are ignored.
+    const auto before = link.state->workingBank.Patch_Get();
+    link.synth.setTruncation (2343, true);
+    link.synth.sendEditBufferDump();
+    link.synth.setTruncation (2345, true);
+    link.synth.sendProgramDump (3, 3);
+    link.synth.setTruncation (0, true);
+
+    juce::Array<juce::uint8> ninthBank;
+    ninthBank.insertMultiple (0, 0, ProgramImage::programDumpBytes);
+    ProgramImage::writeDump (before.begin(), before.size(), true, 9, 0, ninthBank.getRawDataPointer());
+    link.synth.sendBytes (ninthBank);
+
+    EXPECT_EQ (link.state->workingBank.Patch_Get(), before);
+    EXPECT_EQ (link.state->currentBank.load(), 2);
+    EXPECT_TRUE (link.codes().empty());
+}
+
+TEST_F (SysexLink, AWholeBankArrivesProgramByProgram)
+{
+    const auto editBefore = link.state->workingBank.Patch_Get();
+
+    link.state->startBankReceive (0, 1, 0);
+    link.hear();
+
+    EXPECT_TRUE (bankEquals (link, 1));
+    const auto codes = link.codes();
+    Codes expected;
+    for (int p = 0; p < 128; ++p)
+        expected.push_back (LinkCodes::progress (1, p));
+    EXPECT_EQ (progressCodes (codes), expected);
+    ASSERT_GE (codes.size(), 2u);
+    EXPECT_EQ (Codes (codes.end() - 2, codes.end()), (Codes { LinkCodes::bankStore, LinkCodes::transferEnd }));
+
+    // Every request asked for the next program; the edit buffer and the
+    // current program stayed.
+    const auto sent = link.sentBytes();
+    ASSERT_EQ (sent.size(), 128u);
+    for (int p = 0; p < 128; ++p)
+        EXPECT_EQ (sent[(size_t) p], (Bytes { 0xF0, 0x01, 0x2F, 0x05, 1, p, 0xF7 }));
+    EXPECT_EQ (link.state->workingBank.Patch_Get(), editBefore);
+    EXPECT_EQ (link.state->currentBank.load(), 0);
+}
+
+TEST_F (SysexLink, AllUserBanksArriveOneAfterAnother)
+{
+    link.synth.setPieceSize (300);   // the answers come in pieces, as over a cable
+    link.state->startBankReceive (7, 0, 0);
+    link.hear();
+
+    for (int bank = 0; bank < 4; ++bank)
+        EXPECT_TRUE (bankEquals (link, bank)) << "bank " << bank;
+
+    const auto codes = link.codes();
+    EXPECT_EQ (progressCodes (codes).size(), 512u);
+    EXPECT_EQ (progressCodes (codes).back(), LinkCodes::progress (3, 127));
+    EXPECT_EQ (count (codes, LinkCodes::transferEnd), 1);
+    EXPECT_EQ (link.state->transferBank.load(), 3);
+
+    // The factory banks were not asked for.
+    EXPECT_FALSE (bankEquals (link, 4));
+}
+
+TEST_F (SysexLink, CancelMidwayStoresTheLastAnswerInItsSlotOnly)
+{
+    link.synth.setAnswerMode (SimulatedSynth::AnswerMode::held);
+    link.state->startBankReceive (0, 2, 0);
+    link.hear();
+    for (int i = 0; i < 10; ++i)
+        link.synth.deliverAnswers();
+
+    EXPECT_EQ (progressCodes (link.codes()).size(), 10u);
+    link.state->endTransfer();
+    link.sentBytes();
+
+    const auto editBefore = link.state->workingBank.Patch_Get();
+    link.synth.deliverAnswers();
+
+    EXPECT_EQ (link.state->bankStore[2]->GetData (10), link.synth.getProgram (2, 10));
+    EXPECT_EQ (link.state->workingBank.Patch_Get(), editBefore);
+    EXPECT_EQ (link.state->currentBank.load(), 0);
+    EXPECT_EQ (link.state->currentProgram.load(), 0);
+    EXPECT_EQ (link.codes(), (Codes { LinkCodes::bankStore }));
+    EXPECT_TRUE (link.sentBytes().empty());
+
+    // Later dumps are handled as usual again.
+    link.synth.sendProgramDump (2, 11);
+    EXPECT_EQ (link.state->currentProgram.load(), 11);
+}
+
+TEST_F (SysexLink, OnlyTheAnswerToTheOutstandingRequestAdvancesTheChain)
+{
+    struct Case { const char* what; std::function<void (SimulatedSynth&)> misbehave; int programsStored; };
+    const Case cases[] = {
+        { "the fifth answer dropped", [] (SimulatedSynth& s) { s.dropAnswer (5); }, 4 },
+        { "a foreign maker", [] (SimulatedSynth& s) { s.setManufacturer (0x02); }, 0 },
+        { "a truncated dump", [] (SimulatedSynth& s) { s.setTruncation (2000, true); }, 0 },
+        { "a dump without its end", [] (SimulatedSynth& s) { s.setTruncation (2340, false); }, 0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SynthLink fresh;
+        fresh.synth.fillWithPattern (7);
+        c.misbehave (fresh.synth);
+
+        fresh.state->startBankReceive (0, 0, 0);
+        fresh.hear();
+
+        int stored = 0;
+        for (int p = 0; p < 128; ++p)
+            stored += fresh.state->bankStore[0]->GetData (p) == fresh.synth.getProgram (0, p) ? 1 : 0;
+        EXPECT_EQ (stored, c.programsStored) << c.what;
+
+        const auto codes = fresh.codes();
+        EXPECT_EQ (progressCodes (codes).size(), (size_t) c.programsStored) << c.what;
+        EXPECT_EQ (count (codes, LinkCodes::transferEnd), 0) << c.what;
+        EXPECT_TRUE (fresh.state->transferActive.load()) << c.what;
+
+        // An unrequested dump meanwhile goes to its slot and does not move the chain.
+        fresh.synth.setManufacturer (0x01);
+        fresh.synth.setTruncation (0, true);
+        fresh.sentBytes();
+        fresh.synth.sendProgramDump (0, 100);
+        EXPECT_EQ (fresh.state->bankStore[0]->GetData (100), fresh.synth.getProgram (0, 100)) << c.what;
+        EXPECT_TRUE (fresh.codes().empty()) << c.what;
+        EXPECT_TRUE (fresh.sentBytes().empty()) << c.what;
+        EXPECT_EQ (fresh.state->currentProgram.load(), 0) << c.what;
+    }
+}
+
+TEST_F (SysexLink, ProgramsGoBackToTheSynthesizer)
+{
+    const auto image = SimulatedSynth::patternImage (4242);
+
+    // Into a bank slot: the store, the views and the synthesizer's slot.
+    link.state->SEND_PROGRAM (true, true, 3, 17, image, true, true, true);
+    EXPECT_EQ (link.state->bankStore[3]->GetData (17), image);
+    EXPECT_EQ (link.codes(), (Codes { LinkCodes::bankStore, LinkCodes::newProgram }));
+    link.hear();
+    EXPECT_EQ (link.synth.getProgram (3, 17), image);
+
+    // Into the edit buffer.
+    const auto other = SimulatedSynth::patternImage (4243);
+    link.state->SEND_PROGRAM (true, false, 0, 0, other, true, true, true);
+    EXPECT_EQ (link.state->workingBank.Patch_Get(), other);
+    EXPECT_EQ (link.codes(), (Codes { LinkCodes::newProgram }));
+    link.hear();
+    EXPECT_EQ (link.synth.getEditBuffer(), other);
+
+    // The edit buffer as it is.
+    link.state->Program_Param_Set (22, 99);
+    link.state->TransmitBuffer();
+    link.hear();
+    EXPECT_EQ (link.synth.getEditByte (22), 99);
+
+    // Nothing without store, nothing for a bank outside.
+    link.sentBytes();
+    link.state->SEND_PROGRAM (false, true, 3, 18, image, true, true, true);
+    link.state->SEND_PROGRAM (true, true, 8, 0, image, true, true, true);
+    link.state->SEND_PROGRAM (true, true, 0, 128, image, true, true, true);
+    EXPECT_TRUE (link.sentBytes().empty());
+    EXPECT_EQ (link.codes(), (Codes { LinkCodes::newProgram }));   // TransmitBuffer's
+}
