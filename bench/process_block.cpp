@@ -1,0 +1,126 @@
+// processBlock of the plug-in idle, with beat clock output and with a dense
+// host MIDI stream, each beside an empty pass-through processor that gets the
+// same audio and MIDI in the same run.
+#include "BenchHost.h"
+
+namespace
+{
+    constexpr double rate = 48000.0;
+    constexpr int block = 512;
+
+    // The reference: a processor that leaves audio and MIDI as they are.
+    class PassThroughProcessor : public juce::AudioProcessor
+    {
+    public:
+        PassThroughProcessor()
+            : AudioProcessor (BusesProperties().withInput ("In", juce::AudioChannelSet::stereo(), true)
+                                                .withOutput ("Out", juce::AudioChannelSet::stereo(), true)) {}
+
+        const juce::String getName() const override { return "pass"; }
+        void prepareToPlay (double, int) override {}
+        void releaseResources() override {}
+        void processBlock (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi) override
+        {
+            benchmark::DoNotOptimize (audio.getReadPointer (0));
+            benchmark::DoNotOptimize (midi.data.size());
+        }
+        double getTailLengthSeconds() const override { return 0.0; }
+        bool acceptsMidi() const override { return true; }
+        bool producesMidi() const override { return true; }
+        juce::AudioProcessorEditor* createEditor() override { return nullptr; }
+        bool hasEditor() const override { return false; }
+        int getNumPrograms() override { return 1; }
+        int getCurrentProgram() override { return 0; }
+        void setCurrentProgram (int) override {}
+        const juce::String getProgramName (int) override { return {}; }
+        void changeProgramName (int, const juce::String&) override {}
+        void getStateInformation (juce::MemoryBlock&) override {}
+        void setStateInformation (const void*, int) override {}
+    };
+
+    enum class Load { idle, clock, denseMidi };
+
+    // 64 events a block: notes on and off, a controller and the pitch wheel.
+    void fillMidi (juce::MidiBuffer& midi, Load load, int round)
+    {
+        midi.clear();
+        if (load != Load::denseMidi)
+            return;
+
+        for (int i = 0; i < 30; ++i)
+        {
+            const int pos = i * block / 30;
+            const int note = 36 + (round + i) % 48;
+            midi.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) 100), pos);
+            midi.addEvent (juce::MidiMessage::noteOff (1, note), pos + 1);
+        }
+        midi.addEvent (juce::MidiMessage::controllerEvent (1, 74, round & 127), 7);
+        midi.addEvent (juce::MidiMessage::pitchWheel (1, (round * 131) & 16383), 9);
+    }
+
+    void run (benchmark::State& state, juce::AudioProcessor& processor, Load load, bench::PlayingHead* head)
+    {
+        processor.setPlayConfigDetails (2, 2, rate, block);
+        processor.prepareToPlay (rate, block);
+
+        juce::AudioBuffer<float> audio (2, block);
+        audio.clear();
+        juce::MidiBuffer midi;
+        midi.ensureSize (1 << 16);
+
+        int round = 0;
+        // Both processors get their block's MIDI filled the same way, inside
+        // the measured loop, so the fill cancels out of the ratio.
+        for (auto _ : state)
+        {
+            fillMidi (midi, load, ++round);
+            processor.processBlock (audio, midi);
+            if (head != nullptr)
+                head->samples += block;
+
+            benchmark::DoNotOptimize (midi.data.size());
+        }
+
+        processor.releaseResources();
+    }
+
+    void plugIn (benchmark::State& state, Load load)
+    {
+        VelridAudioProcessor processor;
+        auto& cntr = processor.midiCntrState;
+        cntr.midiOut->Activate_Port (1);
+        cntr.clockOut = load == Load::clock;
+        cntr.thruHostToHost = load == Load::denseMidi;
+
+        // Idle is a stopped transport; the clock and MIDI cases play.
+        bench::PlayingHead head;
+        head.playing = load != Load::idle;
+        processor.setPlayHead (&head);
+        run (state, processor, load, &head);
+    }
+
+    void passThrough (benchmark::State& state, Load load)
+    {
+        PassThroughProcessor processor;
+        run (state, processor, load, nullptr);
+    }
+}
+
+static void ProcessBlockIdle (benchmark::State& s)             { plugIn (s, Load::idle); }
+static void ProcessBlockIdleReference (benchmark::State& s)    { passThrough (s, Load::idle); }
+static void ProcessBlockClock (benchmark::State& s)            { plugIn (s, Load::clock); }
+static void ProcessBlockClockReference (benchmark::State& s)   { passThrough (s, Load::clock); }
+static void ProcessBlockDenseMidi (benchmark::State& s)        { plugIn (s, Load::denseMidi); }
+static void ProcessBlockDenseMidiReference (benchmark::State& s) { passThrough (s, Load::denseMidi); }
+
+BENCHMARK (ProcessBlockIdle);
+BENCHMARK (ProcessBlockIdleReference);
+BENCHMARK (ProcessBlockClock);
+BENCHMARK (ProcessBlockClockReference);
+BENCHMARK (ProcessBlockDenseMidi);
+BENCHMARK (ProcessBlockDenseMidiReference);
+
+int main (int argc, char** argv)
+{
+    return bench::runAll (argc, argv);
+}
