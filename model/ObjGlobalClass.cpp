@@ -177,7 +177,7 @@ namespace
         if (value >= 0 && value < kind.count)
             return kind.texts[value];
         if (kind.beyond == Beyond::number)
-            return juce::String (value + kind.offset);
+            return juce::String ((juce::int64) value + kind.offset);
         return {};
     }
 }

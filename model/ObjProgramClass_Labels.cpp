@@ -133,7 +133,8 @@ namespace
 
     static_assert (std::size (destinationNames) == seqSlewDestination + 1);
 
-    juce::String number (int value)
+    // Offsets are taken in 64 bits, so that no value from a caller overflows.
+    juce::String number (juce::int64 value)
     {
         return juce::String (value);
     }
@@ -191,9 +192,9 @@ namespace
         { 16,  [] (const ObjProgramClass& m, int v) { return m.ValDes_PitchBR (v); } },
         { 17,  [] (const ObjProgramClass& m, int v) { return m.ValDes_Sources (v); } },
         { 20,  [] (const ObjProgramClass& m, int v) { return m.ValDes_UnisonMode (v); } },
-        { 21,  [] (const ObjProgramClass&, int v) { return number (v - 127); } },
-        { 22,  [] (const ObjProgramClass&, int v) { return number (v - 50); } },
-        { 23,  [] (const ObjProgramClass&, int v) { return number (v - 64); } },
+        { 21,  [] (const ObjProgramClass&, int v) { return number ((juce::int64) v - 127); } },
+        { 22,  [] (const ObjProgramClass&, int v) { return number ((juce::int64) v - 50); } },
+        { 23,  [] (const ObjProgramClass&, int v) { return number ((juce::int64) v - 64); } },
         { 32,  [] (const ObjProgramClass& m, int v) { return m.ValDes_KeyMode (v); } },
         { 40,  [] (const ObjProgramClass& m, int v) { return m.ValDes_FX_type (v); } },
         { 77,  [] (const ObjProgramClass&, int v) { return destinationsWithSlew (v); } },
@@ -257,7 +258,7 @@ juce::String ObjProgramClass::ValDes_UnisonMode (int value) const
 {
     if (value == 0)
         return "1 Voice";
-    return number (value + 1) + " Voices";
+    return number ((juce::int64) value + 1) + " Voices";
 }
 
 juce::String ObjProgramClass::ValDes_LfoFrqSync (int value, int synced) const

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 
 namespace
@@ -128,7 +129,8 @@ TEST (ObjGlobalClass, ValueTextsOfEveryKind)
         { 19, 0, "0->0" }, { 19, 15, "15->32760" }, { 19, 24, "24->65535" }, { 19, 25, "" },
         { 20, 0, "" }, { 32, 5, "" }, { 44, 1, "" },
         { 45, 0, "Normal" }, { 45, 16, "RegaB." }, { 45, 21, "JP Miyakob" }, { 45, 22, "" },
-        { 46, 0, "1" }, { 46, 9, "10" },
+        { 46, 0, "1" }, { 46, 9, "10" }, { 46, std::numeric_limits<int>::max(), "2147483648" },
+        { 1, std::numeric_limits<int>::min(), "-2147483660" },
         { 47, 0, "" }, { -1, 0, "" }, { 1000, 3, "" },
     };
     for (const auto& c : cases)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 #include <vector>
 
@@ -64,6 +65,9 @@ namespace
         { 21, 0, "-127" }, { 21, 127, "0" }, { 21, 254, "127" }, { 21, 255, "128" },
         { 22, 0, "-50" }, { 22, 50, "0" }, { 22, 100, "50" },
         { 23, 0, "-64" }, { 23, 127, "63" },
+        // the offset kinds at the ends of int: no value overflows
+        { 21, std::numeric_limits<int>::min(), "-2147483775" }, { 22, std::numeric_limits<int>::min(), "-2147483698" },
+        { 23, std::numeric_limits<int>::min(), "-2147483712" }, { 20, std::numeric_limits<int>::max(), "2147483648 Voices" },
         // key mode
         { 32, 0, "Low" }, { 32, 5, "Last Retrig" }, { 32, 6, "*/*" },
         // effect type: empty beyond the list
