@@ -9,7 +9,8 @@
 
 namespace
 {
-    // One block's worth of host MIDI: notes, a controller and the pitch wheel.
+    // One block's worth of host MIDI: notes, a controller and the pitch wheel,
+    // and now and then a bank select with a program change.
     void fillDenseMidi (juce::MidiBuffer& midi, int block, int round)
     {
         midi.clear();
@@ -22,6 +23,12 @@ namespace
         }
         midi.addEvent (juce::MidiMessage::controllerEvent (1, 1, round % 128), 3);
         midi.addEvent (juce::MidiMessage::pitchWheel (1, (round * 97) % 16384), 5);
+
+        if (round % 10 == 0)
+        {
+            midi.addEvent (juce::MidiMessage::controllerEvent (1, 32, (round / 10) % 8), 11);
+            midi.addEvent (juce::MidiMessage::programChange (1, round % 128), 12);
+        }
     }
 }
 
