@@ -55,6 +55,7 @@ public:
     explicit VirtualMidiOutputDevice (std::shared_ptr<State>);
 
 private:
+    friend class VirtualMidiDevices;
     std::shared_ptr<State> state;
 };
 
@@ -77,6 +78,7 @@ public:
     explicit VirtualMidiInputDevice (std::shared_ptr<State>);
 
 private:
+    friend class VirtualMidiDevices;
     std::shared_ptr<State> state;
 };
 
