@@ -237,10 +237,7 @@ void MidiCntrState::Receive_MIDI_CC (const juce::MidiMessage& message)
             // Only the synthesizer's eight banks are taken; anything else
             // leaves the current bank as it was.
             if (isBankNumber (value))
-            {
-                currentBank = value;
                 PROGRAM_MESSAGE (value * 128 + currentProgram, true, false, pcAutomation);
-            }
             break;
 
         default:

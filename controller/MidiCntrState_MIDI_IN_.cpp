@@ -188,7 +188,10 @@ void MidiCntrState::handleSynthMessage (const juce::MidiMessage& message)
     else if (message.isProgramChange())
     {
         const int program = message.getProgramChangeNumber();
-        currentProgram = program;
+        {
+            const juce::ScopedLock sl (stateLock);
+            currentProgram = program;
+        }
         PROGRAM_MESSAGE (currentBank * 128 + program, true, false, pcAutomation);
         Internal_ProgramChange (channel, program);
     }
