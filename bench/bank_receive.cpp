@@ -7,17 +7,13 @@
 //   reported and answered with the next request;
 // - the reference: a plain unpack of the same 128 dumps.
 // On a DIN cable one program dump takes 750.7 ms on the wire.
+#include "BenchHost.h"
 #include "controller/MidiCntrState.h"
 #include "platform/VirtualMidiDevices.h"
 #include "support/SimulatedSynth.h"
 
 #include <benchmark/benchmark.h>
-#include <juce_events/juce_events.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace
@@ -139,24 +135,5 @@ BENCHMARK (ReferenceUnpackOfTheSameDumps)->Unit (benchmark::kMicrosecond);
 // program runs with HOME in a fresh temporary folder, never the user's.
 int main (int argc, char** argv)
 {
-    std::string pattern = "/tmp/tessaline-bench-home-XXXXXX";
-    char* home = mkdtemp (pattern.data());
-    if (home == nullptr)
-        return 1;
-    setenv ("HOME", home, 1);
-
-    int result = 0;
-    {
-        juce::ScopedJuceInitialiser_GUI juce;
-        benchmark::Initialize (&argc, argv);
-        if (benchmark::ReportUnrecognizedArguments (argc, argv))
-            result = 1;
-        else
-            benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
-    }
-
-    std::error_code ignored;
-    std::filesystem::remove_all (home, ignored);
-    return result;
+    return bench::runAll (argc, argv);
 }
