@@ -14,7 +14,10 @@ class VelridAudioProcessor;
 // processor's operations of the same meaning, so rounding, "differs from the
 // stored value" and the "Disabled" texts hold whichever way a host asks, and
 // a value reported to the host passes through the processor's setParameter.
-class VelridHostParameter : public juce::HostedAudioProcessorParameter
+// Its ID, "p" and the host index, starts with a letter: the LV2 wrapper makes
+// each parameter's URI from its ID, and an ID that is only digits would have
+// its first digit replaced there, so that "1", "2" ... "9" would share one URI.
+class VelridHostParameter : public juce::AudioProcessorParameterWithID
 {
 public:
     VelridHostParameter (VelridAudioProcessor& owner, int hostIndex);
@@ -30,7 +33,6 @@ public:
     juce::String getText (float normalisedValue, int maximumStringLength) const override;
     float getValueForText (const juce::String& text) const override;
     juce::String getCurrentValueAsText() const override;
-    juce::String getParameterID() const override;
 
     const int hostIndex;
 

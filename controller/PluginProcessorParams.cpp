@@ -29,7 +29,8 @@ namespace
 
 //==============================================================================
 VelridHostParameter::VelridHostParameter (VelridAudioProcessor& o, int h)
-    : hostIndex (h), owner (o)
+    : AudioProcessorParameterWithID (juce::ParameterID { "p" + juce::String (h), 1 }, {}),
+      hostIndex (h), owner (o)
 {
 }
 
@@ -39,7 +40,6 @@ float VelridHostParameter::getDefaultValue() const       { return 0.0f; }
 juce::String VelridHostParameter::getLabel() const       { return {}; }
 bool VelridHostParameter::isDiscrete() const             { return true; }
 bool VelridHostParameter::isBoolean() const              { return owner.getParameterSteps (hostIndex) == 2; }
-juce::String VelridHostParameter::getParameterID() const { return juce::String (hostIndex); }
 
 int VelridHostParameter::getNumSteps() const
 {
