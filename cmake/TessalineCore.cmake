@@ -1,7 +1,38 @@
 # The one static library that holds all of the system's own code, with JUCE's
-# modules compiled once into it. Every test, benchmark and (later) plug-in
-# format links it; JUCE's module targets stay private, and the library
-# re-exports the include folders and definitions that its headers need.
+# modules compiled once into it. It is the shared code of the plug-in: the
+# format targets (tessaline_core_VST3, _LV2, _Standalone ...) link it, and so
+# does every test and benchmark. JUCE's module targets stay private, and the
+# library re-exports the include folders and definitions that its headers need.
+
+include(cmake/TessalinePlugin.cmake)
+
+# The plug-in's formats: on macOS the Audio Unit, VST3 and the Standalone, plus
+# VST when CMake is given the path of a VST 2.4 SDK; elsewhere VST3, LV2 and
+# the Standalone. The sanitizer builds of scripts/test.sh build the VST3 only:
+# a sanitized module loads only into a sanitized process.
+if(APPLE)
+  set(default_formats AU VST3 Standalone)
+else()
+  set(default_formats VST3 LV2 Standalone)
+endif()
+set(TESSALINE_PLUGIN_FORMATS "${default_formats}" CACHE STRING "The plug-in formats to build")
+set(TESSALINE_VST2_SDK_PATH "" CACHE PATH "Folder of a VST 2.4 SDK; builds the VST format on macOS")
+
+set(TESSALINE_FORMATS ${TESSALINE_PLUGIN_FORMATS})
+if(APPLE AND TESSALINE_VST2_SDK_PATH)
+  juce_set_vst2_sdk_path("${TESSALINE_VST2_SDK_PATH}")
+  list(APPEND TESSALINE_FORMATS VST)
+endif()
+if(LV2 IN_LIST TESSALINE_FORMATS)
+  # The LV2 manifest is written at build time by a helper that loads the
+  # plug-in; ours runs it with HOME in the build folder, so building never
+  # creates settings files in the developer's own settings folder.
+  tessaline_add_lv2_helper()
+endif()
+
+juce_add_plugin(tessaline_core
+  FORMATS ${TESSALINE_FORMATS}
+  ${TESSALINE_PLUGIN_IDENTITY})
 
 set(TESSALINE_SOURCE_FOLDERS model controller widgets platform)
 
@@ -13,7 +44,7 @@ foreach(folder ${TESSALINE_SOURCE_FOLDERS})
   list(APPEND TESSALINE_CORE_SOURCES ${folder_sources})
 endforeach()
 
-add_library(tessaline_core STATIC ${TESSALINE_CORE_SOURCES})
+target_sources(tessaline_core PRIVATE ${TESSALINE_CORE_SOURCES})
 
 target_include_directories(tessaline_core PUBLIC
   ${CMAKE_SOURCE_DIR}
@@ -22,7 +53,14 @@ target_include_directories(tessaline_core PUBLIC
   ${CMAKE_SOURCE_DIR}/widgets
   ${CMAKE_SOURCE_DIR}/platform)
 
-target_compile_definitions(tessaline_core PUBLIC ${TESSALINE_JUCE_DEFINITIONS})
+target_compile_definitions(tessaline_core PUBLIC
+  ${TESSALINE_JUCE_DEFINITIONS}
+  # Debian's JUCE ignores juce_add_plugin's LV2URI, so the wrapper gets it here.
+  JucePlugin_LV2URI="${TESSALINE_LV2_URI}"
+  # The plug-in hosting test loads the built VST3 through JUCE's own VST3
+  # host; with hosting on, the VST3 wrapper takes the SDK's headers only, so
+  # the SDK is compiled once, here.
+  JUCE_PLUGINHOST_VST3=1)
 
 target_link_libraries(tessaline_core
   PRIVATE
@@ -47,15 +85,15 @@ target_link_libraries(tessaline_core PUBLIC PNG::PNG JPEG::JPEG)
 set_source_files_properties(${TESSALINE_CORE_SOURCES} PROPERTIES COMPILE_OPTIONS "${TESSALINE_WARNINGS}")
 
 # Re-export what JUCE's private module targets give the library, so that a
-# consumer needs nothing but target_link_libraries(... tessaline_core).
+# consumer needs nothing but target_link_libraries(... tessaline_core). The
+# format switches (JucePlugin_Build_*) and the shared-code marker stay behind:
+# each format target sets its own, and two values of one macro would clash.
 target_include_directories(tessaline_core INTERFACE
   $<TARGET_PROPERTY:tessaline_core,INCLUDE_DIRECTORIES>)
 target_compile_definitions(tessaline_core INTERFACE
-  $<TARGET_PROPERTY:tessaline_core,COMPILE_DEFINITIONS>)
+  "$<FILTER:$<TARGET_PROPERTY:tessaline_core,COMPILE_DEFINITIONS>,EXCLUDE,^(JucePlugin_Build_|JUCE_SHARED_CODE)>")
 
-if(CMAKE_BUILD_TYPE STREQUAL "Release")
-  set_property(TARGET tessaline_core PROPERTY INTERPROCEDURAL_OPTIMIZATION ON)
-endif()
+tessaline_configure_plugin_targets(tessaline_core)
 
 # Factory banks: a small JUCE-free generator builds the 512 factory programs
 # from the layer row table at build time, into the build folder; the generated

@@ -3,6 +3,8 @@
 #   scripts/test.sh            plain build in build/
 #   scripts/test.sh --asan     AddressSanitizer + UndefinedBehaviorSanitizer, in build-asan/
 #   scripts/test.sh --tsan     ThreadSanitizer, in build-tsan/
+# The sanitizer builds make the VST3 only and load it in JUCE's VST3 host; the
+# hosts that are not built on JUCE run the plain build's plug-in.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 
@@ -23,7 +25,8 @@ case "$variant" in
   asan)
     build="${TESSALINE_BUILD_DIR:-$root/build-asan}"
     san="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
-    flags=(-DCMAKE_CXX_FLAGS="$san" -DCMAKE_C_FLAGS="$san" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined")
+    flags=(-DCMAKE_CXX_FLAGS="$san" -DCMAKE_C_FLAGS="$san" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined"
+           -DCMAKE_MODULE_LINKER_FLAGS="-fsanitize=address,undefined" -DTESSALINE_PLUGIN_FORMATS=VST3)
     export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
     export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
     export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
@@ -31,7 +34,8 @@ case "$variant" in
   tsan)
     build="${TESSALINE_BUILD_DIR:-$root/build-tsan}"
     san="-fsanitize=thread -fno-omit-frame-pointer"
-    flags=(-DCMAKE_CXX_FLAGS="$san" -DCMAKE_C_FLAGS="$san" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread")
+    flags=(-DCMAKE_CXX_FLAGS="$san" -DCMAKE_C_FLAGS="$san" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread"
+           -DCMAKE_MODULE_LINKER_FLAGS="-fsanitize=thread" -DTESSALINE_PLUGIN_FORMATS=VST3)
     export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
     ;;
 esac
