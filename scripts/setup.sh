@@ -9,6 +9,8 @@ packages=(
   libasound2-dev libx11-dev libxext-dev libxinerama-dev libxrandr-dev libxcursor-dev
   libfreetype-dev libfontconfig1-dev libgl-dev libpng-dev libjpeg-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
+  # Real hosts for the plug-in checks, and a display for the Standalone.
+  ardour jackd2 jalv lilv-utils xvfb
 )
 # Further packages that only some runs need (the fuzz build's clang), as one
 # blank-separated list in the environment.

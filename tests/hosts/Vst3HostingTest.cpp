@@ -1,0 +1,140 @@
+// The built VST3 bundle, loaded the way a JUCE-based host loads it: through
+// the plug-in format manager and JUCE's VST3 host. What the host sees is
+// compared with a processor made in this process, so a wrapper that loses
+// parameters, programs, MIDI or state shows up here.
+#include "controller/PluginProcessor.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_events/juce_events.h>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    class Vst3Hosting : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            formats.addFormat (new juce::VST3PluginFormat());
+            formats.getFormat (0)->findAllTypesForFile (types, TESSALINE_VST3_BUNDLE);
+            ASSERT_EQ (types.size(), 1) << "no plug-in in " << TESSALINE_VST3_BUNDLE;
+        }
+
+        std::unique_ptr<juce::AudioPluginInstance> load()
+        {
+            juce::String error;
+            auto instance = formats.createPluginInstance (*types[0], 48000.0, 512, error);
+            EXPECT_NE (instance, nullptr) << error;
+            return instance;
+        }
+
+        // The host's parameters without those the VST3 wrapper adds: a bypass
+        // switch, a program selector, and the hidden parameters that carry the
+        // host's MIDI controllers into the plug-in, which cannot be automated.
+        static juce::Array<juce::AudioProcessorParameter*> ownParameters (juce::AudioPluginInstance& instance)
+        {
+            juce::Array<juce::AudioProcessorParameter*> result;
+            for (auto* p : instance.getParameters())
+                if (p != instance.getBypassParameter() && p->isAutomatable() && p->getName (64) != "Program")
+                    result.add (p);
+            return result;
+        }
+
+        static juce::MemoryBlock stateOf (juce::AudioPluginInstance& instance)
+        {
+            juce::MemoryBlock state;
+            instance.getStateInformation (state);
+            return state;
+        }
+
+        juce::ScopedJuceInitialiser_GUI juceRunning;
+        juce::AudioPluginFormatManager formats;
+        juce::OwnedArray<juce::PluginDescription> types;
+    };
+}
+
+TEST_F (Vst3Hosting, DescribesTheInstrumentWithItsIdentity)
+{
+    const auto& d = *types[0];
+    EXPECT_EQ (d.pluginFormatName, "VST3");
+    EXPECT_EQ (d.name, "Tessaline");
+    EXPECT_EQ (d.manufacturerName, "Corvane");
+    EXPECT_EQ (d.version, "1.2.2");
+    EXPECT_TRUE (d.isInstrument);
+    EXPECT_EQ (d.numInputChannels, 2);
+    EXPECT_EQ (d.numOutputChannels, 2);
+}
+
+TEST_F (Vst3Hosting, OffersTheProcessorsParametersProgramsAndMidi)
+{
+    auto instance = load();
+    ASSERT_NE (instance, nullptr);
+    VelridAudioProcessor reference;
+
+    EXPECT_TRUE (instance->acceptsMidi());
+    EXPECT_TRUE (instance->producesMidi());
+    EXPECT_FALSE (instance->hasEditor());
+
+    const auto params = ownParameters (*instance);
+    ASSERT_EQ (params.size(), 417);
+    for (int h = 0; h < params.size(); ++h)
+    {
+        EXPECT_EQ (params[h]->getName (1024), reference.getParameterName (h)) << "host index " << h;
+        EXPECT_FLOAT_EQ (params[h]->getValue(), reference.getParameter (h)) << "host index " << h;
+    }
+
+    ASSERT_EQ (instance->getNumPrograms(), 128);
+    for (int i = 0; i < 128; ++i)
+        EXPECT_EQ (instance->getProgramName (i), reference.getProgramName (i)) << "program " << i;
+}
+
+TEST_F (Vst3Hosting, StateRestoredIntoASecondInstanceComesBackByteForByte)
+{
+    auto first = load();
+    ASSERT_NE (first, nullptr);
+    const auto params = ownParameters (*first);
+    ASSERT_EQ (params.size(), 417);
+
+    // An edit of a program parameter and a plug-in program other than the first.
+    first->setCurrentProgram (5);
+    auto* edited = params[20];
+    edited->setValueNotifyingHost (edited->getValue() < 0.5f ? 1.0f : 0.0f);
+    const float editedValue = edited->getValue();
+    const auto state = stateOf (*first);
+    ASSERT_GT (state.getSize(), (size_t) 128 * 2048);
+
+    auto second = load();
+    ASSERT_NE (second, nullptr);
+    second->setStateInformation (state.getData(), (int) state.getSize());
+
+    EXPECT_EQ (stateOf (*second), state);
+    EXPECT_EQ (second->getCurrentProgram(), 5);
+    EXPECT_FLOAT_EQ (ownParameters (*second)[20]->getValue(), editedValue);
+}
+
+TEST_F (Vst3Hosting, PassesAudioThroughWhileHostMidiFlows)
+{
+    auto instance = load();
+    ASSERT_NE (instance, nullptr);
+    instance->enableAllBuses();
+    instance->prepareToPlay (48000.0, 512);
+
+    juce::AudioBuffer<float> audio (2, 512);
+    for (int block = 0; block < 8; ++block)
+    {
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < 512; ++i)
+                audio.setSample (ch, i, (float) ((i + ch) % 17) / 17.0f);
+
+        juce::MidiBuffer midi;
+        midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
+        midi.addEvent (juce::MidiMessage::noteOff (1, 60), 256);
+        instance->processBlock (audio, midi);
+
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < 512; i += 101)
+                EXPECT_FLOAT_EQ (audio.getSample (ch, i), (float) ((i + ch) % 17) / 17.0f);
+    }
+    instance->releaseResources();
+}
