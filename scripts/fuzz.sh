@@ -35,11 +35,12 @@ TESSALINE_EXTRA_PACKAGES="clang-14 libclang-rt-14-dev llvm-14" "$root/scripts/se
 
 export CCACHE_SLOPPINESS=time_macros
 started=$SECONDS
-# Only the core library and the fuzz programs: no tests, no benchmarks.
+# Only the core library and the fuzz programs: no tests, no benchmarks, no
+# plug-in formats.
 CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$build" -G Ninja \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSALINE_FUZZ=ON \
   -DBUILD_TESTING=OFF -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON >/dev/null
-cmake --build "$build" --parallel "$(nproc)"
+cmake --build "$build" --parallel "$(nproc)" --target tessaline_fuzz
 echo "fuzz: build took $((SECONDS - started)) s"
 
 if [ "$mode" = "build" ]; then exit 0; fi

@@ -10,24 +10,18 @@
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
     constexpr int dumpBytes = ProgramImage::programDumpBytes;
-    auto input = fuzz::readBankInput (data, size, 256 * (size_t) dumpBytes);
-    auto& bank = *input.bank;
-
-    auto expected = bank.bankData;
-    bank.AddPBankPackedData (input.bytes);
-
-    for (int j = 0; j < input.bytes.size() / dumpBytes; ++j)
-    {
-        const auto* dump = input.bytes.begin() + j * dumpBytes;
-        if (! fuzz::referenceIsDump (dump, dumpBytes, fuzz::referenceProgramDump))
-            continue;
-        const auto image = fuzz::referenceUnpack (dump + 6, ProgramImage::packedBytes);
-        fuzz::writeByArrayRule (expected, (juce::int64) j * ProgramImage::imageBytes, image.data(),
-                                ProgramImage::imageBytes, input.synthesizerBank);
-    }
-
-    if (input.synthesizerBank)
-        FUZZ_CHECK (bank.bankData.size() == fuzz::wholeBankBytes);
-    FUZZ_CHECK (fuzz::sameBytes (bank.bankData, expected));
-    return 0;
+    return fuzz::checkBankFill (data, size, 256 * (size_t) dumpBytes,
+        [] (Bank_Program& bank, const juce::Array<juce::uint8>& dumps) { bank.AddPBankPackedData (dumps); },
+        [] (const juce::Array<juce::uint8>& dumps, juce::Array<juce::uint8>& expected, bool synthesizerBank)
+        {
+            for (int j = 0; j < dumps.size() / dumpBytes; ++j)
+            {
+                const auto* dump = dumps.begin() + j * dumpBytes;
+                if (! fuzz::referenceIsDump (dump, dumpBytes, fuzz::referenceProgramDump))
+                    continue;
+                const auto image = fuzz::referenceUnpack (dump + 6, ProgramImage::packedBytes);
+                fuzz::writeByArrayRule (expected, (juce::int64) j * ProgramImage::imageBytes, image.data(),
+                                        ProgramImage::imageBytes, synthesizerBank);
+            }
+        });
 }

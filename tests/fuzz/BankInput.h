@@ -120,4 +120,24 @@ namespace fuzz
         const auto room = limit - bank.size();
         bank.addArray (bytes + (from - start), (int) juce::jmax ((juce::int64) 0, juce::jmin (end - from, room)));
     }
+
+    // One bank target's run: the bank and its bytes from the input, the fill
+    // under test, then the bank compared with what the array rule makes of the
+    // writes that the fill should have done (expectWrites adds them to a copy
+    // of the bank as it was).
+    template <typename Fill, typename ExpectWrites>
+    int checkBankFill (const uint8_t* data, size_t size, size_t maxBytes, Fill fill, ExpectWrites expectWrites)
+    {
+        auto input = readBankInput (data, size, maxBytes);
+        auto& bank = *input.bank;
+
+        auto expected = bank.bankData;
+        fill (bank, input.bytes);
+        expectWrites (input.bytes, expected, input.synthesizerBank);
+
+        if (input.synthesizerBank)
+            FUZZ_CHECK (bank.bankData.size() == wholeBankBytes);
+        FUZZ_CHECK (sameBytes (bank.bankData, expected));
+        return 0;
+    }
 }

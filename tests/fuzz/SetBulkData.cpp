@@ -7,18 +7,12 @@
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
     constexpr int imageBytes = ProgramImage::imageBytes;
-    auto input = fuzz::readBankInput (data, size, 256 * (size_t) imageBytes);
-    auto& bank = *input.bank;
-
-    auto expected = bank.bankData;
-    bank.SetBulkData (input.bytes);
-
-    for (int i = 0; i < input.bytes.size() / imageBytes; ++i)
-        fuzz::writeByArrayRule (expected, (juce::int64) i * imageBytes, input.bytes.begin() + i * imageBytes,
-                                imageBytes, input.synthesizerBank);
-
-    if (input.synthesizerBank)
-        FUZZ_CHECK (bank.bankData.size() == fuzz::wholeBankBytes);
-    FUZZ_CHECK (fuzz::sameBytes (bank.bankData, expected));
-    return 0;
+    return fuzz::checkBankFill (data, size, 256 * (size_t) imageBytes,
+        [] (Bank_Program& bank, const juce::Array<juce::uint8>& images) { bank.SetBulkData (images); },
+        [] (const juce::Array<juce::uint8>& images, juce::Array<juce::uint8>& expected, bool synthesizerBank)
+        {
+            for (int i = 0; i < images.size() / imageBytes; ++i)
+                fuzz::writeByArrayRule (expected, (juce::int64) i * imageBytes, images.begin() + i * imageBytes,
+                                        imageBytes, synthesizerBank);
+        });
 }
