@@ -1,4 +1,5 @@
 #include "MidiCntrState.h"
+#include "model/BankFolder.h"
 
 namespace
 {
@@ -153,8 +154,8 @@ void MidiCntrState::Program_Param_Set (int id, int value)
             value &= 0xFF;
             buffer.setUnchecked (id, (juce::uint8) value);
         }
-        else if (id == special[0]) currentBank = value;
-        else if (id == special[1]) currentProgram = value;
+        else if (id == special[0]) { if (! isBankNumber (value)) return; currentBank = value; }
+        else if (id == special[1]) { if (value < 0 || value >= BankFolder::programsPerBank) return; currentProgram = value; }
         else if (id == special[2]) seqPlayA = value;
         else if (id == special[3]) seqPlayB = value;
         else if (id == special[4]) editLayerB = value;

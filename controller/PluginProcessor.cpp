@@ -196,11 +196,11 @@ void VelridAudioProcessor::process_NextMidiEvent (const juce::MidiMessage& messa
         const int controller = message.getControllerNumber();
         const int value = message.getControllerValue();
 
-        if (controller == 32)
-        {
-            state.currentBank = value;
+        // Only the synthesizer's eight banks can be selected; any other bank
+        // number leaves the current bank as it was. Program selection writes
+        // the current bank itself, under the state lock.
+        if (controller == 32 && MidiCntrState::isBankNumber (value))
             state.PROGRAM_MESSAGE (value * 128 + state.currentProgram.load(), true, true, false);
-        }
 
         state.Internal_ControlChange (channel, controller, value);
     }

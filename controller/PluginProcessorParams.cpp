@@ -254,6 +254,11 @@ void VelridAudioProcessor::PARAM_HOST_CHANGE (int id, int value)
 
     if (id == model.specialIds[bankSlot] || id == model.specialIds[programSlot])
     {
+        // "Bank No." reaches 9, but the synthesizer has eight banks: a value
+        // beyond them selects nothing.
+        if (id == model.specialIds[bankSlot] && ! MidiCntrState::isBankNumber (value))
+            return;
+
         {
             const juce::ScopedLock sl (state.stateLock);
             if (id == model.specialIds[bankSlot])

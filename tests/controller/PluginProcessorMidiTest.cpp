@@ -251,3 +251,27 @@ TEST (HostMidiClock, ThePlayingTransportDrivesTheBeatClockOnlyWhileClockOutputIs
         EXPECT_EQ (continues, on ? 1 : 0);
     }
 }
+
+TEST_F (HostMidi, HostBankSelectBeyondTheEightBanksLeavesTheCurrentBank)
+{
+    host.runBlock (midiOf ({ { juce::MidiMessage::controllerEvent (1, 32, 2), 0 } }));
+    ASSERT_EQ (state().currentBank.load(), 2);
+
+    for (int bank : { 8, 9, 127 })
+    {
+        host.runBlock (midiOf ({ { juce::MidiMessage::controllerEvent (1, 32, bank), 0 } }));
+        EXPECT_EQ (state().currentBank.load(), 2) << bank;
+    }
+
+    for (int bank : { -1, 8, 9, 1000 })
+    {
+        state().Program_Param_Set (3000, bank);
+        EXPECT_EQ (state().currentBank.load(), 2) << bank;
+    }
+    for (int program : { -1, 128 })
+    {
+        state().Program_Param_Set (3001, program);
+        EXPECT_GE (state().currentProgram.load(), 0);
+        EXPECT_LT (state().currentProgram.load(), 128);
+    }
+}
