@@ -45,7 +45,11 @@ else
 	ARDOUR.LuaAPI.wait_for_process_callback (8, 5)
 	local proc = find_plugin ()
 	assert (proc, "the plug-in is missing from the loaded session")
-	print ("parameter", param, "loaded as", ARDOUR.LuaAPI.get_processor_param (proc, param))
+	-- The plug-in keeps whole values (0.75 of VCA 2 level's 127 is 95), so the
+	-- value comes back within half a step of the one set.
+	local loaded = ARDOUR.LuaAPI.get_processor_param (proc, param)
+	print ("parameter", param, "loaded as", loaded)
+	assert (math.abs (loaded - value) < 0.005, "the parameter came back as " .. tostring (loaded))
 	assert (Session:save_state ("reloaded", false, false, false, false, false) == 0, "loaded session not saved")
 end
 

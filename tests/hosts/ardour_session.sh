@@ -11,7 +11,7 @@ install_bundle "$bundle" "$HOME/.vst3"
 ardour_scan -q "$HOME/.vst3/$(basename "$bundle")" || fail "the VST3 scanner failed"
 
 session="$work/session"
-export TESSALINE_SESSION_DIR="$session" TESSALINE_PARAMETER=10 TESSALINE_VALUE=0.75
+export TESSALINE_SESSION_DIR="$session" TESSALINE_PARAMETER=10 TESSALINE_VALUE=0.75   # VCA 2 level
 run_step() {
   local output
   output="$(TESSALINE_STEP="$1" timeout 300 ardour7-lua "$here/ardour_session.lua" 2>&1)" \
