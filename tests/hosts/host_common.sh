@@ -8,14 +8,27 @@ export HOME="$work/home"
 mkdir -p "$HOME"
 started_pids=()
 
-# Stops what this check started, last started first (clients before servers).
-stop_started() {
-  local i pid
-  for ((i = ${#started_pids[@]} - 1; i >= 0; i--)); do
-    kill "${started_pids[i]}" 2>/dev/null || true
+# stop_one PID: asks a started process to end and reaps it; one that has not
+# ended after ten seconds is killed.
+stop_one() {
+  local pid="$1" deadline=$((SECONDS + 10))
+  kill "$pid" 2>/dev/null || true
+  while [ -e "/proc/$pid" ] && [ "$(cut -d ' ' -f 3 "/proc/$pid/stat" 2>/dev/null)" != "Z" ]; do
+    if [ "$SECONDS" -ge "$deadline" ]; then
+      kill -KILL "$pid" 2>/dev/null || true
+      break
+    fi
+    sleep 0.05
   done
-  for pid in "${started_pids[@]}"; do
-    wait "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+}
+
+# Stops what this check started, one at a time and last started first, so
+# that each JACK client closes while its server still runs.
+stop_started() {
+  local i
+  for ((i = ${#started_pids[@]} - 1; i >= 0; i--)); do
+    stop_one "${started_pids[i]}"
   done
   started_pids=()
 }

@@ -38,8 +38,13 @@ echo "lv2info: Tessaline by Corvane, 128 presets, MIDI in and out, 417 parameter
 export JACK_DEFAULT_SERVER="tessaline-$$"
 export JACK_NO_AUDIO_RESERVATION=1
 jackd -n "$JACK_DEFAULT_SERVER" --no-realtime -d dummy -r 48000 -p 256 >"$work/jackd.log" 2>&1 &
-started_pids+=($!)
-jack_running() { jack_lsp >/dev/null 2>&1; }
+jackd_pid=$!
+started_pids+=("$jackd_pid")
+jack_running() {
+  jack_lsp >/dev/null 2>&1 && return 0
+  kill -0 "$jackd_pid" 2>/dev/null || fail "jackd ended: $(tail -n 3 "$work/jackd.log")"
+  return 1
+}
 has_port() { jack_lsp 2>/dev/null | grep -qx "$1"; }
 wait_for 20 "JACK server" jack_running
 
