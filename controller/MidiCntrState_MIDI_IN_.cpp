@@ -329,7 +329,7 @@ void MidiCntrState::SEND_HOST_DISPLAY()
         if (slot < 0 || slot >= 128)
             return;
 
-        workingBank.Patch_Set (workingBank.GetData (slot));
+        workingBank.selectSlot (slot);
     }
 
     Update_GUI (GuiCode::make (GuiCode::newProgram));

@@ -80,22 +80,67 @@ void Bank_Program::fillWholeBank (const juce::uint8* source, juce::int64 sourceL
 {
     // Whatever the source lacks of the bank reads as 0, so a filled bank always
     // holds its 128 slots.
-    bankData.clearQuick();
-    bankData.resize ((int) wholeBank);
-
     const auto span = clip (start, wholeBank, sourceLength);
-    if (span.length() > 0)
-        std::memcpy (bankData.getRawDataPointer() + (span.from - start), source + span.from, (size_t) span.length());
+    const auto at = span.from - start;   // where the source's bytes land in the bank
+
+    if (bankData.size() == (int) wholeBank)
+    {
+        // Refilled in place: the storage keeps its address and its length, so
+        // a reader that holds no lock never meets freed or shortened storage.
+        auto* bank = bankData.getRawDataPointer();
+        if (span.length() == 0)
+        {
+            std::memset (bank, 0, (size_t) wholeBank);
+        }
+        else
+        {
+            std::memset (bank, 0, (size_t) at);
+            std::memcpy (bank + at, source + span.from, (size_t) span.length());
+            std::memset (bank + at + span.length(), 0, (size_t) (wholeBank - at - span.length()));
+        }
+    }
+    else
+    {
+        // The first fill takes the storage for all 128 slots at once and
+        // writes each byte once: zeros only where the source has none.
+        bankData.clearQuick();
+        bankData.ensureStorageAllocated ((int) wholeBank);
+        if (span.length() > 0)
+        {
+            bankData.resize ((int) at);
+            bankData.addArray (source + span.from, (int) span.length());
+        }
+        bankData.resize ((int) wholeBank);
+    }
 
     fixedSize = true;
+}
+
+void Bank_Program::setEditBuffer (const juce::uint8* bytes, juce::int64 length)
+{
+    // Written in place once it holds its image, so views that read single
+    // bytes of it without a lock never meet freed storage. Only the first
+    // fill of an empty edit buffer takes storage.
+    if (editBuffer.size() != imageBytes)
+    {
+        editBuffer.clearQuick();
+        editBuffer.ensureStorageAllocated (imageBytes);
+        editBuffer.resize (imageBytes);
+    }
+
+    const auto n = (size_t) juce::jlimit ((juce::int64) 0, (juce::int64) imageBytes, length);
+    auto* image = editBuffer.getRawDataPointer();
+    if (n > 0 && image != bytes)
+        std::memmove (image, bytes, n);
+    std::memset (image + n, 0, (size_t) imageBytes - n);
 }
 
 //==============================================================================
 void Bank_Program::initializeBank()
 {
     PreloadFactoryData (0);
-    editBuffer = wholeImage (BankFolder::zez2_user_dat + BankFolder::markerLength,
-                             BankFolder::zez2_user_datSize - BankFolder::markerLength);
+    setEditBuffer (BankFolder::zez2_user_dat + BankFolder::markerLength,
+                   BankFolder::zez2_user_datSize - BankFolder::markerLength);
 }
 
 void Bank_Program::PreloadFactoryData (int factoryBank)
@@ -124,7 +169,13 @@ void Bank_Program::set_BankData (const juce::Array<juce::uint8>& bytes)
         return;
     }
 
-    bankData = bytes;
+    // A scratch bank takes the bytes into the storage it has, growing it only
+    // when they need more.
+    if (&bytes == &bankData)
+        return;
+
+    bankData.clearQuick();
+    bankData.addArray (bytes.begin(), bytes.size());
 }
 
 void Bank_Program::SetBulkData (juce::Array<juce::uint8> images)
@@ -203,7 +254,20 @@ void Bank_Program::Patch_Set (juce::Array<juce::uint8> image)
 {
     // The edit buffer never holds more than one image, so writing its 2048
     // bytes in order leaves exactly the zero-filled image.
-    editBuffer = wholeImage (image.begin(), image.size());
+    setEditBuffer (image.begin(), image.size());
+}
+
+void Bank_Program::selectSlot (int slot)
+{
+    const auto start = slotStart (slot);
+    if (start < 0)
+    {
+        setEditBuffer (nullptr, 0);
+        return;
+    }
+
+    const auto span = clip (start, imageBytes, bankData.size());
+    setEditBuffer (bankData.begin() + span.from, span.length());
 }
 
 juce::MemoryBlock Bank_Program::PatchGetCollect (int slot)
@@ -217,7 +281,7 @@ void Bank_Program::PatchSetCollect (int slot, juce::MemoryBlock block)
 {
     const auto image = wholeImage (static_cast<const juce::uint8*> (block.getData()), (juce::int64) block.getSize());
     writeBytes (slotStart (slot), image.begin(), imageBytes);
-    editBuffer = image;
+    setEditBuffer (image.begin(), imageBytes);
 }
 
 //==============================================================================

@@ -13,6 +13,10 @@
 // slots from then on: writes past its end are dropped, and set_BankData keeps
 // its length. A bank that was never filled so, the scratch bank of one import,
 // grows with what it is given.
+//
+// Storage is taken by the first fill and written in place from then on: a
+// filled bank and a filled edit buffer keep their addresses, so views may read
+// single bytes of them without a lock.
 class Bank_Program : public juce::Component
 {
 public:
@@ -43,6 +47,11 @@ public:
     void Patch_Set (juce::Array<juce::uint8> image);
     juce::MemoryBlock PatchGetCollect (int slot);
     void PatchSetCollect (int slot, juce::MemoryBlock block);
+    // Patch_Set (GetData (slot)) without the copy in between: the edit buffer
+    // takes the slot's bytes, 0 where the bank lacks them. Allocates nothing
+    // once the edit buffer holds its image, so host calls on the audio thread
+    // may use it.
+    void selectSlot (int slot);
 
     // Names, category and arpeggiator indicator.
     juce::String get_ProgramName (int slot);
@@ -70,6 +79,7 @@ private:
     void putBankByte (juce::int64 position, juce::uint8 value) noexcept;
     void writeBytes (juce::int64 start, const juce::uint8* bytes, int count) noexcept;
     void fillWholeBank (const juce::uint8* source, juce::int64 sourceLength, juce::int64 start);
+    void setEditBuffer (const juce::uint8* bytes, juce::int64 length);
     static juce::String nameFrom (const juce::Array<juce::uint8>& bytes, juce::int64 start);
     void storeName (juce::Array<juce::uint8>& bytes, juce::int64 start, juce::int64 limit, const juce::String& name);
 

@@ -32,7 +32,7 @@ namespace
     }
 }
 
-TEST (ProcessorRealTime, BlocksWithClockOutputAndHostMidiDoNotAllocate)
+TEST (ProcessorRealTime, BlocksWithClockOutputHostMidiAndProgramChoicesDoNotAllocate)
 {
     HostHarness::Options options;
     options.clockOut = true;
@@ -58,6 +58,9 @@ TEST (ProcessorRealTime, BlocksWithClockOutputAndHostMidiDoNotAllocate)
             host.playHead.locate (8.0);
 
         AllocationCountingScope counting;
+        // The host may choose a plug-in program on the audio thread too.
+        if (round % 7 == 3)
+            host.processor().setCurrentProgram ((round * 5) % 128);
         host.processPrepared (host.options.blockSize);
 
         if (round >= 5)   // the first blocks may settle JUCE's own state

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -334,6 +335,75 @@ TEST (BankProgramSlots, EditBufferCopies)
     bank.PatchSetCollect (9, image);
     EXPECT_EQ (toBytes (bank.GetData (9)), Bytes (2048, 8));
     EXPECT_EQ (toBytes (bank.Patch_Get()), Bytes (2048, 8));
+}
+
+TEST (BankProgramSlots, SelectingASlotEqualsCopyingItIntoTheEditBuffer)
+{
+    Bank_Program bank ("work");
+    bank.PreloadFactoryData (2);
+    bank.Patch_Set (toArray (Bytes (2048, 3)));
+
+    for (int slot : { 0, 5, 127, 128, 500, -1 })
+    {
+        bank.selectSlot (slot);
+        auto expected = toBytes (bank.GetData (slot));
+        expected.resize (2048, 0);
+        EXPECT_EQ (toBytes (bank.editBuffer), expected) << "slot " << slot;
+    }
+
+    // A scratch bank shorter than the slot gives the bytes it holds, then zeros.
+    Bank_Program scratch ("");
+    scratch.set_BankData (toArray (Bytes (3000, 9)));
+    scratch.selectSlot (1);
+    auto partial = Bytes (952, 9);
+    partial.resize (2048, 0);
+    EXPECT_EQ (toBytes (scratch.editBuffer), partial);
+}
+
+// Views read single bytes of a filled bank and of the edit buffer without a
+// lock, so no write may move or shorten their storage.
+TEST (BankProgramSlots, FilledStorageKeepsItsAddressThroughEveryWrite)
+{
+    Bank_Program bank ("work");
+    bank.initializeBank();
+    const auto* slots = bank.bankData.begin();
+    const auto* edit = bank.editBuffer.begin();
+
+    std::vector<Bytes> images;
+    const auto packed = dumps (3, images);
+    juce::MemoryBlock dataFile (2097178);
+    dataFile.fillWith (6);
+
+    const std::pair<const char*, std::function<void()>> writes[] = {
+        { "Patch_Set short",   [&] { bank.Patch_Set (toArray (Bytes (100, 1))); } },
+        { "Patch_Set long",    [&] { bank.Patch_Set (toArray (Bytes (5000, 2))); } },
+        { "Patch_Set empty",   [&] { bank.Patch_Set ({}); } },
+        { "selectSlot",        [&] { bank.selectSlot (9); } },
+        { "PatchSetCollect",   [&] { bank.PatchSetCollect (4, juce::MemoryBlock (2048, true)); } },
+        { "PatchGetCollect",   [&] { bank.PatchGetCollect (7); } },
+        { "PatchSetName",      [&] { bank.PatchSetName ("Renamed"); } },
+        { "PatchSetCat",       [&] { bank.PatchSetCat (12); } },
+        { "initializeBank",    [&] { bank.initializeBank(); } },
+        { "PreloadFactory",    [&] { bank.PreloadFactoryData (3); } },
+        { "LoadBankFromAll",   [&] { bank.LoadBankFromAllData (2, dataFile); } },
+        { "LoadBankShort",     [&] { bank.LoadBankFromAllData (7, juce::MemoryBlock (100, true)); } },
+        { "set_BankData",      [&] { bank.set_BankData (toArray (Bytes (bankBytes, 4))); } },
+        { "set_BankData short",[&] { bank.set_BankData (toArray (Bytes (10, 4))); } },
+        { "SetBulkData",       [&] { bank.SetBulkData (toArray (Bytes (3 * 2048, 5))); } },
+        { "AddPBankPacked",    [&] { bank.AddPBankPackedData (toArray (packed)); } },
+        { "SetData",           [&] { bank.SetData (127, toArray (Bytes (4096, 8))); } },
+        { "CopyFrom",          [&] { bank.CopyFrom (toArray (Bytes (10, 8))); } },
+        { "set_ProgramName",   [&] { bank.set_ProgramName (3, "Stays put"); } },
+    };
+
+    for (const auto& [name, write] : writes)
+    {
+        write();
+        EXPECT_EQ (bank.bankData.begin(), slots) << name;
+        EXPECT_EQ (bank.editBuffer.begin(), edit) << name;
+        EXPECT_EQ (bank.bankData.size(), bankBytes) << name;
+        EXPECT_EQ (bank.editBuffer.size(), 2048) << name;
+    }
 }
 
 //==============================================================================
