@@ -3,6 +3,9 @@
 // same audio and MIDI in the same run.
 #include "BenchHost.h"
 
+#include <memory>
+#include <new>
+
 namespace
 {
     constexpr double rate = 48000.0;
@@ -36,6 +39,24 @@ namespace
         void changeProgramName (int, const juce::String&) override {}
         void getStateInformation (juce::MemoryBlock&) override {}
         void setStateInformation (const void*, int) override {}
+    };
+
+    // The reference plus what no processor that follows the transport can
+    // leave out: asking the play head for its position each block, kept as
+    // the plug-in keeps it. Not a goal, only the floor beside it.
+    class PlayHeadReadingProcessor : public PassThroughProcessor
+    {
+    public:
+        void processBlock (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi) override
+        {
+            PassThroughProcessor::processBlock (audio, midi);
+            auto* head = getPlayHead();
+            std::destroy_at (&position);
+            new (&position) decltype (position) (head != nullptr ? head->getPosition() : decltype (position)());
+            benchmark::DoNotOptimize (&position);
+        }
+
+        juce::Optional<juce::AudioPlayHead::PositionInfo> position;
     };
 
     enum class Load { idle, clock, denseMidi };
@@ -104,10 +125,20 @@ namespace
         PassThroughProcessor processor;
         run (state, processor, load, nullptr);
     }
+
+    void playHeadOnly (benchmark::State& state)
+    {
+        PlayHeadReadingProcessor processor;
+        bench::PlayingHead head;
+        head.playing = false;
+        processor.setPlayHead (&head);
+        run (state, processor, Load::idle, &head);
+    }
 }
 
 static void ProcessBlockIdle (benchmark::State& s)             { plugIn (s, Load::idle); }
 static void ProcessBlockIdleReference (benchmark::State& s)    { passThrough (s, Load::idle); }
+static void ProcessBlockIdlePlayHeadOnly (benchmark::State& s) { playHeadOnly (s); }
 static void ProcessBlockClock (benchmark::State& s)            { plugIn (s, Load::clock); }
 static void ProcessBlockClockReference (benchmark::State& s)   { passThrough (s, Load::clock); }
 static void ProcessBlockDenseMidi (benchmark::State& s)        { plugIn (s, Load::denseMidi); }
@@ -115,6 +146,7 @@ static void ProcessBlockDenseMidiReference (benchmark::State& s) { passThrough (
 
 BENCHMARK (ProcessBlockIdle);
 BENCHMARK (ProcessBlockIdleReference);
+BENCHMARK (ProcessBlockIdlePlayHeadOnly);
 BENCHMARK (ProcessBlockClock);
 BENCHMARK (ProcessBlockClockReference);
 BENCHMARK (ProcessBlockDenseMidi);

@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <atomic>
 #include <cstring>
 #include <memory>
 
@@ -12,7 +13,10 @@
 // no room is dropped. Stamps are whole milliseconds of the controller state's
 // one clock as 64-bit numbers, so they keep their order after any uptime.
 //
-// Not locked: the controller state guards it with stateLock.
+// Not locked: the controller state guards it with stateLock. Only whether it
+// holds messages may be asked without the lock, so an audio block with
+// nothing to drain need not take it; a message queued meanwhile waits for the
+// next block, as it would had it come a moment later.
 class HostMidiQueue
 {
 public:
@@ -48,6 +52,7 @@ public:
         std::memcpy (bytes.get() + byteEnd, data, (size_t) size);
         events[tail++] = { stampMs, byteEnd, size };
         byteEnd += size;
+        holding.store (true, std::memory_order_release);
         return true;
     }
 
@@ -61,8 +66,16 @@ public:
             clear();
     }
 
-    void clear() noexcept          { head = tail = byteEnd = 0; }
+    void clear() noexcept
+    {
+        head = tail = byteEnd = 0;
+        holding.store (false, std::memory_order_release);
+    }
+
     bool isEmpty() const noexcept  { return head == tail; }
+
+    // Without the lock: false when the queue was empty at the last change.
+    bool mayHoldMessages() const noexcept  { return holding.load (std::memory_order_acquire); }
     int size() const noexcept      { return tail - head; }
 
     juce::int64 firstStamp() const noexcept { return isEmpty() ? 0 : events[head].stampMs; }
@@ -101,6 +114,7 @@ private:
     std::unique_ptr<Event[]> events;
     std::unique_ptr<juce::uint8[]> bytes;
     int head = 0, tail = 0, byteEnd = 0;
+    std::atomic<bool> holding { false };
 
     JUCE_DECLARE_NON_COPYABLE (HostMidiQueue)
 };

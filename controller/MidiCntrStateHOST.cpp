@@ -69,7 +69,7 @@ void MidiCntrState::Release_Resources()
 
 void MidiCntrState::drainHostQueue (juce::MidiBuffer& midi, int startSample, int numSamples)
 {
-    if (numSamples <= 0)
+    if (numSamples <= 0 || ! hostQueue.mayHoldMessages())
         return;
 
     const juce::ScopedLock sl (stateLock);

@@ -1,6 +1,9 @@
 #include "PluginProcessor.h"
 
 #include <cmath>
+#include <memory>
+#include <new>
+#include <type_traits>
 
 // The processor's life, its framework identity and the block processing: clock,
 // host MIDI pass, audio pass-through and the play head for the next block.
@@ -37,7 +40,7 @@ VelridAudioProcessor::VelridAudioProcessor()
         midiCntrState.workingBank.initializeBank();
     }
 
-    lastPosInfo = {};
+    lastPosInfo = juce::nullopt;
     setLatencySamples (0);
 }
 
@@ -123,17 +126,28 @@ void VelridAudioProcessor::processBlock (juce::AudioBuffer<float>& audio, juce::
         if (ch < audio.getNumChannels())
             audio.clear (ch, 0, n);
 
-    lastPosInfo = {};
-    if (auto* head = getPlayHead())
-        if (const auto position = head->getPosition())
-            lastPosInfo = *position;
+    // The play head's answer is built straight in lastPosInfo: copying a
+    // whole position out of the host's fresh answer was the largest cost of
+    // an idle block. No answer leaves it empty, which reads as the
+    // framework's defaults.
+    static_assert (std::is_trivially_destructible_v<decltype (lastPosInfo)>);
+    auto* head = getPlayHead();
+    std::destroy_at (&lastPosInfo);
+    new (&lastPosInfo) decltype (lastPosInfo) (head != nullptr ? head->getPosition()
+                                                               : decltype (lastPosInfo)());
 }
 
 void VelridAudioProcessor::Send_Clock (int n)
 {
+    // A closed port sends nothing, and a transport that stays stopped where
+    // it was generates nothing: neither needs the lock. Only this thread
+    // writes what the clock's idle test reads.
+    const auto position = lastPosInfo ? QB_ClockTransport::fromPositionInfo (*lastPosInfo) : QB_ClockTransport();
+    if (! clockPort.isClockPortOpen() || midiClock.staysIdle (position))
+        return;
+
     const juce::ScopedLock pl (processorLock);
-    midiClock.Send_Clock (clockPort, clockBuffer, QB_ClockTransport::fromPositionInfo (lastPosInfo),
-                          n, midiCntrState.sampleRate.load());
+    midiClock.Send_Clock (clockPort, clockBuffer, position, n, midiCntrState.sampleRate.load());
 }
 
 //==============================================================================
@@ -159,9 +173,15 @@ bool VelridAudioProcessor::Filter_MM_From_Host (const juce::MidiMessage& message
 void VelridAudioProcessor::NewProcessNextMidiBuffer (juce::MidiBuffer& midi, int startSample,
                                                      int numSamples, double rate)
 {
+    auto& state = midiCntrState;
+
+    // With no host MIDI and nothing queued for the host the pass has nothing
+    // to do, and needs no lock to find that out.
+    if (midi.data.isEmpty() && ! state.hostQueue.mayHoldMessages())
+        return;
+
     const juce::ScopedLock pl (processorLock);
 
-    auto& state = midiCntrState;
     const bool toSynth = state.thruHostToOut.load();
     const bool toHost = state.thruHostToHost.load();
     const int latency = state.GetOffSet (state.sampleRateIndex.load());

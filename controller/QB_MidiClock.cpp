@@ -60,24 +60,6 @@ double nextSixteenth (double ppq)
 } // namespace
 
 //==============================================================================
-QB_ClockTransport QB_ClockTransport::fromPositionInfo (const juce::AudioPlayHead::PositionInfo& info)
-{
-    QB_ClockTransport t;
-    t.isPlaying = info.getIsPlaying();
-    t.isRecording = info.getIsRecording();
-    t.isLooping = info.getIsLooping();
-    t.bpm = info.getBpm().orFallback (t.bpm);
-    t.ppqPosition = info.getPpqPosition().orFallback (t.ppqPosition);
-
-    if (const auto loop = info.getLoopPoints())
-    {
-        t.loopStartPpq = loop->ppqStart;
-        t.loopEndPpq = loop->ppqEnd;
-    }
-
-    return t;
-}
-
 QB_ClockTransport QB_ClockTransport::fromPlayHead (juce::AudioPlayHead* playHead)
 {
     if (playHead != nullptr)

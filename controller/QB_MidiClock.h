@@ -23,7 +23,25 @@ struct QB_ClockTransport
 
     // What the host reports; anything it leaves out keeps the play head's
     // customary defaults above (120 per minute, position 0, no loop).
-    static QB_ClockTransport fromPositionInfo (const juce::AudioPlayHead::PositionInfo& info);
+    // Inline, so a caller that only needs a few of the values (the idle
+    // block's test) reads only those.
+    static QB_ClockTransport fromPositionInfo (const juce::AudioPlayHead::PositionInfo& info)
+    {
+        QB_ClockTransport t;
+        t.isPlaying = info.getIsPlaying();
+        t.isRecording = info.getIsRecording();
+        t.isLooping = info.getIsLooping();
+        t.bpm = info.getBpm().orFallback (t.bpm);
+        t.ppqPosition = info.getPpqPosition().orFallback (t.ppqPosition);
+
+        if (const auto loop = info.getLoopPoints())
+        {
+            t.loopStartPpq = loop->ppqStart;
+            t.loopEndPpq = loop->ppqEnd;
+        }
+
+        return t;
+    }
 
     // The host's current position; no play head, or one that answers nothing,
     // gives the defaults (stopped at 0).
@@ -102,6 +120,17 @@ public:
     // emptied.
     void Send_Clock (QB_ClockPort& port, juce::MidiBuffer& clockBuffer,
                      const QB_ClockTransport& position, int n, double rate);
+
+    // True when a block from this transport would generate nothing and leave
+    // the clock exactly as it is: the transport is stopped where the previous
+    // block left it, and that block was stopped too. Reads only what the
+    // clock's own blocks write, so the thread that runs them may ask it
+    // without the processor's lock.
+    bool staysIdle (const QB_ClockTransport& position) const noexcept
+    {
+        return ! position.isPlaying && ! position.isRecording && ! wasPlaying
+            && pending == pendingContinue && lastPpq == position.ppqPosition;
+    }
 
     // A generated block leaves with the MIDI-out latency while clock output is on.
     static void SEND_CLOCK (QB_ClockPort& port, const juce::MidiBuffer& buffer, int n, int rate);
