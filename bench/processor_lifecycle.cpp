@@ -43,8 +43,36 @@ static void ReadAndWriteTheFilesRaw (benchmark::State& state)
     }
 }
 
+// Not the reference, only beside it: the same raw work with each file made
+// durable before it replaces the old one (written beside it, synced to the
+// disk, renamed over it), as the plug-in replaces its files. What this adds
+// to the raw figure is the disk's, not the plug-in's.
+static void ReadAndWriteTheFilesRawSynced (benchmark::State& state)
+{
+    ensureFiles();
+    const juce::File files[] = { SettingsFiles::settingsFile(), SettingsFiles::dataFile(), presetBank() };
+
+    for (auto _ : state)
+    {
+        for (const auto& f : files)
+        {
+            juce::MemoryBlock contents;
+            f.loadFileAsData (contents);
+            const auto temp = f.getSiblingFile (f.getFileName() + ".bench");
+            {
+                juce::FileOutputStream out (temp);
+                out.write (contents.getData(), contents.getSize());
+                out.flush();
+            }
+            temp.moveFileTo (f);
+            benchmark::DoNotOptimize (contents.getData());
+        }
+    }
+}
+
 BENCHMARK (CreateAndDestroyProcessor)->Unit (benchmark::kMillisecond);
 BENCHMARK (ReadAndWriteTheFilesRaw)->Unit (benchmark::kMillisecond);
+BENCHMARK (ReadAndWriteTheFilesRawSynced)->Unit (benchmark::kMillisecond);
 
 int main (int argc, char** argv)
 {

@@ -47,17 +47,12 @@ void MidiCntrState::InitializeMe()
             bankStore.add (new Bank_Program (name));
     }
 
-    const auto contents = LoadAllData();
-
     {
+        // The file goes straight into the banks, with no copy of it in between.
+        // Nothing else reaches the state yet, so the lock waits for no one.
         const juce::ScopedLock sl (stateLock);
 
-        if (SettingsFiles::isCompleteBankData (contents))
-        {
-            for (int b = 0; b < SettingsFiles::fileBanks; ++b)
-                bankStore[b]->LoadBankFromAllData (b, contents);
-        }
-        else
+        if (! SettingsFiles::readBankData (SettingsFiles::dataFile(), bankStore))
         {
             // The user banks start as copies of the factory banks.
             for (int b = 0; b < factoryBankCount; ++b)

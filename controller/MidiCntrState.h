@@ -59,6 +59,11 @@ namespace SettingsFiles
 
     // True only for a whole bank data file: its exact length and both markers.
     bool isCompleteBankData (const juce::MemoryBlock& contents);
+
+    // Reads a whole bank data file straight into the first fileBanks banks.
+    // False for a file that is not whole (by the test above): the banks may
+    // then hold part of it, and the caller fills them anew.
+    bool readBankData (const juce::File& file, juce::OwnedArray<Bank_Program>& banks);
 }
 
 // The controller state: one per plug-in instance, shared by the processor and

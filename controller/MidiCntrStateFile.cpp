@@ -3,6 +3,8 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <limits>
 #include <unistd.h>
 
 // The settings file, the bank data file and the folder they share with every
@@ -10,11 +12,11 @@
 
 namespace
 {
-    // Writes the bytes to a file of its own beside the target, then renames it
-    // over the target. A rename replaces the target in one step, so a reader
+    // Writes the contents to a file of its own beside the target, then renames
+    // it over the target. A rename replaces the target in one step, so a reader
     // (in this or any other instance) sees the old file or the new one, whole,
     // and the target never goes missing in between.
-    bool replaceFile (const juce::File& target, const void* data, size_t size)
+    bool replaceFileWith (const juce::File& target, const std::function<bool (juce::OutputStream&)>& writeContents)
     {
         const auto folder = target.getParentDirectory();
         if (! folder.createDirectory())
@@ -32,7 +34,7 @@ namespace
             juce::FileOutputStream out (temp);
             if (out.openedOk())
             {
-                written = (size == 0 || out.write (data, size));
+                written = writeContents (out);
                 out.flush();
                 written = written && out.getStatus().wasOk();
             }
@@ -44,6 +46,60 @@ namespace
         temp.deleteFile();
         return false;
     }
+
+    bool replaceFile (const juce::File& target, const void* data, size_t size)
+    {
+        return replaceFileWith (target, [data, size] (juce::OutputStream& out)
+        {
+            return size == 0 || out.write (data, size);
+        });
+    }
+
+    bool readFully (juce::InputStream& in, void* dest, int count)
+    {
+        auto* out = static_cast<char*> (dest);
+        int done = 0;
+        while (done < count)
+        {
+            const int got = in.read (out + done, count - done);
+            if (got <= 0)
+                return false;
+            done += got;
+        }
+        return true;
+    }
+
+    // The bank data file's layout: the start marker, banks 0 to 7 as exactly
+    // 128 programs each (a shorter bank completed with zero bytes, a longer
+    // one cut), the end marker. Each bank is copied out under the lock into
+    // one bank-sized buffer and written from there, so no copy of the whole
+    // file is made and no file is written under the lock.
+    bool writeBankData (juce::OutputStream& out, MidiCntrState& state)
+    {
+        using namespace SettingsFiles;
+
+        juce::HeapBlock<char> bank ((size_t) bankBytes);
+        bool ok = out.write (dataStartMarker, markerBytes);
+
+        for (int b = 0; ok && b < fileBanks; ++b)
+        {
+            int n = 0;
+            {
+                const juce::ScopedLock sl (state.stateLock);
+                if (const auto* source = state.bankStore[b])
+                {
+                    n = juce::jmin (source->bankData.size(), bankBytes);
+                    if (n > 0)
+                        std::memcpy (bank.get(), source->bankData.begin(), (size_t) n);
+                }
+            }
+
+            std::memset (bank.get() + n, 0, (size_t) (bankBytes - n));
+            ok = out.write (bank.get(), (size_t) bankBytes);
+        }
+
+        return ok && out.write (dataEndMarker, markerBytes);
+    }
 }
 
 //==============================================================================
@@ -54,6 +110,26 @@ juce::File SettingsFiles::folder()
 
 juce::File SettingsFiles::settingsFile()   { return folder().getChildFile (settingsName); }
 juce::File SettingsFiles::dataFile()       { return folder().getChildFile (dataName); }
+
+bool SettingsFiles::readBankData (const juce::File& file, juce::OwnedArray<Bank_Program>& banks)
+{
+    if (! file.existsAsFile() || banks.size() < fileBanks)
+        return false;
+
+    juce::FileInputStream in (file);
+    if (! in.openedOk() || in.getTotalLength() != (juce::int64) dataFileBytes)
+        return false;
+
+    char marker[markerBytes];
+    if (! readFully (in, marker, markerBytes) || std::memcmp (marker, dataStartMarker, markerBytes) != 0)
+        return false;
+
+    for (int b = 0; b < fileBanks; ++b)
+        if (! readFully (in, banks.getUnchecked (b)->wholeBankStorage(), bankBytes))
+            return false;
+
+    return readFully (in, marker, markerBytes) && std::memcmp (marker, dataEndMarker, markerBytes) == 0;
+}
 
 bool SettingsFiles::isCompleteBankData (const juce::MemoryBlock& contents)
 {
@@ -78,8 +154,20 @@ bool MidiCntrState::SaveFiles (const juce::MemoryBlock& data, const juce::File& 
 
 juce::MemoryBlock MidiCntrState::OpenFileM (const juce::File& file)
 {
+    // The file is read in one piece straight into a block of its length: no
+    // growing copies, and no zero fill that the read overwrites at once.
     juce::MemoryBlock contents;
-    if (! file.existsAsFile() || ! file.loadFileAsData (contents))
+    if (! file.existsAsFile())
+        return contents;
+
+    juce::FileInputStream in (file);
+    const auto length = in.openedOk() ? in.getTotalLength() : (juce::int64) -1;
+    if (length <= 0 || length > std::numeric_limits<int>::max())
+        return contents;
+
+    // A file that comes up short of its length counts as unreadable.
+    contents.setSize ((size_t) length, false);
+    if (! readFully (in, contents.getData(), (int) length))
         contents.reset();
     return contents;
 }
@@ -195,32 +283,21 @@ void MidiCntrState::setSettingsByte (int position, int value)
 //==============================================================================
 juce::MemoryBlock MidiCntrState::CollectAllData()
 {
-    using namespace SettingsFiles;
-
-    juce::MemoryBlock contents ((size_t) dataFileBytes, true);
-    auto* out = static_cast<char*> (contents.getData());
-
-    std::memcpy (out, dataStartMarker, markerBytes);
-    std::memcpy (out + dataFileBytes - markerBytes, dataEndMarker, markerBytes);
-
-    const juce::ScopedLock sl (stateLock);
-
-    // Each bank takes exactly its 128 programs: a shorter one is completed
-    // with zero bytes, a longer one is cut.
-    for (int b = 0; b < fileBanks && b < bankStore.size(); ++b)
+    juce::MemoryBlock contents;
     {
-        const auto& data = bankStore.getUnchecked (b)->bankData;
-        const int n = juce::jmin (data.size(), bankBytes);
-        if (n > 0)
-            std::memcpy (out + markerBytes + (size_t) b * bankBytes, data.begin(), (size_t) n);
+        juce::MemoryOutputStream out (contents, false);
+        out.preallocate ((size_t) SettingsFiles::dataFileBytes);
+        writeBankData (out, *this);
     }
-
     return contents;
 }
 
 void MidiCntrState::SaveAllData()
 {
-    SaveFileM (SettingsFiles::dataFile(), CollectAllData());
+    replaceFileWith (SettingsFiles::dataFile(), [this] (juce::OutputStream& out)
+    {
+        return writeBankData (out, *this);
+    });
 }
 
 juce::MemoryBlock MidiCntrState::LoadAllData()

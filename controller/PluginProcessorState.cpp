@@ -58,15 +58,18 @@ namespace
             std::memcpy (dest.getRawDataPointer() + start, source, (size_t) n);
     }
 
-    // count bytes from start, zero-filled where the storage is shorter.
+    // count bytes from start, zero-filled where the storage is shorter. Each
+    // byte is written once: no zero fill under the copied bytes.
     void appendFrom (juce::MemoryBlock& dest, const juce::Array<juce::uint8>& source, int start, int count)
     {
         const auto at = dest.getSize();
-        dest.setSize (at + (size_t) count, true);
+        dest.setSize (at + (size_t) count, false);
+        auto* out = static_cast<char*> (dest.getData()) + at;
 
-        const int n = juce::jmin (count, source.size() - start);
-        if (start >= 0 && n > 0)
-            std::memcpy (static_cast<char*> (dest.getData()) + at, source.begin() + start, (size_t) n);
+        const int n = start >= 0 ? juce::jlimit (0, count, source.size() - start) : 0;
+        if (n > 0)
+            std::memcpy (out, source.begin() + start, (size_t) n);
+        std::memset (out + n, 0, (size_t) (count - n));
     }
 }
 

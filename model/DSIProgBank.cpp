@@ -161,6 +161,18 @@ void Bank_Program::LoadBankFromAllData (int bank, const juce::MemoryBlock& conte
                    BankFolder::markerLength + (juce::int64) bank * wholeBank);
 }
 
+juce::uint8* Bank_Program::wholeBankStorage()
+{
+    if (bankData.size() != (int) wholeBank)
+    {
+        bankData.ensureStorageAllocated ((int) wholeBank);
+        bankData.resize ((int) wholeBank);
+    }
+
+    fixedSize = true;
+    return bankData.getRawDataPointer();
+}
+
 void Bank_Program::set_BankData (const juce::Array<juce::uint8>& bytes)
 {
     if (fixedSize)

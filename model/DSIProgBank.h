@@ -34,6 +34,10 @@ public:
     void set_BankData (const juce::Array<juce::uint8>& bytes);
     void SetBulkData (juce::Array<juce::uint8> images);
     void AddPBankPackedData (juce::Array<juce::uint8> dumps);
+    // Makes this one of the synthesizer's banks, sized to its 128 slots, and
+    // returns their storage for a whole-bank fill straight from a file: bytes
+    // the bank held stay where they were, the rest reads as 0.
+    juce::uint8* wholeBankStorage();
 
     // Slots.
     juce::Array<juce::uint8> GetData (int slot);

@@ -278,6 +278,33 @@ TEST_F (MidiCntrStateFiles, BankDataFilesAreTakenOnlyWholeAndMarked)
     }
 }
 
+TEST_F (MidiCntrStateFiles, TheBankDataFileIsWrittenAsCollectedWithShortBanksCompleted)
+{
+    TempSettingsFolder::write (folder.dataFile(), patternedDataFile());
+
+    juce::MemoryBlock collected;
+    {
+        MidiCntrState state;
+        for (int b = 0; b < 8; ++b)
+            EXPECT_EQ (state.bankStore[b]->bankData[1000], b + 1);
+
+        // A bank that holds fewer programs is completed with zero bytes, and
+        // an empty one is all zeros.
+        state.bankStore[2]->bankData.resize (1000);
+        state.bankStore[7]->bankData.clear();
+        collected = state.CollectAllData();
+    }
+
+    auto expected = patternedDataFile();
+    auto* bytes = static_cast<char*> (expected.getData());
+    std::memset (bytes + SettingsFiles::markerBytes + 2 * SettingsFiles::bankBytes + 1000, 0,
+                 (size_t) SettingsFiles::bankBytes - 1000);
+    std::memset (bytes + SettingsFiles::markerBytes + 7 * SettingsFiles::bankBytes, 0, (size_t) SettingsFiles::bankBytes);
+
+    EXPECT_TRUE (collected == expected);
+    EXPECT_TRUE (TempSettingsFolder::read (folder.dataFile()) == expected);
+}
+
 TEST_F (MidiCntrStateFiles, WritingTheSettingsNeverResetsThemAlsoWhenTheFileIsMissing)
 {
     MidiCntrState state;
