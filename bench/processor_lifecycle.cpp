@@ -26,7 +26,9 @@ static void CreateAndDestroyProcessor (benchmark::State& state)
     }
 }
 
-static void ReadAndWriteTheFilesRaw (benchmark::State& state)
+// Each file read whole and written back by `write`, every iteration.
+template <typename Write>
+static void readAndWriteEachFile (benchmark::State& state, Write write)
 {
     ensureFiles();
     const juce::File files[] = { SettingsFiles::settingsFile(), SettingsFiles::dataFile(), presetBank() };
@@ -37,10 +39,18 @@ static void ReadAndWriteTheFilesRaw (benchmark::State& state)
         {
             juce::MemoryBlock contents;
             f.loadFileAsData (contents);
-            f.replaceWithData (contents.getData(), contents.getSize());
+            write (f, contents);
             benchmark::DoNotOptimize (contents.getData());
         }
     }
+}
+
+static void ReadAndWriteTheFilesRaw (benchmark::State& state)
+{
+    readAndWriteEachFile (state, [] (const juce::File& f, const juce::MemoryBlock& contents)
+    {
+        f.replaceWithData (contents.getData(), contents.getSize());
+    });
 }
 
 // Not the reference, only beside it: the same raw work with each file made
@@ -49,25 +59,16 @@ static void ReadAndWriteTheFilesRaw (benchmark::State& state)
 // to the raw figure is the disk's, not the plug-in's.
 static void ReadAndWriteTheFilesRawSynced (benchmark::State& state)
 {
-    ensureFiles();
-    const juce::File files[] = { SettingsFiles::settingsFile(), SettingsFiles::dataFile(), presetBank() };
-
-    for (auto _ : state)
+    readAndWriteEachFile (state, [] (const juce::File& f, const juce::MemoryBlock& contents)
     {
-        for (const auto& f : files)
+        const auto temp = f.getSiblingFile (f.getFileName() + ".bench");
         {
-            juce::MemoryBlock contents;
-            f.loadFileAsData (contents);
-            const auto temp = f.getSiblingFile (f.getFileName() + ".bench");
-            {
-                juce::FileOutputStream out (temp);
-                out.write (contents.getData(), contents.getSize());
-                out.flush();
-            }
-            temp.moveFileTo (f);
-            benchmark::DoNotOptimize (contents.getData());
+            juce::FileOutputStream out (temp);
+            out.write (contents.getData(), contents.getSize());
+            out.flush();
         }
-    }
+        temp.moveFileTo (f);
+    });
 }
 
 BENCHMARK (CreateAndDestroyProcessor)->Unit (benchmark::kMillisecond);
