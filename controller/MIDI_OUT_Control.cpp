@@ -313,9 +313,13 @@ void MidiOutLatency::GetSyncModes (juce::MemoryBlock& settingsBlock, int hostCod
         writeSlot (settingsBlock, modeSlot, defaultLogicMode);
     }
 
+    // The latency panel sets 0 to maxLatencyMs; a value outside that in the
+    // file (damaged, or written by another program) is held to the range, so
+    // no message is timed before now or days late, where it would wait in the
+    // port's queue for good.
     int stored[valueCount];
     for (int i = 0; i < valueCount; ++i)
-        stored[i] = readSlot (settingsBlock, valueSlot (i));
+        stored[i] = juce::jlimit (0, maxLatencyMs, readSlot (settingsBlock, valueSlot (i)));
     latencyValues.append (stored, valueCount);
 
     latencyMode.store (logicHost.load() == 1 ? readSlot (settingsBlock, modeSlot) : 0);

@@ -81,6 +81,7 @@ struct MidiOutLatency
     static constexpr int valueCount = 7;   // 0..5 by sample-rate index, 6 the USER value
     static constexpr int userMode = 400;
     static constexpr int markerValue = 333;
+    static constexpr int maxLatencyMs = 1000;   // the latency panel's range is 0 to this
 
     // The seven values and how many of them have been set (the reads treat the
     // unset ones as missing).

@@ -1,5 +1,6 @@
 #include "MidiCntrState.h"
 
+#include "model/BankFolder.h"
 #include "platform/Clock.h"
 
 #include <cstring>
@@ -187,7 +188,12 @@ void MidiCntrState::handleSynthMessage (const juce::MidiMessage& message)
         Internal_Pitch (channel, message.getPitchWheelValue());
     else if (message.isProgramChange())
     {
+        // The number is the message's data byte; a message that carries a
+        // status byte there selects nothing.
         const int program = message.getProgramChangeNumber();
+        if (! juce::isPositiveAndBelow (program, BankFolder::programsPerBank))
+            return;
+
         {
             const juce::ScopedLock sl (stateLock);
             currentProgram = program;

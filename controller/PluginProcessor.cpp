@@ -1,5 +1,7 @@
 #include "PluginProcessor.h"
 
+#include "model/BankFolder.h"
+
 #include <cmath>
 #include <memory>
 #include <new>
@@ -238,7 +240,12 @@ void VelridAudioProcessor::process_NextMidiEvent (const juce::MidiMessage& messa
     }
     else if (message.isProgramChange())
     {
+        // Host MIDI may carry any byte where the program number belongs; only
+        // the 128 programs select anything.
         const int program = message.getProgramChangeNumber();
+        if (! juce::isPositiveAndBelow (program, BankFolder::programsPerBank))
+            return;
+
         state.currentProgram = program;
         state.PROGRAM_MESSAGE (state.currentBank.load() * 128 + program, true, true, false);
         state.Internal_ProgramChange (channel, program);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 #include <vector>
 
 // Timed messages of an output port waiting for their due time, earliest first;
@@ -45,7 +46,11 @@ public:
             return false;
 
         std::pop_heap (heap.begin(), heap.end(), later);
-        message = std::move (heap.back().message);
+        // Swapped, not move-assigned: the framework's move assignment of a
+        // message drops the storage that the target held (a long System
+        // Exclusive message popped before) without freeing it. This way that
+        // storage leaves with the popped entry.
+        std::swap (message, heap.back().message);
         dueMs = heap.back().dueMs;
         heap.pop_back();
         return true;
