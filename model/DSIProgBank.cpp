@@ -3,6 +3,7 @@
 #include "BankFolder.h"
 
 #include <cstring>
+#include <limits>
 
 namespace
 {
@@ -72,8 +73,22 @@ void Bank_Program::writeBytes (juce::int64 start, const juce::uint8* bytes, int 
         return;
     }
 
-    for (int j = 0; j < count; ++j)
-        putBankByte (start + j, bytes[j]);
+    // As if each byte were put in turn: a position before the bank or at its
+    // limit and beyond is dropped, one inside is replaced, and the bytes at or
+    // past the end are appended in order, in one step, up to the limit.
+    const auto end = start + count;
+    const auto limit = fixedSize ? wholeBank : (juce::int64) std::numeric_limits<int>::max();
+    const auto size = (juce::int64) bankData.size();
+
+    const auto from = juce::jmax (start, (juce::int64) 0);
+    const auto inside = juce::jmin (end, size, limit);
+    if (inside > from)
+        std::memcpy (bankData.getRawDataPointer() + from, bytes + (from - start), (size_t) (inside - from));
+
+    const auto appendFrom = juce::jmax (from, size);
+    const auto appendTo = juce::jmin (end, limit);
+    if (appendTo > appendFrom)
+        bankData.addArray (bytes + (appendFrom - start), (int) (appendTo - appendFrom));
 }
 
 void Bank_Program::fillWholeBank (const juce::uint8* source, juce::int64 sourceLength, juce::int64 start)
