@@ -1,0 +1,65 @@
+// Any byte stream from the controller keyboard's port, fed through the MIDI
+// input dispatch of a live plug-in. The keyboard plays the synthesizer through
+// the thru only: it never changes the edit buffer, the bank store, the
+// selection or the host's queue, sends nothing through the hop, and what it passes on to the synthesizer is
+// pitch bend and controllers other than bank select and the NRPN controllers.
+
+#include "fuzz/MidiFeed.h"
+
+namespace
+{
+    fuzz::LivePlugin* plugin = nullptr;
+
+    bool passesTheThru (const juce::MidiMessage& m)
+    {
+        if (m.isPitchWheel())
+            return true;
+        if (! m.isController())
+            return false;
+        switch (m.getControllerNumber())
+        {
+            case 0: case 6: case 32: case 38: case 98: case 99: return false;
+            default: return true;
+        }
+    }
+}
+
+extern "C" int LLVMFuzzerInitialize (int*, char***)
+{
+    fuzz::sandbox();
+    plugin = fuzz::keepForTheProcess (new fuzz::LivePlugin);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
+{
+    if (size == 0)
+        return 0;
+
+    auto& p = *plugin;
+    p.reset (false);
+    fuzz::applySwitches (p, data[0]);
+
+    const uint8_t tuneRequest = 0xF6;
+    p.keys->injectBytes (&tuneRequest, 1);
+
+    auto& s = p.state();
+    fuzz::feed (*p.keys, data + 1, size - 1, [&p, &s] (double ms)
+    {
+        p.turn (ms);
+        p.check();
+
+        const juce::ScopedLock sl (s.stateLock);
+        FUZZ_CHECK (p.hopIds.empty());
+        FUZZ_CHECK (s.hostQueue.isEmpty());
+        FUZZ_CHECK (s.currentBank.load() == 0 && s.currentProgram.load() == 0);
+        FUZZ_CHECK (fuzz::sameBytes (s.workingBank.editBuffer, p.pristineEdit));
+    });
+
+    for (const auto& record : p.synthOut->sent())
+        FUZZ_CHECK (passesTheThru (record.message));
+    p.synthOut->clearLogs();
+
+    fuzz::sandbox().checkWrites();
+    return 0;
+}

@@ -1,0 +1,76 @@
+// Any settings file "ZEZ2plugst.dat" in the settings folder when a plug-in
+// starts: the plug-in takes its ports, channel and switches from it as far as
+// they name something that exists, keeps the defaults for a file too short to
+// hold them, and at its end writes the file back at its length (at least the
+// 400 bytes of the block), beside a whole bank data file and preset-bank file.
+
+#include "fuzz/ChunkCheck.h"
+
+namespace
+{
+    fuzz::HostSetting* host = nullptr;
+    FakePlayHead playHead;
+
+    int signedByte (const juce::MemoryBlock& block, int position) { return (int) (juce::int8) block[position]; }
+}
+
+extern "C" int LLVMFuzzerInitialize (int*, char***)
+{
+    fuzz::sandbox();
+    host = fuzz::keepForTheProcess (new fuzz::HostSetting);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
+{
+    using namespace SettingsFiles;
+    auto& box = fuzz::sandbox();
+    fuzz::Sandbox::clearFolder (box.settings);
+    fuzz::writeFile (box.settings / settingsName, data, size);
+
+    auto processor = fuzz::makeProcessor (&playHead);
+    auto& s = processor->midiCntrState;
+    fuzz::checkState (s);
+
+    // What the plug-in runs with: the file's block, or the defaults for a
+    // file shorter than the block.
+    const bool read = size >= (size_t) settingsBytes;
+    const auto block = read ? juce::MemoryBlock (data, size) : fuzz::settingsWithPorts (false);
+
+    const int channel = (juce::uint8) block[channelByte];
+    FUZZ_CHECK (s.synthChannel.load() == (channel >= 1 && channel <= 16 ? channel : 1));
+    FUZZ_CHECK (s.getSettingsByte (channelByte) == s.synthChannel.load());
+
+    // A port choice is the device's place in its list plus one, and the
+    // keyboard never shares the synthesizer's input.
+    const int inputs = host->devices->getInputNames().size();
+    const int outputs = host->devices->getOutputNames().size();
+    const int synthIn = signedByte (block, synthInputByte);
+    const int keyboardIn = signedByte (block, controllerInputByte);
+    const int out = signedByte (block, outputByte);
+    FUZZ_CHECK (s.synthInputOpen.load() == (synthIn >= 1 && synthIn <= inputs));
+    FUZZ_CHECK (s.controllerInputOpen.load() == (keyboardIn >= 1 && keyboardIn <= inputs && keyboardIn != synthIn));
+    FUZZ_CHECK (s.midiOut->portOpen.load() == (out >= 1 && out <= outputs));
+    FUZZ_CHECK (s.clockOut.load() == (block[clockOutByte] == 1));
+    FUZZ_CHECK (s.thruInToHost.load() == (block[thruInToHostByte] == 1));
+    FUZZ_CHECK (s.pcAutomation.load() == (block[pcAutomationByte] == 1));
+
+    for (int rate = 0; rate < 8; ++rate)
+        FUZZ_CHECK (s.GetOffSet (rate) >= 0 && s.GetOffSet (rate) <= MidiOutLatency::maxLatencyMs);
+
+    fuzz::deleteProcessor (processor);
+
+    const auto written = fuzz::readFile (box.settings / settingsName);
+    FUZZ_CHECK (written.getSize() == juce::jmax (size, (size_t) settingsBytes) || ! read);
+    FUZZ_CHECK (read || written.getSize() == (size_t) settingsBytes);
+    if (size > (size_t) settingsBytes)
+        FUZZ_CHECK (std::memcmp (static_cast<const uint8_t*> (written.getData()) + settingsBytes,
+                                 data + settingsBytes, size - (size_t) settingsBytes) == 0);
+
+    FUZZ_CHECK (isCompleteBankData (fuzz::readFile (box.settings / dataName)));
+    const auto presets = fuzz::readFile (box.settings / VelridAudioProcessor::presetBankFile().getFileName().toStdString());
+    FUZZ_CHECK (fuzz::chunks::isBankChunk (static_cast<const uint8_t*> (presets.getData()), presets.getSize()));
+
+    box.checkWrites();
+    return 0;
+}
