@@ -15,7 +15,6 @@ namespace
 {
     using namespace SettingsFiles;
 
-    fuzz::HostSetting* host = nullptr;
     FakePlayHead playHead;
     std::vector<juce::Array<juce::uint8>> factoryBanks;
     juce::MemoryBlock file;
@@ -51,7 +50,7 @@ namespace
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
     auto& box = fuzz::sandbox();
-    host = fuzz::keepForTheProcess (new fuzz::HostSetting);
+    fuzz::hostSetting();
 
     // The banks of a first start, without any file.
     fuzz::Sandbox::clearFolder (box.settings);
@@ -74,12 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
                     && std::memcmp (static_cast<const char*> (file.getData()) + dataFileBytes - markerBytes,
                                     dataEndMarker, (size_t) markerBytes) == 0;
 
-    fuzz::Sandbox::clearFolder (box.settings);
-    fuzz::writeFile (box.settings / dataName, file.getData(), file.getSize());
-
-    auto processor = fuzz::makeProcessor (&playHead);
+    auto processor = fuzz::startWithFile (dataName, file.getData(), file.getSize(), &playHead);
     auto& s = processor->midiCntrState;
-    fuzz::checkState (s);
 
     const auto* bytes = static_cast<const juce::uint8*> (file.getData());
     for (int b = 0; b < fileBanks; ++b)

@@ -1,15 +1,13 @@
 // Any byte stream from the controller keyboard's port, fed through the MIDI
 // input dispatch of a live plug-in. The keyboard plays the synthesizer through
-// the thru only: it never changes the edit buffer, the bank store, the
-// selection or the host's queue, sends nothing through the hop, and what it passes on to the synthesizer is
+// the thru only: it never changes the edit buffer, the selection or the host's
+// queue, hands nothing to the hop, and what it passes on to the synthesizer is
 // pitch bend and controllers other than bank select and the NRPN controllers.
 
 #include "fuzz/MidiFeed.h"
 
 namespace
 {
-    fuzz::LivePlugin* plugin = nullptr;
-
     bool passesTheThru (const juce::MidiMessage& m)
     {
         if (m.isPitchWheel())
@@ -26,8 +24,7 @@ namespace
 
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
-    fuzz::sandbox();
-    plugin = fuzz::keepForTheProcess (new fuzz::LivePlugin);
+    fuzz::livePlugin();
     return 0;
 }
 
@@ -36,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     if (size == 0)
         return 0;
 
-    auto& p = *plugin;
+    auto& p = fuzz::livePlugin();
     p.reset (false);
     fuzz::applySwitches (p, data[0]);
 

@@ -441,4 +441,35 @@ namespace fuzz
         StorageAddresses addresses;
         std::vector<int> hopIds;
     };
+
+    //==============================================================================
+    // The process's one live plug-in, made by the first call (with that call's
+    // options), and the process's host setting for targets that make a plug-in
+    // per input. Both stay until the process ends.
+    inline LivePlugin& livePlugin (const PluginOptions& options = {})
+    {
+        sandbox();
+        static auto* plugin = keepForTheProcess (new LivePlugin (options));
+        return *plugin;
+    }
+
+    inline HostSetting& hostSetting()
+    {
+        sandbox();
+        static auto* setting = keepForTheProcess (new HostSetting);
+        return *setting;
+    }
+
+    // A plug-in made as a host makes it, with nothing in its settings folder
+    // but the given file.
+    inline std::unique_ptr<VelridAudioProcessor> startWithFile (const std::string& name, const void* data, size_t size,
+                                                                juce::AudioPlayHead* playHead)
+    {
+        hostSetting();
+        Sandbox::clearFolder (sandbox().settings);
+        writeFile (sandbox().settings / name, data, size);
+        auto processor = makeProcessor (playHead);
+        checkState (processor->midiCntrState);
+        return processor;
+    }
 }

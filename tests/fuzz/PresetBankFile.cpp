@@ -8,7 +8,6 @@
 
 namespace
 {
-    fuzz::HostSetting* host = nullptr;
     FakePlayHead playHead;
     juce::Array<juce::uint8> factoryPrograms, factoryEdit;
     std::string fileName;
@@ -17,7 +16,7 @@ namespace
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
     auto& box = fuzz::sandbox();
-    host = fuzz::keepForTheProcess (new fuzz::HostSetting);
+    fuzz::hostSetting();
     fileName = VelridAudioProcessor::presetBankFile().getFileName().toStdString();
 
     fuzz::Sandbox::clearFolder (box.settings);
@@ -32,12 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
     using namespace fuzz::chunks;
     auto& box = fuzz::sandbox();
-    fuzz::Sandbox::clearFolder (box.settings);
-    fuzz::writeFile (box.settings / fileName, data, size);
-
-    auto processor = fuzz::makeProcessor (&playHead);
+    auto processor = fuzz::startWithFile (fileName, data, size, &playHead);
     auto& s = processor->midiCntrState;
-    fuzz::checkState (s);
 
     const bool taken = isBankChunk (data, size);
     FUZZ_CHECK (fuzz::sameBytes (s.workingBank.editBuffer, factoryEdit));

@@ -8,15 +8,9 @@
 
 #include "fuzz/ChunkCheck.h"
 
-namespace
-{
-    fuzz::LivePlugin* plugin = nullptr;
-}
-
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
-    fuzz::sandbox();
-    plugin = fuzz::keepForTheProcess (new fuzz::LivePlugin ({ false }));
+    fuzz::livePlugin ({ false });
     return 0;
 }
 
@@ -26,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     if (size == 0)
         return 0;
 
-    auto& p = *plugin;
+    auto& p = fuzz::livePlugin();
     auto& s = p.state();
     const bool bankFile = (data[0] & 1) != 0;
     const bool missing = (data[0] & 2) != 0;

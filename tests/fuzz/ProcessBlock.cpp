@@ -21,7 +21,6 @@ namespace
     constexpr double rates[] = { 44100.0, 48000.0, 88200.0, 96000.0, 176400.0, 192000.0,
                                  22050.0, 32000.0, 8000.0, 384000.0, 11025.0, 1.0 };
 
-    fuzz::LivePlugin* plugin = nullptr;
     juce::AudioBuffer<float>* audio = nullptr;
     juce::MidiBuffer* midi = nullptr;
 
@@ -49,8 +48,7 @@ namespace
 
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
-    fuzz::sandbox();
-    plugin = fuzz::keepForTheProcess (new fuzz::LivePlugin);
+    fuzz::livePlugin();
     audio = new juce::AudioBuffer<float> (2, maxBlock);
     midi = new juce::MidiBuffer();
     midi->ensureSize (1 << 16);
@@ -62,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     if (size < 20)
         return 0;
 
-    auto& p = *plugin;
+    auto& p = fuzz::livePlugin();
     auto& processor = *p.processor;
     auto& s = p.state();
     Reader in { data, size };

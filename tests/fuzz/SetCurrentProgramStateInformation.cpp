@@ -6,22 +6,16 @@
 
 #include "fuzz/ChunkCheck.h"
 
-namespace
-{
-    fuzz::LivePlugin* plugin = nullptr;
-}
-
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
-    fuzz::sandbox();
-    plugin = fuzz::keepForTheProcess (new fuzz::LivePlugin ({ false }));
+    fuzz::livePlugin ({ false });
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
     using namespace fuzz::chunks;
-    auto& p = *plugin;
+    auto& p = fuzz::livePlugin();
     auto& s = p.state();
 
     s.hostSlot = size > 0 ? data[size - 1] % programs : 0;

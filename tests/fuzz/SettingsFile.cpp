@@ -8,7 +8,6 @@
 
 namespace
 {
-    fuzz::HostSetting* host = nullptr;
     FakePlayHead playHead;
 
     int signedByte (const juce::MemoryBlock& block, int position) { return (int) (juce::int8) block[position]; }
@@ -16,8 +15,7 @@ namespace
 
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
-    fuzz::sandbox();
-    host = fuzz::keepForTheProcess (new fuzz::HostSetting);
+    fuzz::hostSetting();
     return 0;
 }
 
@@ -25,12 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
     using namespace SettingsFiles;
     auto& box = fuzz::sandbox();
-    fuzz::Sandbox::clearFolder (box.settings);
-    fuzz::writeFile (box.settings / settingsName, data, size);
-
-    auto processor = fuzz::makeProcessor (&playHead);
+    auto processor = fuzz::startWithFile (settingsName, data, size, &playHead);
     auto& s = processor->midiCntrState;
-    fuzz::checkState (s);
 
     // What the plug-in runs with: the file's block, or the defaults for a
     // file shorter than the block.
@@ -43,8 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 
     // A port choice is the device's place in its list plus one, and the
     // keyboard never shares the synthesizer's input.
-    const int inputs = host->devices->getInputNames().size();
-    const int outputs = host->devices->getOutputNames().size();
+    const int inputs = fuzz::hostSetting().devices->getInputNames().size();
+    const int outputs = fuzz::hostSetting().devices->getOutputNames().size();
     const int synthIn = signedByte (block, synthInputByte);
     const int keyboardIn = signedByte (block, controllerInputByte);
     const int out = signedByte (block, outputByte);

@@ -7,15 +7,9 @@
 
 #include "fuzz/MidiFeed.h"
 
-namespace
-{
-    fuzz::LivePlugin* plugin = nullptr;
-}
-
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
-    fuzz::sandbox();
-    plugin = fuzz::keepForTheProcess (new fuzz::LivePlugin);
+    fuzz::livePlugin();
     return 0;
 }
 
@@ -24,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     if (size == 0)
         return 0;
 
-    auto& p = *plugin;
+    auto& p = fuzz::livePlugin();
     p.reset (fuzz::mayHoldProgramDump (data, size));
     fuzz::applySwitches (p, data[0]);
 
