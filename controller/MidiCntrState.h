@@ -195,6 +195,12 @@ public:
     void SEND_HOST_DISPLAY();
     static bool isBankNumber (int bank) noexcept  { return bank >= 0 && bank < synthBanks; }
 
+    // A channel or system message of exactly the bytes its status byte asks
+    // for, each after the first a data byte; System Exclusive, and pieces of
+    // it that start with a data byte or its end, always count. Messages from
+    // a port or the host that are not whole are dropped.
+    static bool isWholeMessage (const juce::uint8* raw, int size) noexcept;
+
     // The top bar's channel menu, and the choice it makes (1 to 16; true when
     // the channel changed).
     void MidiChannelMenu (juce::Component* anchor);

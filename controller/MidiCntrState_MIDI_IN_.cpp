@@ -1,6 +1,5 @@
 #include "MidiCntrState.h"
 
-#include "model/BankFolder.h"
 #include "platform/Clock.h"
 
 #include <cstring>
@@ -127,9 +126,30 @@ namespace
     }
 }
 
+bool MidiCntrState::isWholeMessage (const juce::uint8* raw, int size) noexcept
+{
+    if (raw == nullptr || size <= 0)
+        return false;
+
+    // A message cut short would have its missing bytes read from beyond it,
+    // and would reach the synthesizer's thru cut short.
+    const auto status = raw[0];
+    if (status < 0x80 || status == ProgramImage::sysexStart || status == ProgramImage::sysexEnd)
+        return true;
+
+    if (size != juce::MidiMessage::getMessageLengthFromFirstByte (status))
+        return false;
+
+    for (int i = 1; i < size; ++i)
+        if (raw[i] >= 0x80)
+            return false;
+
+    return true;
+}
+
 void MidiCntrState::handleIncomingMidiMessage (MidiInputPort* source, const juce::MidiMessage& message)
 {
-    if (message.getRawDataSize() <= 0)
+    if (! isWholeMessage (message.getRawData(), message.getRawDataSize()))
         return;
 
     if (source != nullptr && source == controllerPort.load())
@@ -188,12 +208,7 @@ void MidiCntrState::handleSynthMessage (const juce::MidiMessage& message)
         Internal_Pitch (channel, message.getPitchWheelValue());
     else if (message.isProgramChange())
     {
-        // The number is the message's data byte; a message that carries a
-        // status byte there selects nothing.
         const int program = message.getProgramChangeNumber();
-        if (! juce::isPositiveAndBelow (program, BankFolder::programsPerBank))
-            return;
-
         {
             const juce::ScopedLock sl (stateLock);
             currentProgram = program;

@@ -1,7 +1,5 @@
 #include "PluginProcessor.h"
 
-#include "model/BankFolder.h"
-
 #include <cmath>
 #include <memory>
 #include <new>
@@ -190,6 +188,10 @@ void VelridAudioProcessor::NewProcessNextMidiBuffer (juce::MidiBuffer& midi, int
 
     for (const auto metadata : midi)
     {
+        // Host MIDI may hold anything; only whole messages pass on or act.
+        if (! MidiCntrState::isWholeMessage (metadata.data, metadata.numBytes))
+            continue;
+
         // A channel message lives inside the message object; only a System
         // Exclusive message longer than a pointer takes storage of its own.
         const auto message = metadata.getMessage();
@@ -240,12 +242,7 @@ void VelridAudioProcessor::process_NextMidiEvent (const juce::MidiMessage& messa
     }
     else if (message.isProgramChange())
     {
-        // Host MIDI may carry any byte where the program number belongs; only
-        // the 128 programs select anything.
         const int program = message.getProgramChangeNumber();
-        if (! juce::isPositiveAndBelow (program, BankFolder::programsPerBank))
-            return;
-
         state.currentProgram = program;
         state.PROGRAM_MESSAGE (state.currentBank.load() * 128 + program, true, true, false);
         state.Internal_ProgramChange (channel, program);

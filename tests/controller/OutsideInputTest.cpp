@@ -36,9 +36,9 @@ TEST (OutsideInput, LongHostMessagesDueTogetherLeaveWholeAndInOrder)
     host.takeSent();
     host.synthOut().clearLogs();
 
-    // The host block that showed it: a nine-byte event the host thru passes on
-    // (found at sample 9577 of a block at 1 Hz), here with two System
-    // Exclusive messages of the synthesizer beside it.
+    // The host block that showed it held a nine-byte event starting FF, found
+    // at sample 9577 of a block at 1 Hz; that one is no whole MIDI message and
+    // now stays behind. Two System Exclusive messages stand beside it.
     const std::vector<std::vector<juce::uint8>> events = {
         { 0xF0, 0x01, 0x2F, 0x0E, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0xF7 },
         { 0xFF, 0xFF, 0xFF, 0xFF, 0x6C, 0x65, 0xC3, 0xDC, 0xDC },
@@ -58,27 +58,40 @@ TEST (OutsideInput, LongHostMessagesDueTogetherLeaveWholeAndInOrder)
         if (record.message.getRawDataSize() > 8)
             left.push_back (record.message);
 
-    ASSERT_EQ (left.size(), 3u);
+    ASSERT_EQ (left.size(), 2u);
     EXPECT_TRUE (sameBytes (left[0], events[0]));
-    EXPECT_TRUE (sameBytes (left[2], events[2]));
+    EXPECT_TRUE (sameBytes (left[1], events[2]));
     EXPECT_EQ (host.synthOut().getPendingCount(), 0);
 }
 
-// A program change whose number byte is a status byte selects nothing: not
-// from the synthesizer's port (the whole message C7 C7 a driver might hand
-// over) and not from the host (CC CC, the first two bytes of an event whose
-// number went to 204). Before, the number became the current program and the
-// selection landed in the next bank.
-TEST (OutsideInput, AProgramChangeWithAStatusByteForItsNumberSelectsNothing)
+// Only whole messages are taken from the MIDI ports and the host: exactly the
+// bytes the status byte asks for, each after the first a data byte. The
+// fixtures are what showed it: the whole message C7 C7 from the synthesizer's
+// port and CC CC from the host each made 199 or 204 the current program (the
+// selection landed in the next bank), and a lone B0 from the keyboard had its
+// controller number read from beyond it and reached the synthesizer cut short.
+TEST (OutsideInput, MessagesThatAreNotWholeAreDropped)
 {
     HostHarness host;
-    host.runBlock();
     auto& state = host.state();
+    state.Activate_MIDI_KBD (2);   // "Keys"
+    auto devices = std::dynamic_pointer_cast<VirtualMidiDevices> (MidiDevices::current());
+    ASSERT_NE (devices, nullptr);
+    auto& keys = *devices->getInput (1);
+    host.runBlock();
     state.PROGRAM_MESSAGE (2 * 128 + 5, true, false, false);
+    host.takeSent();
     const auto edit = state.workingBank.editBuffer;
 
-    const juce::uint8 fromSynth[] = { 0xC7, 0xC7 };
-    host.synthIn().injectMessage (juce::MidiMessage (fromSynth, 2));
+    const std::vector<std::vector<juce::uint8>> notWhole = {
+        { 0xB0 }, { 0xB0, 0x07 }, { 0xB0, 0x07, 0x64, 0x00 }, { 0xC7, 0xC7 }, { 0xE0, 0x00, 0xC0 },
+    };
+    for (const auto& bytes : notWhole)
+    {
+        const juce::MidiMessage m (bytes.data(), (int) bytes.size());
+        keys.injectMessage (m);
+        host.synthIn().injectMessage (m);
+    }
 
     const juce::uint8 fromHost[] = { 0xCC, 0xCC, 0xCC };
     juce::MidiBuffer block;
@@ -89,6 +102,13 @@ TEST (OutsideInput, AProgramChangeWithAStatusByteForItsNumberSelectsNothing)
     EXPECT_EQ (state.currentBank.load(), 2);
     EXPECT_EQ (state.currentProgram.load(), 5);
     EXPECT_EQ (state.workingBank.editBuffer, edit);
+    EXPECT_TRUE (host.takeSent().empty());
+
+    // A whole controller from the keyboard still passes.
+    keys.injectMessage (juce::MidiMessage::controllerEvent (1, 7, 100));
+    const auto sent = host.takeSent();
+    ASSERT_EQ (sent.size(), 1u);
+    EXPECT_TRUE (sameBytes (sent[0].message, { 0xB0, 0x07, 0x64 }));
 }
 
 // Latency values in the settings file beyond what the latency panel sets

@@ -54,7 +54,12 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     });
 
     for (const auto& record : p.synthOut->sent())
+    {
+        if (! passesTheThru (record.message))
+            std::fprintf (stderr, "passed on: %s\n",
+                          juce::String::toHexString (record.message.getRawData(), record.message.getRawDataSize()).toRawUTF8());
         FUZZ_CHECK (passesTheThru (record.message));
+    }
     p.synthOut->clearLogs();
 
     fuzz::sandbox().checkWrites();
