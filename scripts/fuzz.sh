@@ -40,7 +40,8 @@ started=$SECONDS
 CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$build" -G Ninja \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSALINE_FUZZ=ON \
   -DBUILD_TESTING=OFF -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON >/dev/null
-cmake --build "$build" --parallel "$(nproc)" --target tessaline_fuzz
+# Each sanitized, instrumented compile of JUCE's modules takes up to 2 GB.
+cmake --build "$build" --parallel "$("$root/scripts/build-jobs.sh" 2097152)" --target tessaline_fuzz
 echo "fuzz: build took $((SECONDS - started)) s"
 
 if [ "$mode" = "build" ]; then exit 0; fi

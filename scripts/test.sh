@@ -3,6 +3,12 @@
 #   scripts/test.sh            plain build in build/
 #   scripts/test.sh --asan     AddressSanitizer + UndefinedBehaviorSanitizer, in build-asan/
 #   scripts/test.sh --tsan     ThreadSanitizer, in build-tsan/
+#   scripts/test.sh --all      what CI runs: the plain tests, then the --asan
+#                              variant, then scripts/fuzz.sh (30 s per target)
+# TESSALINE_BUILD_DIR names the folder of a single variant. Under --all it is
+# the plain build's folder; TESSALINE_ASAN_BUILD_DIR and
+# TESSALINE_FUZZ_BUILD_DIR name the other two (defaults build-asan/ and
+# build-fuzz/), so each keeps its build for the next run.
 # The sanitizer builds make the VST3 only and load it in JUCE's VST3 host; the
 # hosts that are not built on JUCE run the plain build's plug-in.
 set -euo pipefail
@@ -12,14 +18,33 @@ variant="plain"
 case "${1:-}" in
   --asan) variant="asan" ;;
   --tsan) variant="tsan" ;;
+  --all) variant="all" ;;
   "") ;;
-  *) echo "usage: $0 [--asan|--tsan]" >&2; exit 2 ;;
+  *) echo "usage: $0 [--asan|--tsan|--all]" >&2; exit 2 ;;
 esac
+
+if [ "$variant" = "all" ]; then
+  # One after another: two sanitized JUCE builds at once run this machine
+  # out of memory.
+  started=$SECONDS
+  "$0"
+  echo "test: plain tests done after $((SECONDS - started)) s"
+  TESSALINE_BUILD_DIR="${TESSALINE_ASAN_BUILD_DIR:-$root/build-asan}" "$0" --asan
+  echo "test: address/undefined tests done after $((SECONDS - started)) s"
+  TESSALINE_BUILD_DIR="${TESSALINE_FUZZ_BUILD_DIR:-$root/build-fuzz}" TESSALINE_FUZZ_SECONDS=30 "$root/scripts/fuzz.sh"
+  echo "test: all done after $((SECONDS - started)) s"
+  exit 0
+fi
 
 "$root/scripts/setup.sh"
 
+# Compile jobs: one per core, and for the sanitizer builds no more than the
+# available memory holds (their compiles of JUCE's modules take up to 2 GB each).
+sanitizer_jobs() { "$root/scripts/build-jobs.sh" 2097152; }
+
 export CCACHE_SLOPPINESS=time_macros
 flags=()
+jobs="$(nproc)"
 case "$variant" in
   plain) build="${TESSALINE_BUILD_DIR:-$root/build}" ;;
   asan)
@@ -27,6 +52,7 @@ case "$variant" in
     san="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
     flags=(-DCMAKE_CXX_FLAGS="$san" -DCMAKE_C_FLAGS="$san" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined"
            -DCMAKE_MODULE_LINKER_FLAGS="-fsanitize=address,undefined" -DTESSALINE_PLUGIN_FORMATS=VST3)
+    jobs="$(sanitizer_jobs)"
     export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
     export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
     export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
@@ -36,12 +62,13 @@ case "$variant" in
     san="-fsanitize=thread -fno-omit-frame-pointer"
     flags=(-DCMAKE_CXX_FLAGS="$san" -DCMAKE_C_FLAGS="$san" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread"
            -DCMAKE_MODULE_LINKER_FLAGS="-fsanitize=thread" -DTESSALINE_PLUGIN_FORMATS=VST3)
+    jobs="$(sanitizer_jobs)"
     export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
     ;;
 esac
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${flags[@]}"
-cmake --build "$build" --parallel "$(nproc)"
+cmake --build "$build" --parallel "$jobs"
 
 # Every test runs with HOME in a fresh temporary folder, so no test can reach
 # the user's real settings folder.
