@@ -34,11 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         return 0;
 
     auto& p = fuzz::livePlugin();
-    p.reset (false);
-    fuzz::applySwitches (p, data[0]);
-
-    const uint8_t tuneRequest = 0xF6;
-    p.keys->injectBytes (&tuneRequest, 1);
+    fuzz::startStream (p, *p.keys, data[0], false);
 
     auto& s = p.state();
     fuzz::feed (*p.keys, data + 1, size - 1, [&p, &s] (double ms)

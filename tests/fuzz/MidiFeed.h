@@ -28,6 +28,18 @@ namespace fuzz
         s.pcAutomation = (switches & pcAutomationSwitch) != 0;
     }
 
+    // A fresh stream on one of the plug-in's inputs: the plug-in as it started
+    // (the bank store too when asked), the stream's switches, and a one-byte
+    // system message that ends whatever an earlier input left unfinished in
+    // the driver's parser and in the dispatch.
+    inline void startStream (LivePlugin& plugin, VirtualMidiInputDevice& input, uint8_t switches, bool restoreBanks)
+    {
+        plugin.reset (restoreBanks);
+        applySwitches (plugin, switches);
+        const uint8_t tuneRequest = 0xF6;
+        input.injectBytes (&tuneRequest, 1);
+    }
+
     // True when the bytes may hold one of the synthesizer's program dumps
     // (F0 01 2F 02 in order, real-time bytes between them ignored), which
     // writes a slot of the bank store.

@@ -426,6 +426,15 @@ namespace fuzz
             FUZZ_CHECK (StorageAddresses::of (state()) == addresses);
         }
 
+        // The end of an input: the message thread's turn, the checks, and
+        // nothing written to disk.
+        void finish()
+        {
+            turn();
+            check();
+            sandbox().checkWrites();
+        }
+
         HostSetting host;
         Options options;
         VirtualMidiInputDevice* synthIn;

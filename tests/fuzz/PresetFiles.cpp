@@ -69,8 +69,6 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         FUZZ_CHECK (std::memcmp ((const uint8_t*) written.getData() + programHeader, now.edit.begin(), (size_t) image) == 0);
     }
 
-    p.turn();
-    p.check();
-    fuzz::sandbox().checkWrites();
+    p.finish();
     return 0;
 }

@@ -30,8 +30,6 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         FUZZ_CHECK (state == asWritten (data, size));
     }
 
-    p.turn();
-    p.check();
-    fuzz::sandbox().checkWrites();
+    p.finish();
     return 0;
 }

@@ -19,13 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         return 0;
 
     auto& p = fuzz::livePlugin();
-    p.reset (fuzz::mayHoldProgramDump (data, size));
-    fuzz::applySwitches (p, data[0]);
-
-    // A fresh stream: a one-byte system message ends whatever an earlier
-    // input left unfinished in the driver's parser and in the dispatch.
-    const uint8_t tuneRequest = 0xF6;
-    p.synthIn->injectBytes (&tuneRequest, 1);
+    fuzz::startStream (p, *p.synthIn, data[0], fuzz::mayHoldProgramDump (data, size));
 
     fuzz::feed (*p.synthIn, data + 1, size - 1, [&p] (double ms)
     {
