@@ -1,4 +1,5 @@
 #include "MidiCntrState.h"
+#include "model/BankFolder.h"
 
 #include "platform/Clock.h"
 
@@ -21,7 +22,7 @@ namespace
     constexpr int globalHeaderBytes = 4;       // F0 01 2F 0F
     constexpr int channelPosition = 2;         // 0 all channels, else 1..16
     constexpr int lastUserBank = 3;            // U4
-    constexpr int programsPerBank = 128;
+    using BankFolder::programsPerBank;
 
     // Every message of this synthesizer starts F0 01 2F: System Exclusive,
     // its maker and its device.
