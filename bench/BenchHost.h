@@ -20,6 +20,7 @@ namespace bench
     public:
         juce::String getName() const override { return "discard"; }
         void sendMessageNow (const juce::MidiMessage&) override {}
+        void sendMessageAt (const juce::uint8* d, int n, double) override { benchmark::DoNotOptimize (d[n - 1]); }
         void sendBlockOfMessages (const juce::MidiBuffer& b, double, double) override { benchmark::DoNotOptimize (b.data.size()); }
         void clearAllPendingMessages() override {}
         void startBackgroundThread() override {}

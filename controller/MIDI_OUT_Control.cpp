@@ -2,13 +2,10 @@
 
 #include "platform/Clock.h"
 #include "platform/HostRecognition.h"
+#include "platform/PendingMidiQueue.h"
 
 namespace
 {
-    // Room for one message block of the longest single send (a System
-    // Exclusive message of one piece) with the buffer's per-event header.
-    constexpr size_t scratchBytes = 1024;
-
     bool isChannel (int channel) noexcept      { return channel >= 1 && channel <= 16; }
     bool isDataByte (int value) noexcept       { return juce::isPositiveAndBelow (value, 128); }
 
@@ -27,10 +24,7 @@ namespace
     }
 }
 
-MIDI_OUT_Control::MIDI_OUT_Control()
-{
-    scratch.ensureSize (scratchBytes);
-}
+MIDI_OUT_Control::MIDI_OUT_Control() = default;
 
 MIDI_OUT_Control::~MIDI_OUT_Control()
 {
@@ -82,12 +76,8 @@ void MIDI_OUT_Control::sendBlockLocked (const juce::MidiBuffer& buffer, double s
 
 void MIDI_OUT_Control::sendOneNowLocked (const juce::MidiMessage& message)
 {
-    if (device == nullptr)
-        return;
-
-    scratch.clear();
-    scratch.addEvent (message, 0);
-    sendBlockLocked (scratch, Clock::nowMs(), 1000.0);
+    if (device != nullptr && message.getRawDataSize() > 0)
+        device->sendMessageAt (message.getRawData(), message.getRawDataSize(), Clock::nowMs());
 }
 
 void MIDI_OUT_Control::SEND_MIDI (const juce::MidiBuffer& buffer)
@@ -181,7 +171,13 @@ void MIDI_OUT_Control::Send_THRU (const juce::MidiMessage& message)
 void MIDI_OUT_Control::Send_MESSAGE_AFTER (const juce::MidiMessage& message, int samplePosition,
                                            int latencyMs, double sampleRate)
 {
-    if (message.getRawDataSize() <= 0)
+    Send_MESSAGE_AFTER (message.getRawData(), message.getRawDataSize(), samplePosition, latencyMs, sampleRate);
+}
+
+void MIDI_OUT_Control::Send_MESSAGE_AFTER (const juce::uint8* data, int numBytes, int samplePosition,
+                                           int latencyMs, double sampleRate)
+{
+    if (data == nullptr || numBytes <= 0)
         return;
 
     const juce::ScopedLock sl (outputLock);
@@ -190,9 +186,8 @@ void MIDI_OUT_Control::Send_MESSAGE_AFTER (const juce::MidiMessage& message, int
 
     // The latency applies at every position, the block's first sample
     // included: a note-off at 0 must not overtake the note-on before it.
-    scratch.clear();
-    scratch.addEvent (message, juce::jmax (0, samplePosition));
-    sendBlockLocked (scratch, Clock::nowMs() + latencyMs, sampleRate);
+    const double due = PendingMidiQueue::dueOf (Clock::nowMs() + latencyMs, sampleRate, juce::jmax (0, samplePosition));
+    device->sendMessageAt (data, numBytes, due);
 }
 
 void MIDI_OUT_Control::Send_BUFFER_AFTER (const juce::MidiBuffer& buffer, int delayMs, double sampleRate)

@@ -53,6 +53,11 @@ public:
     // 0 included, gets the same latency, so events keep their order.
     void Send_MESSAGE_AFTER (const juce::MidiMessage& message, int samplePosition, int latencyMs, double sampleRate);
 
+    // The same for a message's raw bytes, as the host's block holds them:
+    // nothing is copied on the way, so a long System Exclusive message from
+    // the audio thread does not allocate.
+    void Send_MESSAGE_AFTER (const juce::uint8* data, int numBytes, int samplePosition, int latencyMs, double sampleRate);
+
     // A block whose positions are samples at sampleRate, started delayMs after now.
     void Send_BUFFER_AFTER (const juce::MidiBuffer& buffer, int delayMs, double sampleRate);
 
@@ -65,7 +70,6 @@ private:
 
     juce::CriticalSection outputLock;
     std::unique_ptr<MidiOutputPort> device;
-    juce::MidiBuffer scratch;   // one-message blocks, reserved once so sends don't allocate
 
     JUCE_DECLARE_NON_COPYABLE (MIDI_OUT_Control)
 };

@@ -185,8 +185,9 @@ public:
     // Host MIDI passed on to the synthesizer (the host pass calls this rather
     // than the output port): a controller 98 to 101 or a System Exclusive
     // message may change what the synthesizer's data entry applies to, so it
-    // leaves in one locked step with the NRPN memory's reset.
-    void sendHostThru (const juce::MidiMessage& message, int samplePosition, int latencyMs, double rate);
+    // leaves in one locked step with the NRPN memory's reset. Takes the raw
+    // bytes of one whole message, as the host's block holds them.
+    void sendHostThru (const juce::uint8* data, int numBytes, int samplePosition, int latencyMs, double rate);
 
     // Program selection: n = bank x 128 + program, banks 0 to 7. The edit
     // buffer always comes from the local bank store.

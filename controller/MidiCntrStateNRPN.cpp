@@ -39,16 +39,12 @@ namespace
 
     // The controllers after which the synthesizer's data entry may apply to
     // another parameter than the one we selected last.
-    bool changesSelection (const juce::MidiMessage& message) noexcept
+    bool changesSelection (const juce::uint8* data, int numBytes) noexcept
     {
-        if (message.isSysEx())
+        if (data[0] == 0xF0)
             return true;
 
-        if (! message.isController())
-            return false;
-
-        const int cc = message.getControllerNumber();
-        return cc >= 98 && cc <= 101;
+        return numBytes >= 3 && (data[0] & 0xF0) == 0xB0 && data[1] >= 98 && data[1] <= 101;
     }
 }
 
@@ -196,19 +192,19 @@ void MidiCntrState::SEND_NRPN_MAIN (int number, int value)
     selectionChanged (Clock::nowMs(), otherTraffic);
 }
 
-void MidiCntrState::sendHostThru (const juce::MidiMessage& message, int samplePosition, int latencyMs, double rate)
+void MidiCntrState::sendHostThru (const juce::uint8* data, int numBytes, int samplePosition, int latencyMs, double rate)
 {
-    if (midiOut == nullptr)
+    if (midiOut == nullptr || data == nullptr || numBytes <= 0)
         return;
 
-    if (! changesSelection (message))
+    if (! changesSelection (data, numBytes))
     {
-        midiOut->Send_MESSAGE_AFTER (message, samplePosition, latencyMs, rate);
+        midiOut->Send_MESSAGE_AFTER (data, numBytes, samplePosition, latencyMs, rate);
         return;
     }
 
     const juce::ScopedLock sl (stateLock);
-    midiOut->Send_MESSAGE_AFTER (message, samplePosition, latencyMs, rate);
+    midiOut->Send_MESSAGE_AFTER (data, numBytes, samplePosition, latencyMs, rate);
 
     const double offset = rate > 0.0 ? 1000.0 * juce::jmax (0, samplePosition) / rate : 0.0;
     selectionChanged (Clock::nowMs() + latencyMs + offset, otherTraffic);

@@ -192,18 +192,19 @@ void VelridAudioProcessor::NewProcessNextMidiBuffer (juce::MidiBuffer& midi, int
         if (! MidiCntrState::isWholeMessage (metadata.data, metadata.numBytes))
             continue;
 
-        // A channel message lives inside the message object; only a System
-        // Exclusive message longer than a pointer takes storage of its own.
-        const auto message = metadata.getMessage();
+        // Passed on as the block's raw bytes: a System Exclusive message
+        // longer than a pointer would take storage of its own as an object.
         const bool passes = Filter_MM_From_Host (metadata.data, metadata.numBytes);
 
         if (toSynth && passes)
-            state.sendHostThru (message, juce::jmax (0, metadata.samplePosition), latency, rate);
+            state.sendHostThru (metadata.data, metadata.numBytes, juce::jmax (0, metadata.samplePosition), latency, rate);
 
         if (toHost && passes)
             state.SendH_Raw (metadata.data, metadata.numBytes);
 
-        process_NextMidiEvent (message);
+        // Only channel messages act here, and they fit inside the object.
+        if (metadata.data[0] >= 0x80 && metadata.data[0] < 0xF0)
+            process_NextMidiEvent (metadata.getMessage());
     }
 
     midi.clear();

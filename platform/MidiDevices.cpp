@@ -80,11 +80,20 @@ namespace
             output->sendMessageNow (message);
         }
 
+        void sendMessageAt (const juce::uint8* data, int numBytes, double dueMs) override
+        {
+            {
+                const juce::ScopedLock sl (lock);
+                queue.add (data, numBytes, dueMs);
+            }
+            wake.signal();
+        }
+
         void sendBlockOfMessages (const juce::MidiBuffer& buffer, double startMs, double samplesPerSecond) override
         {
             {
                 const juce::ScopedLock sl (lock);
-                queue.addBlock (buffer, startMs, samplesPerSecond, [] (const juce::MidiMessage&, double) {});
+                queue.addBlock (buffer, startMs, samplesPerSecond, [] (const juce::uint8*, int, double) {});
             }
             wake.signal();
         }
@@ -116,11 +125,13 @@ namespace
                     // returned no timed message can slip onto the wire.
                     const juce::ScopedLock sl (lock);
                     const double now = Clock::nowMs();
-                    juce::MidiMessage message;
-                    double due = 0.0;
 
-                    while (queue.popDue (now, message, due))
-                        output->sendMessageNow (message);
+                    const auto send = [this] (const juce::uint8* data, int size, double due)
+                    {
+                        output->sendMessageNow (juce::MidiMessage (data, size, due));
+                    };
+
+                    while (queue.popDue (now, send)) {}
 
                     waitMs = juce::jlimit (1.0, 100.0, queue.nextDueMs() - now);
                 }

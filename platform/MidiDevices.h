@@ -50,16 +50,18 @@ public:
     virtual void stop() = 0;
 };
 
-// An open output. sendMessageNow goes straight to the device. A timed block is
-// queued: the event at sample position p is due at startMs + 1000 p / rate and
-// leaves from the port's background thread when its time has come, in due
-// order (equal due times keep the order they were queued in).
+// An open output. sendMessageNow goes straight to the device. A timed message
+// is queued: sendMessageAt's is due at dueMs, a block's event at sample
+// position p at startMs + 1000 p / rate. Each leaves from the port's background
+// thread when its time has come, in due order (equal due times keep the order
+// they were queued in).
 //
 // Stopping the background thread holds the pending messages back, it does not
 // drop them: they leave once the thread runs again. Only
 // clearAllPendingMessages and deleting the port drop them. Every operation is
-// safe from any thread; queueing small messages does not allocate while the
-// queue holds fewer than pendingCapacity messages.
+// safe from any thread. Queueing never allocates, so the audio thread may
+// queue; a port that holds pendingCapacity messages, or no room for the
+// bytes, refuses what comes next.
 class MidiOutputPort
 {
 public:
@@ -70,6 +72,7 @@ public:
     virtual juce::String getName() const = 0;
 
     virtual void sendMessageNow (const juce::MidiMessage& message) = 0;
+    virtual void sendMessageAt (const juce::uint8* data, int numBytes, double dueMs) = 0;
     virtual void sendBlockOfMessages (const juce::MidiBuffer& buffer, double startMs, double samplesPerSecond) = 0;
     virtual void clearAllPendingMessages() = 0;
 

@@ -3,56 +3,92 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
-#include <utility>
+#include <memory>
 #include <vector>
 
 // Timed messages of an output port waiting for their due time, earliest first;
-// equal due times leave in the order they were queued. Storage is reserved up
-// front, so queueing a short message does not allocate while the queue holds
-// fewer than its capacity. Not locked: the owning port guards it.
+// equal due times leave in the order they were queued.
+//
+// All storage is taken at construction: a heap of small entries and two byte
+// arenas of which one holds the messages' bytes. Queueing and taking messages
+// never allocate, whatever their length, so the audio thread can queue a
+// host's System Exclusive message as safely as a note. When the active arena
+// runs out, the live messages are copied into the other one and the two
+// change places; a message that still finds no room, or a queue that holds
+// its capacity of messages, is refused (add returns false) and the queue
+// stays as it was. Not locked: the owning port guards it.
 class PendingMidiQueue
 {
 public:
-    explicit PendingMidiQueue (size_t capacity) { heap.reserve (capacity); }
+    // Room for a whole bank of program dumps on top of the timed traffic.
+    static constexpr int defaultByteCapacity = 1 << 19;
 
-    void add (const juce::MidiMessage& message, double dueMs)
+    explicit PendingMidiQueue (int maxMessages, int maxBytes = defaultByteCapacity)
+        : messageCapacity (juce::jmax (1, maxMessages)),
+          byteCapacity (juce::jmax (1, maxBytes)),
+          active (new juce::uint8[(size_t) byteCapacity]),
+          spare (new juce::uint8[(size_t) byteCapacity])
     {
-        heap.push_back ({ dueMs, nextSequence++, message });
-        std::push_heap (heap.begin(), heap.end(), later);
+        heap.reserve ((size_t) messageCapacity);
     }
 
-    // Each event at sample position p is due at startMs + 1000 p / samplesPerSecond
-    // (a rate of 0 or below puts every event at startMs).
+    // The due time of the event at samplePosition of a block that starts at
+    // startMs; a rate of 0 or below puts every event at startMs.
+    static double dueOf (double startMs, double samplesPerSecond, int samplePosition) noexcept
+    {
+        const double msPerSample = samplesPerSecond > 0.0 ? 1000.0 / samplesPerSecond : 0.0;
+        return startMs + msPerSample * samplePosition;
+    }
+
+    bool add (const juce::uint8* data, int size, double dueMs) noexcept
+    {
+        if (data == nullptr || size <= 0 || size > byteCapacity || (int) heap.size() >= messageCapacity)
+            return false;
+
+        if (size > byteCapacity - used)
+            compact();
+
+        if (size > byteCapacity - used)
+            return false;
+
+        std::memcpy (active.get() + used, data, (size_t) size);
+        heap.push_back ({ dueMs, nextSequence++, used, size });
+        used += size;
+        std::push_heap (heap.begin(), heap.end(), later);
+        return true;
+    }
+
+    // Queues every event of a block (see dueOf); onEvent (data, size, dueMs)
+    // hears each one that was taken.
     template <typename OnEvent>
     void addBlock (const juce::MidiBuffer& buffer, double startMs, double samplesPerSecond, OnEvent&& onEvent)
     {
-        const double msPerSample = samplesPerSecond > 0.0 ? 1000.0 / samplesPerSecond : 0.0;
-
         for (const auto metadata : buffer)
         {
-            const double due = startMs + msPerSample * metadata.samplePosition;
-            auto message = metadata.getMessage();
-            message.setTimeStamp (due);
-            onEvent (message, due);
-            add (message, due);
+            const double due = dueOf (startMs, samplesPerSecond, metadata.samplePosition);
+            if (add (metadata.data, metadata.numBytes, due))
+                onEvent (metadata.data, metadata.numBytes, due);
         }
     }
 
-    // Takes the earliest message when it is due at nowMs.
-    bool popDue (double nowMs, juce::MidiMessage& message, double& dueMs)
+    // Takes the earliest message when it is due at nowMs and hands it to
+    // deliver (data, size, dueMs); its bytes stay valid until the next add.
+    template <typename Deliver>
+    bool popDue (double nowMs, Deliver&& deliver)
     {
         if (heap.empty() || heap.front().dueMs > nowMs)
             return false;
 
         std::pop_heap (heap.begin(), heap.end(), later);
-        // Swapped, not move-assigned: the framework's move assignment of a
-        // message drops the storage that the target held (a long System
-        // Exclusive message popped before) without freeing it. This way that
-        // storage leaves with the popped entry.
-        std::swap (message, heap.back().message);
-        dueMs = heap.back().dueMs;
+        const Entry entry = heap.back();
         heap.pop_back();
+
+        if (heap.empty())
+            used = 0;   // nothing live: the arena starts over (the bytes stay readable)
+
+        deliver (static_cast<const juce::uint8*> (active.get() + entry.offset), entry.size, entry.dueMs);
         return true;
     }
 
@@ -61,7 +97,7 @@ public:
         return heap.empty() ? std::numeric_limits<double>::infinity() : heap.front().dueMs;
     }
 
-    void clear() noexcept       { heap.clear(); }
+    void clear() noexcept       { heap.clear(); used = 0; }
     int size() const noexcept   { return (int) heap.size(); }
 
 private:
@@ -69,7 +105,8 @@ private:
     {
         double dueMs;
         juce::uint64 sequence;
-        juce::MidiMessage message;
+        int offset;
+        int size;
     };
 
     static bool later (const Entry& a, const Entry& b) noexcept
@@ -77,6 +114,27 @@ private:
         return a.dueMs != b.dueMs ? a.dueMs > b.dueMs : a.sequence > b.sequence;
     }
 
+    // Copies the live messages' bytes into the spare arena, which then becomes
+    // the active one; the heap's order does not depend on where bytes lie.
+    void compact() noexcept
+    {
+        int packed = 0;
+        for (auto& entry : heap)
+        {
+            std::memcpy (spare.get() + packed, active.get() + entry.offset, (size_t) entry.size);
+            entry.offset = packed;
+            packed += entry.size;
+        }
+
+        std::swap (active, spare);
+        used = packed;
+    }
+
+    const int messageCapacity, byteCapacity;
+    std::unique_ptr<juce::uint8[]> active, spare;
+    int used = 0;
     std::vector<Entry> heap;
     juce::uint64 nextSequence = 0;
+
+    JUCE_DECLARE_NON_COPYABLE (PendingMidiQueue)
 };

@@ -54,12 +54,19 @@ public:
             call (message);
     }
 
+    void sendMessageAt (const juce::uint8* data, int numBytes, double dueMs) override
+    {
+        const juce::ScopedLock sl (state->lock);
+        if (queue.add (data, numBytes, dueMs))
+            record (data, numBytes, dueMs);
+    }
+
     void sendBlockOfMessages (const juce::MidiBuffer& buffer, double startMs, double samplesPerSecond) override
     {
         const juce::ScopedLock sl (state->lock);
-        queue.addBlock (buffer, startMs, samplesPerSecond, [this] (const juce::MidiMessage& m, double due)
+        queue.addBlock (buffer, startMs, samplesPerSecond, [this] (const juce::uint8* data, int size, double due)
         {
-            state->sentLog.push_back ({ m, due, true, running });
+            record (data, size, due);
         });
     }
 
@@ -78,6 +85,11 @@ public:
     bool isRunning() const noexcept      { return running; }
 
 private:
+    void record (const juce::uint8* data, int size, double dueMs)
+    {
+        state->sentLog.push_back ({ juce::MidiMessage (data, size, dueMs), dueMs, true, running });
+    }
+
     std::shared_ptr<VirtualMidiOutputDevice::State> state;
     PendingMidiQueue queue;
     bool running = false;
@@ -127,10 +139,12 @@ void VirtualMidiOutputDevice::deliverDue()
             if (! port->isRunning())
                 continue;
 
-            juce::MidiMessage message;
-            double due = 0.0;
-            while (port->pending().popDue (now, message, due))
-                leaving.push_back ({ message, due, true, true });
+            const auto leave = [&leaving] (const juce::uint8* data, int size, double due)
+            {
+                leaving.push_back ({ juce::MidiMessage (data, size, due), due, true, true });
+            };
+
+            while (port->pending().popDue (now, leave)) {}
         }
 
         std::stable_sort (leaving.begin(), leaving.end(),

@@ -1,9 +1,9 @@
 #include "controller/MIDI_OUT_Control.h"
 #include "platform/Clock.h"
 #include "platform/HostRecognition.h"
-#include "platform/PendingMidiQueue.h"
 #include "platform/VirtualMidiDevices.h"
 #include "support/AllocationCounter.h"
+#include "support/QueueOnlyOutputPort.h"
 
 #include <gtest/gtest.h>
 
@@ -229,25 +229,6 @@ TEST_F (OutputPortTest, ThruDropsTheNrpnControllersOnly)
 
 TEST (OutputPortRealTime, HostSendsDoNotAllocateInSteadyState)
 {
-    // A port that queues like the system's does, and records nothing.
-    struct QueueOnlyPort : MidiOutputPort
-    {
-        juce::CriticalSection lock;
-        PendingMidiQueue queue { pendingCapacity };
-
-        juce::String getName() const override { return "queue"; }
-        void sendMessageNow (const juce::MidiMessage&) override {}
-        void sendBlockOfMessages (const juce::MidiBuffer& b, double start, double rate) override
-        {
-            const juce::ScopedLock sl (lock);
-            queue.addBlock (b, start, rate, [] (const juce::MidiMessage&, double) {});
-        }
-        void clearAllPendingMessages() override { const juce::ScopedLock sl (lock); queue.clear(); }
-        void startBackgroundThread() override {}
-        void stopBackgroundThread() override {}
-        bool isBackgroundThreadRunning() const override { return true; }
-    };
-
     struct QueueOnlyDevices : MidiDevices
     {
         juce::StringArray getInputNames() override  { return {}; }
@@ -255,7 +236,7 @@ TEST (OutputPortRealTime, HostSendsDoNotAllocateInSteadyState)
         std::unique_ptr<MidiInputPort> openInput (int, MidiInputReceiver&) override { return {}; }
         std::unique_ptr<MidiOutputPort> openOutput (int index) override
         {
-            return index == 0 ? std::make_unique<QueueOnlyPort>() : nullptr;
+            return index == 0 ? std::make_unique<QueueOnlyOutputPort> ("queue") : nullptr;
         }
     };
 
@@ -269,11 +250,19 @@ TEST (OutputPortRealTime, HostSendsDoNotAllocateInSteadyState)
         const auto noteOn = juce::MidiMessage::noteOn (1, 60, (juce::uint8) 90);
         port.Send_MESSAGE_AFTER (noteOn, 1, 20, 48000.0);   // first use may settle JUCE's own state
 
+        // A host's System Exclusive message as its block holds it: a whole
+        // program dump's length.
+        std::vector<juce::uint8> dump (2346, 0x11);
+        dump.front() = 0xF0;
+        dump.back() = 0xF7;
+
         AllocationCountingScope counting;
         for (int i = 0; i < 1000; ++i)
         {
             port.Send_MESSAGE_AFTER (noteOn, i % 512, 20, 48000.0);
             port.Send_CC (1, 1, i & 127);
+            if (i % 10 == 0)
+                port.Send_MESSAGE_AFTER (dump.data(), (int) dump.size(), i % 512, 20, 48000.0);
         }
         EXPECT_EQ (counting.count(), 0);
     }

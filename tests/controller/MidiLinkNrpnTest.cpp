@@ -152,8 +152,8 @@ TEST_F (NrpnLink, SendsTheNumberAgainWhenTheSelectionMayHaveMoved)
 
     // The host's RPN selection passes with the latency; edits around it
     // carry their numbers until it has surely arrived.
-    link.state->sendHostThru (juce::MidiMessage::controllerEvent (1, 101, 0), 0, 15, 48000.0);
-    link.state->sendHostThru (juce::MidiMessage::controllerEvent (1, 100, 0), 0, 15, 48000.0);
+    for (const auto& rpn : { juce::MidiMessage::controllerEvent (1, 101, 0), juce::MidiMessage::controllerEvent (1, 100, 0) })
+        link.state->sendHostThru (rpn.getRawData(), rpn.getRawDataSize(), 0, 15, 48000.0);
     link.state->SEND_NRPN (cutoff, 17, true, false);
     link.clock->advance (20.0);
     link.state->SEND_NRPN (cutoff, 18, true, false);

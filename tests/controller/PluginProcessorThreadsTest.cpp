@@ -6,13 +6,24 @@
 #include <atomic>
 #include <random>
 #include <thread>
+#include <vector>
 
 namespace
 {
     // One block's worth of host MIDI: notes, a controller and the pitch wheel,
-    // and now and then a bank select with a program change.
+    // now and then a bank select with a program change, and System Exclusive
+    // messages short and as long as a program dump.
     void fillDenseMidi (juce::MidiBuffer& midi, int block, int round)
     {
+        static const auto dump = []
+        {
+            std::vector<juce::uint8> bytes (2346, 0x22);
+            bytes.front() = 0xF0;
+            bytes.back() = 0xF7;
+            return bytes;
+        }();
+        static const juce::uint8 request[] = { 0xF0, 0x01, 0x2F, 0x06, 0x00, 0x00, 0x00, 0x00, 0x00, 0xF7 };
+
         midi.clear();
         for (int i = 0; i < 16; ++i)
         {
@@ -29,6 +40,10 @@ namespace
             midi.addEvent (juce::MidiMessage::controllerEvent (1, 32, (round / 10) % 8), 11);
             midi.addEvent (juce::MidiMessage::programChange (1, round % 128), 12);
         }
+
+        midi.addEvent (request, (int) sizeof (request), 7);
+        if (round % 4 == 1)
+            midi.addEvent (dump.data(), (int) dump.size(), 9);
     }
 }
 
@@ -41,6 +56,7 @@ TEST (ProcessorRealTime, BlocksWithClockOutputHostMidiAndProgramChoicesDoNotAllo
     auto& state = host.state();
 
     state.thruHostToHost = true;
+    state.thruHostToOut = true;
     state.SetSyncModes (0, { 0, 12, 0, 0, 0, 0, 0 });
     host.playHead.play();
 

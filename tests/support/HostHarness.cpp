@@ -1,36 +1,10 @@
 #include "HostHarness.h"
 
-#include "platform/PendingMidiQueue.h"
+#include "support/QueueOnlyOutputPort.h"
 
 namespace
 {
     constexpr int reservedMidiBytes = 1 << 16;
-
-    // An output that keeps its timed messages in the same fixed queue as the
-    // system's port and lets them go unseen once it is half full.
-    class QueueOnlyPort : public MidiOutputPort
-    {
-    public:
-        juce::String getName() const override { return "ZEZ2 Out"; }
-        void sendMessageNow (const juce::MidiMessage&) override {}
-
-        void sendBlockOfMessages (const juce::MidiBuffer& buffer, double startMs, double rate) override
-        {
-            const juce::ScopedLock sl (lock);
-            if (queue.size() > pendingCapacity / 2)
-                queue.clear();
-            queue.addBlock (buffer, startMs, rate, [] (const juce::MidiMessage&, double) {});
-        }
-
-        void clearAllPendingMessages() override   { const juce::ScopedLock sl (lock); queue.clear(); }
-        void startBackgroundThread() override     {}
-        void stopBackgroundThread() override      {}
-        bool isBackgroundThreadRunning() const override { return true; }
-
-    private:
-        juce::CriticalSection lock;
-        PendingMidiQueue queue { (size_t) pendingCapacity };
-    };
 
     // The virtual inputs, with a queue-only output in place of the virtual ones.
     class QueueOnlyOutputDevices : public MidiDevices
@@ -48,7 +22,7 @@ namespace
 
         std::unique_ptr<MidiOutputPort> openOutput (int index) override
         {
-            return index == 0 ? std::make_unique<QueueOnlyPort>() : nullptr;
+            return index == 0 ? std::make_unique<QueueOnlyOutputPort>() : nullptr;
         }
 
     private:
