@@ -13,6 +13,7 @@
 #include "model/ObjGlobalClass.h"
 #include "model/ObjProgramClass.h"
 #include "platform/MidiDevices.h"
+#include "widgets/KroResor.h"
 #include "widgets/ParDes.h"
 
 #include <atomic>
@@ -265,6 +266,8 @@ public:
     ObjGlobalClass globalModel;
     CableClass cableList;
     ParDes popupBuilder;
+    KroResor resources;
+    juce::Image backgroundImage;                        // the editor's background, message thread only
     std::unique_ptr<MIDI_OUT_Control> midiOut;
 
     std::vector<juce::uint32> guiQueue;                 // guarded by guiQueueLock

@@ -1,0 +1,4 @@
+#include "KroResor.h"
+
+KroResor::KroResor() = default;
+KroResor::~KroResor() = default;
