@@ -59,9 +59,9 @@ public:
 // Stopping the background thread holds the pending messages back, it does not
 // drop them: they leave once the thread runs again. Only
 // clearAllPendingMessages and deleting the port drop them. Every operation is
-// safe from any thread. Queueing never allocates, so the audio thread may
-// queue; a port that holds pendingCapacity messages, or no room for the
-// bytes, refuses what comes next.
+// safe from any thread. Queueing does not allocate, whatever the messages'
+// length, while fewer than pendingCapacity messages are pending, so the audio
+// thread may queue; a larger backlog grows the storage rather than dropping.
 class MidiOutputPort
 {
 public:

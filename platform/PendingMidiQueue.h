@@ -11,14 +11,14 @@
 // Timed messages of an output port waiting for their due time, earliest first;
 // equal due times leave in the order they were queued.
 //
-// All storage is taken at construction: a heap of small entries and two byte
-// arenas of which one holds the messages' bytes. Queueing and taking messages
-// never allocate, whatever their length, so the audio thread can queue a
-// host's System Exclusive message as safely as a note. When the active arena
-// runs out, the live messages are copied into the other one and the two
-// change places; a message that still finds no room, or a queue that holds
-// its capacity of messages, is refused (add returns false) and the queue
-// stays as it was. Not locked: the owning port guards it.
+// Storage is taken at construction: a heap of small entries and two byte
+// arenas of which one holds the messages' bytes. Within that capacity,
+// queueing and taking messages never allocate, whatever their length, so the
+// audio thread can queue a host's System Exclusive message as safely as a
+// note. When the active arena runs out, the live messages are copied into the
+// other one and the two change places. Only a backlog beyond the capacity,
+// which the wire could not carry in time anyway, makes the storage grow: a
+// message is never dropped. Not locked: the owning port guards it.
 class PendingMidiQueue
 {
 public:
@@ -26,12 +26,11 @@ public:
     static constexpr int defaultByteCapacity = 1 << 19;
 
     explicit PendingMidiQueue (int maxMessages, int maxBytes = defaultByteCapacity)
-        : messageCapacity (juce::jmax (1, maxMessages)),
-          byteCapacity (juce::jmax (1, maxBytes)),
+        : byteCapacity (juce::jmax (1, maxBytes)),
           active (new juce::uint8[(size_t) byteCapacity]),
           spare (new juce::uint8[(size_t) byteCapacity])
     {
-        heap.reserve ((size_t) messageCapacity);
+        heap.reserve ((size_t) juce::jmax (1, maxMessages));
     }
 
     // The due time of the event at samplePosition of a block that starts at
@@ -42,16 +41,17 @@ public:
         return startMs + msPerSample * samplePosition;
     }
 
-    bool add (const juce::uint8* data, int size, double dueMs) noexcept
+    // False, keeping nothing, only for an empty message.
+    bool add (const juce::uint8* data, int size, double dueMs)
     {
-        if (data == nullptr || size <= 0 || size > byteCapacity || (int) heap.size() >= messageCapacity)
+        if (data == nullptr || size <= 0)
             return false;
 
         if (size > byteCapacity - used)
             compact();
 
         if (size > byteCapacity - used)
-            return false;
+            grow (used + size);
 
         std::memcpy (active.get() + used, data, (size_t) size);
         heap.push_back ({ dueMs, nextSequence++, used, size });
@@ -130,7 +130,18 @@ private:
         used = packed;
     }
 
-    const int messageCapacity, byteCapacity;
+    // Past the capacity only: both arenas at least double.
+    void grow (int needed)
+    {
+        const int larger = (int) juce::jmin ((juce::int64) std::numeric_limits<int>::max(),
+                                             juce::jmax ((juce::int64) needed, 2 * (juce::int64) byteCapacity));
+        spare.reset (new juce::uint8[(size_t) larger]);
+        compact();
+        spare.reset (new juce::uint8[(size_t) larger]);
+        byteCapacity = larger;
+    }
+
+    int byteCapacity;
     std::unique_ptr<juce::uint8[]> active, spare;
     int used = 0;
     std::vector<Entry> heap;

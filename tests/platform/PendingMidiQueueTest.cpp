@@ -39,14 +39,14 @@ namespace
 
 // Against a plain model: messages of every length, queued and taken in a
 // random interleaving, leave in due order (queue order among equal times) with
-// their bytes intact, while the small arena is compacted many times over.
-TEST (PendingMidiQueue, LeavesInDueThenQueueOrderWithBytesIntactAcrossCompactions)
+// their bytes intact, while a small arena is compacted, and grown past its
+// capacity, many times over. Nothing is ever dropped.
+TEST (PendingMidiQueue, LeavesInDueThenQueueOrderWithBytesIntactAcrossCompactionsAndGrowth)
 {
-    PendingMidiQueue queue (64, 4096);
+    PendingMidiQueue queue (16, 1024);
     std::multimap<double, Bytes> model;   // equal keys keep insertion order
     std::mt19937 random (7);
     double now = 0.0;
-    int refused = 0;
 
     for (int round = 0; round < 20000; ++round)
     {
@@ -56,10 +56,8 @@ TEST (PendingMidiQueue, LeavesInDueThenQueueOrderWithBytesIntactAcrossCompaction
             const double due = now + (double) (random() % 40);   // many equal due times
             const auto bytes = messageOf (length, round);
 
-            if (queue.add (bytes.data(), (int) bytes.size(), due))
-                model.emplace (due, bytes);
-            else
-                ++refused;
+            ASSERT_TRUE (queue.add (bytes.data(), (int) bytes.size(), due));
+            model.emplace (due, bytes);
         }
         else
         {
@@ -75,39 +73,43 @@ TEST (PendingMidiQueue, LeavesInDueThenQueueOrderWithBytesIntactAcrossCompaction
         }
         ASSERT_EQ (queue.size(), (int) model.size());
     }
-
-    EXPECT_GT (refused, 0);   // the small capacity was reached now and then
 }
 
-TEST (PendingMidiQueue, RefusesWhatFindsNoRoomAndKeepsWhatItHolds)
+TEST (PendingMidiQueue, TakesEverythingButEmptyMessagesAndReusesTheRoomOfThoseThatLeft)
 {
     PendingMidiQueue queue (3, 100);
     const auto note = messageOf (3, 1);
     const auto longer = messageOf (60, 2);
-    const auto tooLong = messageOf (101, 3);
+    const auto beyond = messageOf (250, 3);
 
-    EXPECT_FALSE (queue.add (tooLong.data(), (int) tooLong.size(), 0.0));
     EXPECT_FALSE (queue.add (nullptr, 3, 0.0));
     EXPECT_FALSE (queue.add (note.data(), 0, 0.0));
+    EXPECT_EQ (queue.size(), 0);
 
     EXPECT_TRUE (queue.add (longer.data(), (int) longer.size(), 10.0));
-    EXPECT_FALSE (queue.add (longer.data(), (int) longer.size(), 5.0));   // 120 bytes of 100
     EXPECT_TRUE (queue.add (note.data(), (int) note.size(), 20.0));
-    EXPECT_TRUE (queue.add (note.data(), (int) note.size(), 30.0));
-    EXPECT_FALSE (queue.add (note.data(), (int) note.size(), 1.0));       // four messages of three
-    EXPECT_EQ (queue.size(), 3);
-    EXPECT_EQ (queue.nextDueMs(), 10.0);
-
-    // Once the long one has left, its room serves again.
     const auto first = takeDue (queue, 10.0);
     ASSERT_EQ (first.size(), 1u);
     EXPECT_EQ (first[0].bytes, longer);
-    EXPECT_TRUE (queue.add (longer.data(), (int) longer.size(), 5.0));
+
+    // The room the long one held serves again without growing.
+    {
+        AllocationCountingScope counting;
+        EXPECT_TRUE (queue.add (longer.data(), (int) longer.size(), 5.0));
+        EXPECT_EQ (counting.count(), 0);
+    }
+
+    // Past both capacities the queue grows instead of dropping.
+    EXPECT_TRUE (queue.add (beyond.data(), (int) beyond.size(), 30.0));
+    EXPECT_TRUE (queue.add (note.data(), (int) note.size(), 1.0));
+    EXPECT_EQ (queue.size(), 4);
 
     const auto rest = takeDue (queue, 100.0);
-    ASSERT_EQ (rest.size(), 3u);
-    EXPECT_EQ (rest[0].bytes, longer);
-    EXPECT_EQ (rest[1].bytes, note);
+    ASSERT_EQ (rest.size(), 4u);
+    EXPECT_EQ (rest[0].bytes, note);
+    EXPECT_EQ (rest[1].bytes, longer);
+    EXPECT_EQ (rest[2].bytes, note);
+    EXPECT_EQ (rest[3].bytes, beyond);
 }
 
 TEST (PendingMidiQueue, QueueingAndTakingLongMessagesDoNotAllocate)
