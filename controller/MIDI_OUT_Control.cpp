@@ -44,7 +44,7 @@ void MIDI_OUT_Control::Activate_Port (int n)
 
     opened->startBackgroundThread();
 
-    std::unique_ptr<MidiOutputPort> replaced;
+    std::shared_ptr<MidiOutputPort> replaced;
     {
         const juce::ScopedLock sl (outputLock);
         replaced = std::move (device);
@@ -55,7 +55,7 @@ void MIDI_OUT_Control::Activate_Port (int n)
 
 void MIDI_OUT_Control::Deactivate_Port()
 {
-    std::unique_ptr<MidiOutputPort> closing;
+    std::shared_ptr<MidiOutputPort> closing;
     {
         const juce::ScopedLock sl (outputLock);
         closing = std::move (device);
@@ -63,7 +63,8 @@ void MIDI_OUT_Control::Deactivate_Port()
     }
 
     // Closed outside the lock: its background thread may take a moment to
-    // stop, and no send can reach it any more. Pending messages go with it.
+    // stop, and no send can reach it any more. Pending messages go with it;
+    // a dump still going out keeps the port until its last piece.
     if (closing != nullptr)
         closing->stopBackgroundThread();
 }
@@ -137,26 +138,37 @@ void MIDI_OUT_Control::Send_SYSEX (const juce::MemoryBlock& data)
     if (size <= 0)
         return;
 
-    const juce::ScopedLock sl (outputLock);
-    if (device == nullptr)
-        return;
-
-    if (size <= sysexPieceSize)
+    std::shared_ptr<MidiOutputPort> port;
     {
-        sendOneNowLocked (juce::MidiMessage (data.getData(), size));
-        return;
+        const juce::ScopedLock sl (outputLock);
+        if (device == nullptr)
+            return;
+
+        if (size <= sysexPieceSize)
+        {
+            sendOneNowLocked (juce::MidiMessage (data.getData(), size));
+            return;
+        }
+
+        port = device;
     }
 
-    // The background thread is held while the pieces go out, so no timed
-    // message lands in the middle of the dump. Timed messages still pending
-    // stay queued and leave once it runs again.
-    device->stopBackgroundThread();
+    // The pieces go out to the device directly, which takes as long as the
+    // wire needs, so outputLock is not held meanwhile: the host's audio thread
+    // keeps queueing its timed messages. The background thread is held while
+    // the pieces go out, so none of them lands in the middle of the dump;
+    // they leave once it runs again. One dump at a time.
+    const juce::ScopedLock dumpLock (sysexLock);
+    port->stopBackgroundThread();
 
     const auto* bytes = static_cast<const juce::uint8*> (data.getData());
     for (int offset = 0; offset < size; offset += sysexPieceSize)
-        device->sendMessageNow (juce::MidiMessage (bytes + offset, juce::jmin (sysexPieceSize, size - offset)));
+        port->sendMessageNow (juce::MidiMessage (bytes + offset, juce::jmin (sysexPieceSize, size - offset)));
 
-    device->startBackgroundThread();
+    // A port closed meanwhile stays stopped and leaves with this reference.
+    const juce::ScopedLock sl (outputLock);
+    if (port == device)
+        port->startBackgroundThread();
 }
 
 void MIDI_OUT_Control::Send_THRU (const juce::MidiMessage& message)

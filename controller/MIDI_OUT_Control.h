@@ -15,7 +15,10 @@
 // Never shown; it is a Component only as a plain object of the controller.
 //
 // Every operation takes outputLock, which is innermost: nothing else is locked
-// while it is held. A send while the port is closed does nothing.
+// while it is held, and it is held only to queue or to swap the port. A long
+// System Exclusive dump goes out under sysexLock alone (taken before
+// outputLock, never after), so the audio thread never waits for the wire. A
+// send while the port is closed does nothing.
 class MIDI_OUT_Control : public juce::Component
 {
 public:
@@ -69,7 +72,8 @@ private:
     void sendOneNowLocked (const juce::MidiMessage& message);
 
     juce::CriticalSection outputLock;
-    std::unique_ptr<MidiOutputPort> device;
+    std::shared_ptr<MidiOutputPort> device;   // shared with a dump still going out
+    juce::CriticalSection sysexLock;          // one long dump at a time
 
     JUCE_DECLARE_NON_COPYABLE (MIDI_OUT_Control)
 };

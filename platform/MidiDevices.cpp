@@ -76,7 +76,7 @@ namespace
 
         void sendMessageNow (const juce::MidiMessage& message) override
         {
-            const juce::ScopedLock sl (lock);
+            const juce::ScopedLock wl (wireLock);
             output->sendMessageNow (message);
         }
 
@@ -121,27 +121,40 @@ namespace
             {
                 double waitMs = 100.0;
                 {
-                    // Delivery happens under the lock, so once stopThread has
-                    // returned no timed message can slip onto the wire.
+                    // Only taking the due messages holds the queue's lock:
+                    // the wire may take its time, and the audio thread
+                    // queues meanwhile.
                     const juce::ScopedLock sl (lock);
                     const double now = Clock::nowMs();
 
-                    const auto send = [this] (const juce::uint8* data, int size, double due)
+                    const auto take = [this] (const juce::uint8* data, int size, double due)
                     {
-                        output->sendMessageNow (juce::MidiMessage (data, size, due));
+                        leaving.add (juce::MidiMessage (data, size, due));
                     };
 
-                    while (queue.popDue (now, send)) {}
+                    while (queue.popDue (now, take)) {}
 
                     waitMs = juce::jlimit (1.0, 100.0, queue.nextDueMs() - now);
                 }
+
+                // Sent from this thread, so once stopThread has returned no
+                // timed message can slip onto the wire.
+                {
+                    const juce::ScopedLock wl (wireLock);
+                    for (const auto& message : leaving)
+                        output->sendMessageNow (message);
+                }
+                leaving.clearQuick();
+
                 wake.wait ((int) std::ceil (waitMs));
             }
         }
 
         std::unique_ptr<juce::MidiOutput> output;
-        juce::CriticalSection lock;
+        juce::CriticalSection lock;       // the queue
+        juce::CriticalSection wireLock;   // one writer on the device at a time
         PendingMidiQueue queue;
+        juce::Array<juce::MidiMessage> leaving;   // background thread only
         juce::WaitableEvent wake;
     };
 

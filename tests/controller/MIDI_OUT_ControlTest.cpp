@@ -95,6 +95,40 @@ TEST_F (OutputPortTest, LongSysexLeavesWholeInPiecesWithTheTimedDeliveryHeld)
     EXPECT_EQ (joined, std::vector<juce::uint8> (expected, expected + dump.getSize()));
 }
 
+// While a long dump is on the wire (the device takes as long as it needs),
+// the host's audio thread still queues its timed messages at once: it must
+// never wait for the wire or for the thread that sends the dump.
+TEST_F (OutputPortTest, HostSendsDoNotWaitWhileALongDumpIsOnTheWire)
+{
+    juce::WaitableEvent dumpOnWire, releaseWire, hostSent;
+    output.setWireListener ([&] (const juce::MidiMessage&)
+    {
+        dumpOnWire.signal();
+        releaseWire.wait (-1);
+    });
+
+    std::thread sender ([&] { port.Send_SYSEX (makeSysex (2346)); });
+    ASSERT_TRUE (dumpOnWire.wait (-1));
+
+    std::thread audio ([&]
+    {
+        port.Send_MESSAGE_AFTER (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 90), 0, 20, 48000.0);
+        port.Send_CC (1, 1, 5);
+        hostSent.signal();
+    });
+
+    // Bounded only so that a regression fails instead of hanging.
+    const bool sentDuringDump = hostSent.wait (10000);
+    output.setWireListener (nullptr);
+    releaseWire.signal();
+    sender.join();
+    audio.join();
+
+    EXPECT_TRUE (sentDuringDump);
+    EXPECT_EQ (output.delivered().size(), 10u);   // the dump's pieces, whole
+    EXPECT_EQ (output.getPendingCount(), 2);      // the host's, held until the dump has gone
+}
+
 TEST_F (OutputPortTest, SysexUpTo256BytesLeavesAsOneBlock)
 {
     port.Send_SYSEX (makeSysex (256));
@@ -290,9 +324,9 @@ TEST_F (OutputPortTest, SendsFromManyThreadsWhileThePortReopens)
     for (auto& t : senders)
         t.join();
 
-    // Every long dump that reached this device left whole: its pieces were
-    // never split by another send on the same port.
-    const auto sent = output.sent();
+    // Every long dump that reached this device left whole: on the wire its
+    // pieces were never split by another send on the same port.
+    const auto sent = output.delivered();
     for (size_t i = 0; i < sent.size(); ++i)
         if (sent[i].message.getRawDataSize() == 256 && ! sent[i].timed)
         {
