@@ -2,6 +2,7 @@
 // thread and view edits with requests on the message thread, all at once:
 // every value ends on its own parameter, on both sides. Run under the
 // thread-sanitizer build as well.
+#include "platform/Clock.h"
 #include "support/SynthLinkFixture.h"
 
 #include <gtest/gtest.h>
@@ -91,8 +92,10 @@ TEST (MidiLinkConcurrency, KnobMovesAutomationAndViewEditsLandOnTheirOwnParamete
     midiThread.join();
     hostThread.join();
 
-    // Let the late blocks come due, then let both sides take everything.
-    juce::Thread::sleep (20);
+    // Let the late blocks come due (the clock is held 20 ms on from now until
+    // the test ends), then let both sides take everything.
+    struct ReleaseClock { ~ReleaseClock() { Clock::releaseForTest(); } } releaseClock;
+    Clock::advanceForTest (20.0);
     link.hear();
     link.hop();
     link.codes();
