@@ -1,0 +1,73 @@
+#include "widgets/Check_But.h"
+
+namespace
+{
+    // The caption's place right of the box, and the box image's.
+    constexpr int captionOffsetX = 30;
+    constexpr int captionWidth = 300, captionHeight = 15;
+    const juce::Rectangle<int> imageArea { 2, 2, 20, 11 };
+}
+
+Check_But::Check_But()
+{
+    setSize (30, 30);
+}
+
+Check_But::~Check_But() = default;
+
+void Check_But::InitializeMe (juce::String caption, int x, int y, int w, int h, float height,
+                              juce::uint32 colour, bool inside)
+{
+    captionText = std::move (caption);
+    textColour = colour;
+    fontHeight = height;
+    captionInside = inside;
+    setBounds (x, y, w, h);
+}
+
+void Check_But::SetValue (bool t)
+{
+    ticked = t;
+    repaint();
+}
+
+void Check_But::drawCaption (juce::Graphics& g, juce::Rectangle<int> area) const
+{
+    g.setColour (juce::Colour (textColour));
+    g.setFont (juce::Font ("Arial", fontHeight, juce::Font::plain));
+    g.drawText (captionText, area, juce::Justification::centredLeft, true);
+}
+
+void Check_But::PrintOver (juce::Graphics& g)
+{
+    if (! captionInside)
+        drawCaption (g, { getX() + captionOffsetX, getY(), captionWidth, captionHeight });
+}
+
+void Check_But::paint (juce::Graphics& g)
+{
+    if (captionInside)
+        drawCaption (g, { captionOffsetX, 0, captionWidth, captionHeight });
+
+    const auto& image = pressed ? downImage : (ticked ? onImage : offImage);
+    g.drawImage (image, imageArea.getX(), imageArea.getY(), imageArea.getWidth(), imageArea.getHeight(),
+                 0, 0, image.getWidth(), image.getHeight());
+}
+
+void Check_But::mouseDown (const juce::MouseEvent&)
+{
+    pressed = true;
+    ticked = ! ticked;
+    repaint();
+    sendChangeMessage();
+}
+
+void Check_But::mouseUp (const juce::MouseEvent&)
+{
+    pressed = false;
+    repaint();
+}
+
+void Check_But::resized()
+{
+}
