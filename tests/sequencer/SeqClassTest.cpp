@@ -1,9 +1,6 @@
 #include "sequencer/SeqClass.h"
 
-#include "controller/MidiCntrState.h"
-#include "platform/VirtualMidiDevices.h"
-#include "TrackEvents.h"
-#include "support/TempSettingsFolder.h"
+#include "TrackFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -12,53 +9,7 @@
 
 namespace
 {
-    struct Report
-    {
-        int track, code, index, value;
-        bool operator== (const Report& o) const
-        {
-            return track == o.track && code == o.code && index == o.index && value == o.value;
-        }
-    };
-
-    std::ostream& operator<< (std::ostream& os, const Report& r)
-    {
-        return os << "{" << r.track << ", " << r.code << ", " << r.index << ", " << r.value << "}";
-    }
-
-    class RecordingTrackListener : public seqCListener
-    {
-    public:
-        void SeqC_Action (int track, int code, int index, int value) override
-        {
-            reports.push_back ({ track, code, index, value });
-        }
-
-        std::vector<Report> take()
-        {
-            auto r = std::move (reports);
-            reports.clear();
-            return r;
-        }
-
-        std::vector<Report> reports;
-    };
-
-    // A controller state in a fresh settings folder, with no MIDI devices.
-    struct ControllerState
-    {
-        juce::ScopedJuceInitialiser_GUI juce;
-        TempSettingsFolder folder;
-        ScopedVirtualMidiDevices devices;
-        MidiCntrState state;
-    };
-
-    // At scale 1 in the overview a value v lies under y = 148 - v, and step s
-    // is centred at x = 32 s + 16.
-    constexpr float stepX (int s)      { return 32.0f * (float) s + 16.0f; }
-    constexpr float valueY (int v)     { return 148.0f - (float) v; }
-    constexpr float belowStrip = 60.0f;
-    constexpr float inStrip = 8.0f;
+    using namespace TrackEvents;
 
     class TrackView : public ::testing::Test
     {
@@ -74,14 +25,6 @@ namespace
         }
 
         SeqClass& track (int t = 0)  { return *tracks[(size_t) t]; }
-
-        static juce::Array<juce::uint8> bytes (std::initializer_list<int> values)
-        {
-            juce::Array<juce::uint8> a;
-            for (int v : values)
-                a.add ((juce::uint8) v);
-            return a;
-        }
 
         void dragStep (SeqClass& t, int step, int value)
         {
@@ -166,7 +109,7 @@ TEST_F (TrackView, APressOnABoundaryChangesNothingAndItsSliderDragNeither)
 
 TEST_F (TrackView, APressBelowTheStripAndAReleaseChangeNoValue)
 {
-    track().SetValueS (bytes ({ 40, 41, 42 }));
+    track().SetValueS (stepBytes ({ 40, 41, 42 }));
     TrackEvents::press (track(), stepX (1), valueY (100));
     TrackEvents::release (track(), stepX (1), valueY (100));
 
@@ -180,7 +123,7 @@ TEST_F (TrackView, TheButtonCyclesValueResetOffOnTrackZeroAndStaysAtResetElsewhe
 {
     for (int t = 0; t < 4; ++t)
     {
-        track (t).SetValueS (bytes ({ 0, 0, 0, 37 }));
+        track (t).SetValueS (stepBytes ({ 0, 0, 0, 37 }));
         for (int i = 0; i < 3; ++i)
             TrackEvents::press (track (t), stepX (3), inStrip);
     }
@@ -188,22 +131,22 @@ TEST_F (TrackView, TheButtonCyclesValueResetOffOnTrackZeroAndStaysAtResetElsewhe
     const auto reports = listener.take();
     ASSERT_EQ (reports.size(), 12u);
 
-    const std::vector<Report> first { { 0, 68, 143, 126 }, { 0, 68, 143, 127 }, { 0, 68, 143, 37 } };
-    EXPECT_EQ (std::vector<Report> (reports.begin(), reports.begin() + 3), first);
+    const std::vector<TrackReport> first { { 0, 68, 143, 126 }, { 0, 68, 143, 127 }, { 0, 68, 143, 37 } };
+    EXPECT_EQ (std::vector<TrackReport> (reports.begin(), reports.begin() + 3), first);
     EXPECT_EQ (track (0).shownValues[3], 37);
     EXPECT_EQ (track (0).captionOf (3), "37");
 
     for (int t = 1; t < 4; ++t)
     {
         for (int i = 0; i < 3; ++i)
-            EXPECT_EQ (reports[(size_t) (3 * t + i)], (Report { t, 68, 143, 126 })) << t << " " << i;
+            EXPECT_EQ (reports[(size_t) (3 * t + i)], (TrackReport { t, 68, 143, 126 })) << t << " " << i;
         EXPECT_EQ (track (t).captionOf (3), "RST");
     }
 
     // A step that was off when loaded goes back to the saved value it never had: 0.
-    track (0).SetValueS (bytes ({ 127 }));
+    track (0).SetValueS (stepBytes ({ 127 }));
     TrackEvents::press (track (0), stepX (0), inStrip);
-    EXPECT_EQ (listener.take(), (std::vector<Report> { { 0, 68, 140, 0 } }));
+    EXPECT_EQ (listener.take(), (std::vector<TrackReport> { { 0, 68, 140, 0 } }));
 }
 
 TEST_F (TrackView, DraggingFollowsThePointerAndClampsAboveAndBelow)
@@ -225,7 +168,7 @@ TEST_F (TrackView, DraggingFollowsThePointerAndClampsAboveAndBelow)
     }
 
     // Every change is reported once; an event that gives the last value again is not.
-    EXPECT_EQ (listener.take(), (std::vector<Report> { { 0, 68, 145, 90 }, { 0, 68, 145, 0 }, { 0, 68, 145, 125 },
+    EXPECT_EQ (listener.take(), (std::vector<TrackReport> { { 0, 68, 145, 90 }, { 0, 68, 145, 0 }, { 0, 68, 145, 125 },
                                                         { 0, 68, 145, 0 } }));
 }
 
@@ -266,7 +209,7 @@ TEST_F (TrackView, SlidersFollowThePressedStepPenTheStepUnderThePointer)
     TrackEvents::drag (track(), stepX (7), valueY (70));
     EXPECT_EQ (shown(), (std::vector<int> { 0, 0, 31, 50, 0, 60, 0, 70, 0, 0, 0, 0, 0, 0, 0, 0 }));
     EXPECT_EQ (track().currentStep, 7);
-    EXPECT_EQ (listener.take(), (std::vector<Report> { { 0, 68, 143, 50 }, { 0, 68, 145, 60 }, { 0, 68, 147, 70 } }));
+    EXPECT_EQ (listener.take(), (std::vector<TrackReport> { { 0, 68, 143, 50 }, { 0, 68, 145, 60 }, { 0, 68, 147, 70 } }));
 
     // A draw mode that is neither does nothing.
     track().drawMode = 5;
@@ -289,7 +232,7 @@ TEST_F (TrackView, QuantizeLowersOddPlainValuesAndTheWheelMovesByTwo)
     }
 
     // Reported values are the shown ones; 1 gives the 0 already shown, and is still reported.
-    EXPECT_EQ (listener.take(), (std::vector<Report> { { 0, 68, 140, 50 }, { 0, 68, 140, 0 }, { 0, 68, 140, 124 },
+    EXPECT_EQ (listener.take(), (std::vector<TrackReport> { { 0, 68, 140, 50 }, { 0, 68, 140, 0 }, { 0, 68, 140, 124 },
                                                         { 0, 68, 140, 88 } }));
 
     // Reset and off are untouched.
@@ -306,7 +249,7 @@ TEST_F (TrackView, QuantizeLowersOddPlainValuesAndTheWheelMovesByTwo)
     EXPECT_EQ (track().shownValues[0], 88);
 
     // A loaded odd value stays as it is, captioned as the quarter tone.
-    track().SetValueS (bytes ({ 51 }));
+    track().SetValueS (stepBytes ({ 51 }));
     track().SetCaptionMode (1);
     EXPECT_EQ (track().shownValues[0], 51);
     EXPECT_EQ (track().captionOf (0), "C#+2");
@@ -335,7 +278,7 @@ TEST_F (TrackView, TheWheelStepsPlainValuesOnlyAndNeverIntoResetOrOff)
     {
         auto& t = track (c.track);
         t.quantize = c.quantize;
-        t.SetValueS (bytes ({ 0, 0, 0, 0, 0, 0, c.start }));
+        t.SetValueS (stepBytes ({ 0, 0, 0, 0, 0, 0, c.start }));
         TrackEvents::wheel (t, stepX (6), belowStrip, c.delta);
 
         EXPECT_EQ (t.shownValues[6], c.after) << c.start << " " << c.delta;
@@ -354,25 +297,25 @@ TEST_F (TrackView, AThumbnailEnlargesOnAPressAndEditsOnTheWheel)
     t.MoveMe (409, 94, 136, 60);
     t.ScaleMe (0.85f);
     t.viewKind = SeqClass::thumbnail;
-    t.SetValueS (bytes ({ 10, 20, 30 }));
+    t.SetValueS (stepBytes ({ 10, 20, 30 }));
 
     TrackEvents::press (t, 7.0f * 2 + 3.0f, 5.0f);
     TrackEvents::press (t, 7.0f * 2 + 3.0f, 40.0f);
     TrackEvents::drag (t, 7.0f * 2 + 3.0f, 1.0f);
-    EXPECT_EQ (listener.take(), (std::vector<Report> { { 1, 69, 140, 0 }, { 1, 69, 140, 0 } }));
+    EXPECT_EQ (listener.take(), (std::vector<TrackReport> { { 1, 69, 140, 0 }, { 1, 69, 140, 0 } }));
     EXPECT_EQ (t.shownValues[2], 30);
 
     TrackEvents::wheel (t, 7.0f * 2 + 3.0f, 40.0f, 1.0f);
     EXPECT_EQ (t.shownValues[2], 31);
-    EXPECT_EQ (listener.take(), (std::vector<Report> { { 1, 68, 142, 31 } }));
+    EXPECT_EQ (listener.take(), (std::vector<TrackReport> { { 1, 68, 142, 31 } }));
 
     t.SwitchMe();
-    EXPECT_EQ (listener.take(), (std::vector<Report> { { 1, 69, 140, 0 } }));
+    EXPECT_EQ (listener.take(), (std::vector<TrackReport> { { 1, 69, 140, 0 } }));
 }
 
 TEST_F (TrackView, LoadingClampsToTheTracksRangeAndReportsNothing)
 {
-    const auto loaded = bytes ({ 127, 126, 125, 200, 255, 0, 64 });
+    const auto loaded = stepBytes ({ 127, 126, 125, 200, 255, 0, 64 });
     for (auto& t : tracks)
         t->SetValueS (loaded);
 
@@ -398,7 +341,7 @@ TEST_F (TrackView, LoadingClampsToTheTracksRangeAndReportsNothing)
 
 TEST_F (TrackView, AValueFromOutsideIsClampedKeepsTheDragMemoryAndReportsNothing)
 {
-    track (1).SetValueS (bytes ({ 40 }));
+    track (1).SetValueS (stepBytes ({ 40 }));
     track (1).SetValue (0, 127);
     EXPECT_EQ (track (1).shownValues[0], 126);
     track (1).SetValue (0, -9);
@@ -423,7 +366,7 @@ TEST_F (TrackView, TheSetRuleRefusesStepsOutsideTheTrack)
     EXPECT_TRUE (listener.take().empty());
 
     track().ValueChanged (4, 300);
-    EXPECT_EQ (listener.take(), (std::vector<Report> { { 0, 68, 144, 127 } }));
+    EXPECT_EQ (listener.take(), (std::vector<TrackReport> { { 0, 68, 144, 127 } }));
 }
 
 TEST_F (TrackView, CaptionsAreNumbersOrQuarterToneNotes)
@@ -439,11 +382,11 @@ TEST_F (TrackView, CaptionsAreNumbersOrQuarterToneNotes)
 
         for (const auto& c : cases)
         {
-            track().SetValueS (bytes ({ c.value }));
+            track().SetValueS (stepBytes ({ c.value }));
             EXPECT_EQ (track().captionOf (0), notes ? juce::String (c.note) : juce::String (c.value)) << destination;
         }
 
-        track().SetValueS (bytes ({ 126, 127 }));
+        track().SetValueS (stepBytes ({ 126, 127 }));
         EXPECT_EQ (track().captionOf (0), "RST");
         EXPECT_EQ (track().captionOf (1), "OFF");
     }
