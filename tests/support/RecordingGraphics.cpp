@@ -54,14 +54,27 @@ RecordingGraphics::RecordingGraphics (juce::Rectangle<int> area)
 
 void RecordingGraphics::paint (juce::Component& c)
 {
-    juce::Graphics g (*this);
-    c.paint (g);
+    // As the framework does, the paint sees only the component's own bounds.
+    const auto outer = stack.size();
+    stack.push_back (top());
+    top().clip.clipTo (toRecorder (c.getLocalBounds()));
+    {
+        juce::Graphics g (*this);
+        c.paint (g);
+    }
+    stack.resize (outer);
 }
 
 void RecordingGraphics::paintWithChildren (juce::Component& c)
 {
-    juce::Graphics g (*this);
-    c.paintEntireComponent (g, true);
+    const auto outer = stack.size();
+    stack.push_back (top());
+    top().clip.clipTo (toRecorder (c.getLocalBounds()));
+    {
+        juce::Graphics g (*this);
+        c.paintEntireComponent (g, true);
+    }
+    stack.resize (outer);
 }
 
 void RecordingGraphics::clear()

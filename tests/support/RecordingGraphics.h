@@ -81,7 +81,8 @@ public:
     explicit RecordingGraphics (juce::Rectangle<int> area = { 0, 0, 4096, 4096 });
 
     // Paints the component alone (its paint) or with its children and their
-    // transforms, as JUCE does for a snapshot.
+    // transforms, as JUCE does for a snapshot, clipped to the component's
+    // bounds; the state is back to the recorder's own afterwards.
     void paint (juce::Component& c);
     void paintWithChildren (juce::Component& c);
 
