@@ -115,3 +115,30 @@ add_custom_command(
   COMMENT "Generating the factory banks"
   VERBATIM)
 target_sources(tessaline_core PRIVATE ${TESSALINE_FACTORY_DATA})
+
+# Embedded images: a small JUCE-free generator draws every image the editor
+# embeds and writes them as whole PNG files in C++ arrays (EmbeddedImages.h
+# and .cpp) into the build folder; the source is part of the library and the
+# header is on its public include path. Nothing generated is committed.
+find_package(ZLIB REQUIRED)
+add_executable(tessaline_image_gen
+  ${CMAKE_SOURCE_DIR}/tools/ImageGen.cpp
+  ${CMAKE_SOURCE_DIR}/tools/ImageDesigns.cpp
+  ${CMAKE_SOURCE_DIR}/tools/PngWriter.cpp)
+target_include_directories(tessaline_image_gen PRIVATE ${CMAKE_SOURCE_DIR})
+target_compile_options(tessaline_image_gen PRIVATE ${TESSALINE_WARNINGS})
+target_link_libraries(tessaline_image_gen PRIVATE ZLIB::ZLIB)
+
+set(TESSALINE_IMAGES_FOLDER ${CMAKE_BINARY_DIR}/generated)
+set(TESSALINE_IMAGES
+  ${TESSALINE_IMAGES_FOLDER}/EmbeddedImages.h
+  ${TESSALINE_IMAGES_FOLDER}/EmbeddedImages.cpp)
+add_custom_command(
+  OUTPUT ${TESSALINE_IMAGES}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${TESSALINE_IMAGES_FOLDER}
+  COMMAND tessaline_image_gen ${TESSALINE_IMAGES_FOLDER}
+  DEPENDS tessaline_image_gen
+  COMMENT "Generating the embedded images"
+  VERBATIM)
+target_sources(tessaline_core PRIVATE ${TESSALINE_IMAGES})
+target_include_directories(tessaline_core PUBLIC ${TESSALINE_IMAGES_FOLDER})
