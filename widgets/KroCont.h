@@ -1,0 +1,122 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+class MidiCntrState;
+
+// The image-drawn control of one synthesizer program parameter. Bound to a
+// parameter index, it reads and writes that byte of the controller state's
+// edit buffer, draws itself by the parameter's control style, and turns a knob
+// drag, a click, a wheel step or a value-popup choice into a clamped value that
+// it stores, shows and reports to every CableListener with PARAMETER_CHANGE.
+// A value from outside arrives through setValue, which reports nothing.
+// Message thread only.
+class KroCont : public juce::Component,
+                public juce::ChangeBroadcaster
+{
+public:
+    explicit KroCont (MidiCntrState& state);
+    ~KroCont() override;
+
+    // Binds to a parameter with the model's style and rectangle.
+    void InitializeSC (int index);
+    // Binds with the given style and unscaled rectangle; the name and the
+    // value-label kind still come from the model.
+    void InitializeAsOther (int index, int style, int x, int y, int w, int h);
+
+    void ScaleMe (float scale);
+    void MoveIt (int x, int y);
+
+    // A value from outside: stored unclamped (its low byte) and shown.
+    void setValue (int v);
+    // Clamps, stores and shows a value without reporting it.
+    void ValueChanged (int v);
+    // User changes from a drag and a wheel step: reported only when they
+    // change the stored value.
+    void Send_Change (int v);
+    void Send_Wheel (int v);
+    // 1 apply pendingValue as a user change, 99 value popup, 100 context click.
+    void Control_Action (int code);
+    // Shows the value popup; the chosen value, -1 when dismissed.
+    int Menu_Parameter_At();
+    // The knob film-strip frame (0 to 60) of value v.
+    int GetValueK (int v) const;
+
+    // The edit-buffer byte at paramIndex, 0 beyond the edit buffer.
+    int getStoredValue() const;
+    // The parameter's range, truncated to ints.
+    int getMinimum() const;
+    int getMaximum() const;
+
+    void mouseDown (const juce::MouseEvent& e) override;
+    void mouseDrag (const juce::MouseEvent& e) override;
+    void mouseUp (const juce::MouseEvent& e) override;
+    void mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override;
+    void paint (juce::Graphics& g) override;
+
+    // Painters by control style.
+    void Make_Label_LCD (juce::Graphics& g);
+    void Make_Knob (juce::Graphics& g);
+    void Make_ABSwitch (juce::Graphics& g);
+    void Make_LEDv (juce::Graphics& g);
+    void Make_StripLed_Single (juce::Graphics& g, int rows);
+    void Make_StripLed_Shape (juce::Graphics& g, int rows);
+    void Make_StripLed_TmSig (juce::Graphics& g);
+
+    // Press handlers by control style; each reports its value even when it
+    // equals the stored one. half: 0 the upper cell, 1 the lower.
+    void SwitchAB (int half);
+    void SwitchGesture();
+    void SwitchStripLedGesture (int y);
+    void SwitchStripLedGesture_4 (int y);
+    void SwitchStripLedGesture_4G (int y);
+    void SwitchStripLedGesture_5 (int y);
+    void SwitchStripLedGesture_10 (int x, int y);
+
+    MidiCntrState& cntrState;
+    float baseX = 0, baseY = 0, baseW = 0, baseH = 0;
+    int baseWidth = 0, baseHeight = 0;       // baseW and baseH as the painters use them
+    juce::String paramName;
+    bool showName = false;
+    int nameOffset = 0;
+    int lastAction = 0;
+    int paramIndex = 0;
+    int pendingValue = 0;
+    int labelKind = 0;
+    bool notifyOthers = false;
+    int ctrlStyle = 0;
+    juce::Image labelBoxImage, ledImage, stripLedImage;
+    int dragStartValue = 0;
+    juce::String valueText;
+    bool dragArmed = false;
+    bool popupArmed = false;
+    int knobFrame = 0;
+    int pressX = 0, pressY = 0;
+    float uiScale = 1.0f;
+    float minScale = 0.6f;
+
+    enum Action { userChange = 1, valuePopup = 99, contextClick = 100 };
+    enum Style
+    {
+        valueBoxStyle = 0, knobStyle = 3, abSelectorStyle = 65, ledSwitchStyle = 101,
+        arpModeStrip = 501, glideModeStrip = 503, lfoShapeStrip = 504, oscShapeStrip = 505,
+        seqTypeStrip = 506, clockDivideStrip = 507
+    };
+
+private:
+    struct StyleRow;
+    static const StyleRow* rowOf (int style);
+
+    void bind (int index, int style, int x, int y, int w, int h);
+    void applyBounds();
+    void store (int v);
+    void showStored();
+    int clampToRange (int v) const noexcept;
+    int scaled (float v) const noexcept   { return (int) (v * uiScale); }
+    bool isContextPress (const juce::MouseEvent& e) const;
+    void pressNewValue (int v);
+    // A one-column strip's LED j and its row text.
+    void drawStripLed (juce::Graphics& g, int x, int y, bool lit);
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KroCont)
+};
