@@ -37,9 +37,10 @@ namespace
         return juce::Image (juce::Image::ARGB, width, height, true);
     }
 
-    // The frame every step button and caption box shares: a dark outer ring and
-    // an inner ring.
-    void drawFrame (juce::Graphics& g, int width, int height, juce::uint32 inner)
+    // The box every step button and caption box shares: a dark outer ring, an
+    // inner ring and two shadow lines along the bottom and the right, the
+    // bottom one `bottomInset` pixels above the edge.
+    void drawBox (juce::Graphics& g, int width, int height, juce::uint32 inner, juce::uint32 shadow, int bottomInset)
     {
         g.setColour (juce::Colour (0xFF0D0D0D));
         g.drawRect (0, 0, width, height, 1);
@@ -49,6 +50,11 @@ namespace
             g.setColour (juce::Colour (inner));
             g.drawRect (1, 1, width - 2, height - 2, 1);
         }
+
+        g.setColour (juce::Colour (shadow));
+        const auto bottom = (float) (height - bottomInset);
+        g.drawLine (2.0f, bottom, (float) (width - 1), bottom);
+        g.drawLine ((float) (width - 2), 2.0f, (float) (width - 2), (float) (height - 1));
     }
 
     void drawCentredText (juce::Graphics& g, const juce::String& text, juce::uint32 colour,
@@ -110,6 +116,16 @@ void SeqClass::updateGeometry()
 void SeqClass::repaintStep (int step)
 {
     repaint (step * stepWidth, 0, stepWidth, (int) H);
+}
+
+int SeqClass::captionBoxWidth() const noexcept
+{
+    return (int) (W / (float) numSteps - 2.0f * scaleX);
+}
+
+int SeqClass::boxHeight() const noexcept
+{
+    return (int) (13.0f * scaleY);
 }
 
 int SeqClass::clampToTrack (int value) const noexcept
@@ -323,18 +339,13 @@ void SeqClass::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheel
 //==============================================================================
 juce::Image SeqClass::MakeButton (int step) const
 {
-    const int bh = (int) (13.0f * scaleY);
-    auto image = blankImage ((int) (30.0f * scaleX), bh);
+    auto image = blankImage ((int) (30.0f * scaleX), boxHeight());
     if (! isStep (step))
         return image;
 
     const int width = image.getWidth(), height = image.getHeight();
     juce::Graphics g (image);
-    drawFrame (g, width, height, 0xFF565656);
-
-    g.setColour (juce::Colour (0xFF4E4E4E));
-    g.drawLine (2.0f, (float) (height - 1), (float) (width - 1), (float) (height - 1));
-    g.drawLine ((float) (width - 2), 2.0f, (float) (width - 2), (float) (height - 1));
+    drawBox (g, width, height, 0xFF565656, 0xFF4E4E4E, 1);
 
     const int value = shownValues[step];
     drawCentredText (g, value == offValue ? "OFF" : "RST",
@@ -345,19 +356,13 @@ juce::Image SeqClass::MakeButton (int step) const
 
 juce::Image SeqClass::MakeThumb (int step) const
 {
-    const int bw = (int) (W / (float) numSteps - 2.0f * scaleX);
-    const int bh = (int) (13.0f * scaleY);
-    auto image = blankImage (bw, bh);
+    auto image = blankImage (captionBoxWidth(), boxHeight());
     if (! isStep (step))
         return image;
 
     const int width = image.getWidth(), height = image.getHeight();
     juce::Graphics g (image);
-    drawFrame (g, width, height, 0xFF4797EE);
-
-    g.setColour (juce::Colour (0xFF0000FF));
-    g.drawLine (2.0f, (float) (height - 2), (float) (width - 1), (float) (height - 2));
-    g.drawLine ((float) (width - 2), 2.0f, (float) (width - 2), (float) (height - 1));
+    drawBox (g, width, height, 0xFF4797EE, 0xFF0000FF, 2);
 
     if (width > 4 && height > 4)
     {
@@ -371,8 +376,8 @@ juce::Image SeqClass::MakeThumb (int step) const
 
 void SeqClass::paint (juce::Graphics& g)
 {
-    const int bw = (int) (W / (float) numSteps - 2.0f * scaleX);
-    const int bh = (int) (13.0f * scaleY);
+    const int bw = captionBoxWidth();
+    const int bh = boxHeight();
 
     g.drawImage (skin, 0, 0, (int) W, (int) H, 0, 0, skinWidth, skinHeight);
 

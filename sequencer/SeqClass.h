@@ -110,6 +110,9 @@ private:
     void updateGeometry();
     void repaintStep (int step);
     int clampToTrack (int value) const noexcept;
+    // bw and bh: the caption box's width, and the height of buttons and boxes.
+    int captionBoxWidth() const noexcept;
+    int boxHeight() const noexcept;
     bool isStep (int step) const noexcept  { return step >= 0 && step < numSteps; }
 
     juce::Array<seqCListener*> listeners;
