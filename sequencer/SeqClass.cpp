@@ -1,12 +1,12 @@
 #include "SeqClass.h"
 
+#include "EmbeddedImages.h"
+
 #include <algorithm>
 #include <cmath>
 
-// Until the build embeds the track skin, the track draws its lines, bars and
-// boxes over nothing; an image without data decodes to an empty image.
-const unsigned char* const SeqClass::seq_skin_png = nullptr;
-const int SeqClass::seq_skin_pngSize = 0;
+const unsigned char* const SeqClass::seq_skin_png = EmbeddedImages::seq_skin;
+const int SeqClass::seq_skin_pngSize = EmbeddedImages::seq_skinSize;
 
 namespace
 {
@@ -19,14 +19,6 @@ namespace
 
     // Destinations 1 to 3 are the oscillator frequencies, whose steps are pitches.
     bool isPitchDestination (int destination) noexcept  { return destination >= 1 && destination <= 3; }
-
-    juce::Image embeddedImage (const unsigned char* data, int size)
-    {
-        if (data == nullptr || size <= 0)
-            return {};
-
-        return juce::ImageCache::getFromMemory (data, size);
-    }
 
     // A degenerate size still gives an image to draw into.
     juce::Image blankImage (int width, int height)
@@ -79,7 +71,7 @@ SeqClass::SeqClass (MidiCntrState& controllerState, int track)
     setOpaque (true);
     setBufferedToImage (false);
     setMouseCursor (juce::MouseCursor::CrosshairCursor);
-    skin = embeddedImage (seq_skin_png, seq_skin_pngSize);
+    skin = juce::ImageCache::getFromMemory (seq_skin_png, seq_skin_pngSize);
 }
 
 SeqClass::~SeqClass() = default;

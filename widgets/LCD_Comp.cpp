@@ -1,22 +1,14 @@
 #include "LCD_Comp.h"
 
-// Until the build embeds the display images, both forms draw their texts on
-// black alone; an image without data decodes to an empty image.
-const unsigned char* const LCD_Comp::lcdLarge_png = nullptr;
-const int LCD_Comp::lcdLarge_pngSize = 0;
-const unsigned char* const LCD_Comp::lcdSmall_png = nullptr;
-const int LCD_Comp::lcdSmall_pngSize = 0;
+#include "EmbeddedImages.h"
+
+const unsigned char* const LCD_Comp::lcdLarge_png = EmbeddedImages::lcdLarge;
+const int LCD_Comp::lcdLarge_pngSize = EmbeddedImages::lcdLargeSize;
+const unsigned char* const LCD_Comp::lcdSmall_png = EmbeddedImages::lcdSmall;
+const int LCD_Comp::lcdSmall_pngSize = EmbeddedImages::lcdSmallSize;
 
 namespace
 {
-    juce::Image embeddedImage (const unsigned char* data, int size)
-    {
-        if (data == nullptr || size <= 0)
-            return {};
-
-        return juce::ImageCache::getFromMemory (data, size);
-    }
-
     // The click zones in unscaled pixels, each bound exclusive below and
     // inclusive above; the first that holds the point wins. A zone with
     // anyX takes every x.
@@ -41,8 +33,8 @@ namespace
 LCD_Comp::LCD_Comp (bool isLargeForm)
     : large (isLargeForm)
 {
-    displayImage = large ? embeddedImage (lcdLarge_png, lcdLarge_pngSize)
-                         : embeddedImage (lcdSmall_png, lcdSmall_pngSize);
+    displayImage = large ? juce::ImageCache::getFromMemory (lcdLarge_png, lcdLarge_pngSize)
+                         : juce::ImageCache::getFromMemory (lcdSmall_png, lcdSmall_pngSize);
     setSize (imageWidth, formHeight());
 }
 

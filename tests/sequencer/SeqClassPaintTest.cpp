@@ -76,6 +76,12 @@ TEST_F (TrackPainting, TheOverviewDrawsSixGuidesAButtonPerStepAndABarAndBoxPerPl
     track.SetValueS (stepBytes ({ 0, 125, 126, 127, 60, 60, 60, 60, 60, 60, 60, 60, 60, 60, 60, 1 }));
     paint();
 
+    // The skin first, whole, stretched over the view.
+    ASSERT_FALSE (rec->ops.empty());
+    ASSERT_EQ (rec->ops[0].kind, RecordingGraphics::Op::Kind::image);
+    EXPECT_EQ (rec->images[0].image.getBounds(), juce::Rectangle<int> (0, 0, 458, 155));
+    EXPECT_EQ (rec->images[0].destInt(), juce::Rectangle<int> (0, 0, 522, 155));
+
     const auto guides = lines();
     ASSERT_EQ (guides.size(), 6u);
     for (size_t i = 0; i < guides.size(); ++i)
@@ -114,6 +120,10 @@ TEST_F (TrackPainting, TheEnlargedViewDrawsFiftySixGuidesAndAVerticalLinePerStep
     track.ScaleMe (0.85f);
     track.viewKind = SeqClass::enlarged;
     paint();
+
+    ASSERT_FALSE (rec->images.empty());
+    EXPECT_EQ (rec->images[0].image.getBounds(), juce::Rectangle<int> (0, 0, 458, 155));
+    EXPECT_EQ (rec->images[0].destInt(), juce::Rectangle<int> (0, 0, 829, 443));
 
     const auto all = lines();
     std::vector<const Fill*> horizontal, vertical;
