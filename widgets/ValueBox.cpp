@@ -1,5 +1,7 @@
 #include "widgets/ValueBox.h"
 
+#include <utility>
+
 namespace ValueBox
 {
 namespace
@@ -63,8 +65,8 @@ int choose (juce::PopupMenu& menu, juce::Component& at, juce::LookAndFeel* look)
     return menu.showMenu (juce::PopupMenu::Options().withTargetComponent (&at)) - 1;
 }
 
-void setChooser (Chooser chooser)
+Chooser setChooser (Chooser chooser)
 {
-    chooserSlot() = std::move (chooser);
+    return std::exchange (chooserSlot(), std::move (chooser));
 }
 }

@@ -34,14 +34,18 @@ namespace ValueBox
 
     // While a chooser is set, choose() hands it the menu instead of showing
     // it and takes its answer as the chosen id (0 dismisses). Tests stand in
-    // for the user this way; message thread only.
+    // for the user this way; message thread only. Returns the chooser it
+    // replaced.
     using Chooser = std::function<int (const juce::PopupMenu&)>;
-    void setChooser (Chooser chooser);
+    Chooser setChooser (Chooser chooser);
 
+    // Sets a chooser for its lifetime and then puts the previous one back.
     struct ScopedChooser
     {
-        explicit ScopedChooser (Chooser chooser)   { setChooser (std::move (chooser)); }
-        ~ScopedChooser()                           { setChooser ({}); }
+        explicit ScopedChooser (Chooser chooser) : previous (setChooser (std::move (chooser))) {}
+        ~ScopedChooser()                         { setChooser (std::move (previous)); }
+
+        Chooser previous;
         JUCE_DECLARE_NON_COPYABLE (ScopedChooser)
     };
 }

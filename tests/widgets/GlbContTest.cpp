@@ -80,9 +80,15 @@ TEST_F (GlobalControl, BindsToTheClockModeOfTheModel)
 TEST_F (GlobalControl, PopupOffersTheFiveClockModes)
 {
     std::vector<MenuItem> items;
-    ValueBox::ScopedChooser look ([&] (const juce::PopupMenu& m) { items = itemsOf (m); return 0; });
+    {
+        ValueBox::ScopedChooser look ([&] (const juce::PopupMenu& m) { items = itemsOf (m); return 0; });
+        EXPECT_EQ (control.Menu_Parameter_At(), -1);
+    }
 
-    EXPECT_EQ (control.Menu_Parameter_At(), -1);
+    // The fixture's chooser is back once the inner one ends.
+    answer = 5;
+    EXPECT_EQ (control.Menu_Parameter_At(), 4);
+    EXPECT_EQ (menusShown, 1);
 
     const char* const texts[] = { "OFF", "OUT MASTER", "SLAVE", "SLAVE THRU", "SLAVE No S/S" };
     ASSERT_EQ (items.size(), std::size (texts));
