@@ -5,6 +5,8 @@
 // pixel after frames 6, 18, 30, 42 and 54. This header stays free of JUCE
 // because the build-time image generator lays the strip out by the same rule
 // that the knob painter reads it with.
+#include <initializer_list>
+
 namespace KnobFrame
 {
 constexpr int frameCount = 61;
