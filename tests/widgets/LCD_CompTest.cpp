@@ -150,6 +150,14 @@ TEST_F (ProgramDisplay, TheLargeFormDrawsNumberNameAndCategoryInScaledBoxes)
     EXPECT_EQ (rec.fills[0].colour(), juce::Colours::black);
     EXPECT_EQ (rec.fills[0].bounds, large.getLocalBounds().toFloat());
 
+    // The whole display image, stretched over the scaled form, opaque, under the texts.
+    ASSERT_EQ (rec.images.size(), 1u);
+    EXPECT_EQ (rec.images[0].image.getBounds(), juce::Rectangle<int> (0, 0, 240, 62));
+    EXPECT_EQ (rec.images[0].destInt(), juce::Rectangle<int> (0, 0, 360, 93));
+    EXPECT_FLOAT_EQ (rec.images[0].colour().getFloatAlpha(), 1.0f);
+    ASSERT_GE (rec.ops.size(), 2u);
+    EXPECT_EQ (rec.ops[1].kind, RecordingGraphics::Op::Kind::image);
+
     const auto* number = rec.findText ("U3 P10");
     const auto* name = rec.findText ("GLASS");
     const auto* category = rec.findText ("SOFT LEAD");
@@ -185,6 +193,10 @@ TEST_F (ProgramDisplay, TheSmallFormDrawsTheNameOnlyAndLongTextsEndInAnEllipsis)
 
     RecordingGraphics rec (small.getLocalBounds());
     rec.paint (small);
+
+    ASSERT_EQ (rec.images.size(), 1u);
+    EXPECT_EQ (rec.images[0].image.getBounds(), juce::Rectangle<int> (0, 0, 240, 32));
+    EXPECT_EQ (rec.images[0].destInt(), juce::Rectangle<int> (0, 0, 240, 32));
 
     ASSERT_EQ (rec.texts.size(), 1u) << rec.joinedText();
     const auto& run = rec.texts[0];
