@@ -1,5 +1,7 @@
 #include "KroImageButton.h"
 
+#include "EmbeddedPng.h"
+
 namespace
 {
     // The largest height each background serves, in Backgrounds order.
@@ -37,8 +39,7 @@ void KroImageButton::InitializeMe (int x, int y, int width, int height, bool app
     imageHeight = height;
 
     const auto& png = backgrounds[(size_t) backgroundIndexFor (height)];
-    background = png.data != nullptr && png.size > 0 ? juce::ImageCache::getFromMemory (png.data, png.size)
-                                                     : juce::Image();
+    background = embeddedPng (png.data, png.size);
 
     if (style == 0)
     {

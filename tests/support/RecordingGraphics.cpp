@@ -99,8 +99,19 @@ juce::String RecordingGraphics::joinedText() const
 
 const RecordingGraphics::TextRun* RecordingGraphics::findText (const juce::String& s) const
 {
+    // No glyph is drawn for whitespace, so a run has none at its ends and one
+    // space for each gap, however wide.
+    auto drawnForm = [] (const juce::String& text)
+    {
+        auto words = juce::StringArray::fromTokens (text, " \t\r\n", {});
+        words.removeEmptyStrings();
+        return words.joinIntoString (" ");
+    };
+
+    const auto wanted = drawnForm (s);
+
     for (auto& t : texts)
-        if (t.text == s)
+        if (t.text == wanted)
             return &t;
 
     return nullptr;

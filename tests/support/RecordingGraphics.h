@@ -95,7 +95,8 @@ public:
 
     // All text runs' strings in drawing order, joined with single spaces.
     juce::String joinedText() const;
-    // The first run whose text is `s`, or null.
+    // The first run whose text is `s` as drawn (whitespace at the ends
+    // dropped, each inner run of it one space), or null.
     const TextRun* findText (const juce::String& s) const;
 
     int saveCount = 0, restoreCount = 0; // to check that a paint leaves the state balanced

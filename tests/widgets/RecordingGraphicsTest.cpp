@@ -80,6 +80,7 @@ TEST (RecordingGraphics, FillsCarryColourAndClipAndTextIsJoinedFromGlyphs)
     // Centred: as much room on the left as on the right.
     EXPECT_NEAR (run.bounds.getX(), 120.0f - run.bounds.getRight(), 2.0f);
     EXPECT_EQ (rec.joinedText(), "OSC 1 Freq");
+    EXPECT_EQ (rec.findText (" OSC  1 Freq "), &run);   // whitespace is drawn as no glyph
 
     ASSERT_EQ (rec.ops.size(), 3u);
     EXPECT_EQ (rec.ops[2].kind, RecordingGraphics::Op::Kind::text);
