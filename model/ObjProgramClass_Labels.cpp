@@ -207,16 +207,6 @@ namespace
         { 789, [] (const ObjProgramClass&, int) { return juce::String ("Reserved"); } },
     };
 
-    // Colours of every popup menu of the plug-in.
-    struct PopupColour { int id; juce::uint32 argb; };
-    constexpr PopupColour popupColours[] = {
-        { juce::PopupMenu::backgroundColourId,            0xff000000 },
-        { juce::PopupMenu::textColourId,                  0xffffffff },
-        { juce::PopupMenu::headerTextColourId,            0xffffffff },
-        { juce::PopupMenu::highlightedBackgroundColourId, 0xff808080 },
-        { juce::PopupMenu::highlightedTextColourId,       0xffffffff },
-    };
-
     constexpr int noteCount = 128;
 }
 
@@ -310,8 +300,7 @@ juce::LookAndFeel* ObjProgramClass::setLAF()
     if (popupLook == nullptr)
     {
         popupLook = std::make_unique<juce::LookAndFeel_V2>();
-        for (const auto& colour : popupColours)
-            popupLook->setColour (colour.id, juce::Colour (colour.argb));
+        ParDes::applyPopupColours (*popupLook);
     }
     return popupLook.get();
 }
