@@ -53,10 +53,12 @@ void LCD_Comp::Set_LCD (int newBank, int newProgram, int newCategory, juce::Stri
     program = newProgram;
     category = newCategory;
 
-    // Banks 0 to 3 are the user banks U1..U4, the others the factory banks F1..F4.
+    // Banks 0 to 3 are the user banks U1..U4, the others the factory banks
+    // F1..F4. Worked in 64 bits, so no int a caller passes can overflow.
     const bool user = bank < 4;
-    numberText = juce::String (user ? "U" : "F") + juce::String (user ? bank + 1 : bank - 3)
-               + "   P" + juce::String (program + 1);
+    const juce::int64 shownBank = user ? (juce::int64) bank + 1 : (juce::int64) bank - 3;
+    numberText = juce::String (user ? "U" : "F") + juce::String (shownBank)
+               + "   P" + juce::String ((juce::int64) program + 1);
 
     name = newName.toUpperCase();
     categoryText = newCategoryText.toUpperCase();
@@ -73,7 +75,8 @@ void LCD_Comp::Set_Num (int newBank, int newProgram)
 {
     bank = newBank;
     program = newProgram;
-    numberText = juce::String (bank < 4 ? "U " : "F ") + juce::String (bank * 100 + program).paddedLeft ('0', 3);
+    const juce::int64 number = (juce::int64) bank * 100 + program;
+    numberText = juce::String (bank < 4 ? "U " : "F ") + juce::String (number).paddedLeft ('0', 3);
     repaint();
 }
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace
 {
     class ProgramDisplay : public ::testing::Test
@@ -50,6 +52,8 @@ TEST_F (ProgramDisplay, TheFullNumberNamesTheUserOrFactoryBankAndTheProgramFromO
         // Numbers no synthesizer bank has still read by the same rule.
         { 8, 128,   "F5   P129" },
         { -1, -1,   "U0   P0" },
+        { std::numeric_limits<int>::max(), std::numeric_limits<int>::max(), "F2147483644   P2147483648" },
+        { std::numeric_limits<int>::min(), 0, "U-2147483647   P1" },
     };
 
     for (const auto& c : cases)
@@ -68,6 +72,7 @@ TEST_F (ProgramDisplay, TheShortNumberIsBankTimesHundredPlusProgramInThreeDigits
         { 0, 5,   "U 005" }, { 0, 7,   "U 007" }, { 0, 99,  "U 099" }, { 1, 5,   "U 105" },
         { 0, 127, "U 127" }, { 1, 27,  "U 127" }, { 3, 5,   "U 305" }, { 4, 0,   "F 400" },
         { 7, 127, "F 827" }, { 0, 0,   "U 000" },
+        { std::numeric_limits<int>::max(), std::numeric_limits<int>::max(), "F 216895848347" },
     };
 
     for (const auto& c : cases)
