@@ -1,13 +1,15 @@
 #include "KroBut.h"
 
-const unsigned char* const KroBut::button_gray_16_png = nullptr;
-const int KroBut::button_gray_16_pngSize = 0;
-const unsigned char* const KroBut::button_gray_18_png = nullptr;
-const int KroBut::button_gray_18_pngSize = 0;
-const unsigned char* const KroBut::button_gray_20_png = nullptr;
-const int KroBut::button_gray_20_pngSize = 0;
-const unsigned char* const KroBut::button_gray_22_png = nullptr;
-const int KroBut::button_gray_22_pngSize = 0;
+#include "EmbeddedImages.h"
+
+const unsigned char* const KroBut::button_gray_16_png = EmbeddedImages::button_gray_16;
+const int KroBut::button_gray_16_pngSize = EmbeddedImages::button_gray_16Size;
+const unsigned char* const KroBut::button_gray_18_png = EmbeddedImages::button_gray_18;
+const int KroBut::button_gray_18_pngSize = EmbeddedImages::button_gray_18Size;
+const unsigned char* const KroBut::button_gray_20_png = EmbeddedImages::button_gray_20;
+const int KroBut::button_gray_20_pngSize = EmbeddedImages::button_gray_20Size;
+const unsigned char* const KroBut::button_gray_22_png = EmbeddedImages::button_gray_22;
+const int KroBut::button_gray_22_pngSize = EmbeddedImages::button_gray_22Size;
 
 KroBut::KroBut (juce::String captionText, int id, int styleNumber)
     : KroImageButton (std::move (captionText), id, styleNumber,

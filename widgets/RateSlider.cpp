@@ -1,11 +1,12 @@
 #include "RateSlider.h"
 
+#include "EmbeddedImages.h"
 #include "EmbeddedPng.h"
 
-const unsigned char* const RateSlider::rateSlider_up_png = nullptr;
-const int RateSlider::rateSlider_up_pngSize = 0;
-const unsigned char* const RateSlider::rateSlider_dn_png = nullptr;
-const int RateSlider::rateSlider_dn_pngSize = 0;
+const unsigned char* const RateSlider::rateSlider_up_png = EmbeddedImages::rateSlider_up;
+const int RateSlider::rateSlider_up_pngSize = EmbeddedImages::rateSlider_upSize;
+const unsigned char* const RateSlider::rateSlider_dn_png = EmbeddedImages::rateSlider_dn;
+const int RateSlider::rateSlider_dn_pngSize = EmbeddedImages::rateSlider_dnSize;
 
 namespace
 {

@@ -1,11 +1,12 @@
 #include "WinMovCan.h"
 
+#include "EmbeddedImages.h"
 #include "EmbeddedPng.h"
 
-const unsigned char* const WinMovCan::winTool_up_png = nullptr;
-const int WinMovCan::winTool_up_pngSize = 0;
-const unsigned char* const WinMovCan::winTool_lit_png = nullptr;
-const int WinMovCan::winTool_lit_pngSize = 0;
+const unsigned char* const WinMovCan::winTool_up_png = EmbeddedImages::winTool_up;
+const int WinMovCan::winTool_up_pngSize = EmbeddedImages::winTool_upSize;
+const unsigned char* const WinMovCan::winTool_lit_png = EmbeddedImages::winTool_lit;
+const int WinMovCan::winTool_lit_pngSize = EmbeddedImages::winTool_litSize;
 
 namespace
 {

@@ -144,6 +144,33 @@ TEST_F (Widgets, ImageButtonChoosesItsBackgroundByHeight)
         EXPECT_EQ (KroImageButton::backgroundIndexFor (c.height), c.index) << c.height;
 }
 
+TEST_F (Widgets, ImageButtonsLoadTheEmbeddedBackgroundOfTheirHeight)
+{
+    struct Case { int height, imageHeight; };
+    for (auto c : { Case { 14, 16 }, Case { 16, 16 }, Case { 17, 18 }, Case { 18, 18 }, Case { 20, 20 },
+                    Case { 21, 22 }, Case { 24, 22 } })
+    {
+        KvBut kv ("BANK U1", 0, 0);
+        KroBut kro ("SAVE", 3, 0);
+        kv.InitializeMe (0, 0, 60, c.height, false);
+        kro.InitializeMe (0, 0, 60, c.height, false);
+        EXPECT_EQ (kv.getBounds(), Rect());
+        ASSERT_TRUE (kv.background.isValid()) << c.height;
+        EXPECT_EQ (kv.background.getBounds(), Rect (0, 0, 100, c.imageHeight)) << c.height;
+        // The two classes' backgrounds are the same pictures.
+        EXPECT_EQ (kro.background.getPixelData(), kv.background.getPixelData()) << c.height;
+    }
+
+    // Drawn from the real picture: the left 48 pixels, then the right cap.
+    KroBut button ("LOAD", 1, 0);
+    button.InitializeMe (0, 0, 48, 16, true);
+    rec.paint (button);
+    ASSERT_EQ (rec.images.size(), 2u);
+    EXPECT_EQ (rec.images[0].sourceIn (button.background), Rect (0, 0, 48, 8));
+    EXPECT_EQ (rec.images[1].sourceIn (button.background), Rect (98, 0, 2, 8));
+    EXPECT_EQ (rec.images[1].destInt(), Rect (46, 0, 2, 16));
+}
+
 TEST_F (Widgets, ImageButtonDrawsItsBackgroundBetweenCapsAndItsCaptionCentred)
 {
     struct Draw { Rect source, dest; };

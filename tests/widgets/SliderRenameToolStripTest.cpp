@@ -43,6 +43,8 @@ namespace
 TEST_F (SliderFixture, DragSetsMillisecondsFromTheTrackAndClampsBeyondIt)
 {
     EXPECT_EQ (slider.getBounds(), Rect (0, 0, 200, 18));
+    EXPECT_EQ (slider.upImage.getBounds(), Rect (0, 0, 200, 18));
+    EXPECT_EQ (slider.downImage.getBounds(), Rect (0, 0, 200, 18));
     struct Case { int x, ms; };
     const Case cases[] = { { 100, 500 }, { 182, 1000 }, { 19, 6 }, { 18, 0 }, { 50, 195 },
                            { 183, 1000 }, { 400, 1000 }, { 17, 0 }, { -40, 0 } };
@@ -207,6 +209,8 @@ TEST_F (Kit, ToolStripReportsCloseOnEveryReleaseWherePointerIs)
 {
     WinMovCan strip;
     EXPECT_EQ (strip.getBounds(), Rect (0, 0, 70, 22));
+    EXPECT_EQ (strip.restImage.getBounds(), Rect (0, 0, 53, 17));
+    EXPECT_EQ (strip.litImage.getBounds(), Rect (0, 0, 53, 17));
     std::vector<std::pair<int, int>> log;
     StripLog a (log, 1), b (log, 2);
     strip.addListener (&a);
