@@ -2,6 +2,7 @@
 
 #include "controller/MidiCntrState.h"
 #include "model/DSIProgram.h"
+#include "widgets/KroResor.h"
 #include "widgets/ValueBox.h"
 
 #include <cmath>
@@ -59,6 +60,9 @@ struct KroCont::StyleRow
     void (*press) (KroCont&, int x, int y);
     int nameOffset;      // -1: binding leaves it
     int stripRows;       // rows of a strip whose press divides its height evenly
+    juce::Image KroCont::* image;          // loaded at binding, or none
+    const char* const* imageData;
+    const int* imageSize;
 };
 
 const KroCont::StyleRow* KroCont::rowOf (int style)
@@ -67,43 +71,53 @@ const KroCont::StyleRow* KroCont::rowOf (int style)
         { valueBoxStyle,
           [] (KroCont& c, juce::Graphics& g) { c.Make_Label_LCD (g); },
           [] (KroCont& c, int, int y) { if (ValueBox::inBox (y, c.uiScale)) c.popupArmed = true; },
-          20, 0 },
+          20, 0,
+          &KroCont::labelBoxImage, &KroResCont::valueBox_png, &KroResCont::valueBox_pngSize },
         { knobStyle,
           [] (KroCont& c, juce::Graphics& g) { c.Make_Knob (g); },
           [] (KroCont& c, int, int) { c.dragArmed = true; c.dragStartValue = c.getStoredValue(); },
-          56, 0 },
+          56, 0,
+          nullptr, nullptr, nullptr },
         { abSelectorStyle,
           [] (KroCont& c, juce::Graphics& g) { c.Make_ABSwitch (g); },
           [] (KroCont& c, int, int y) { c.SwitchAB ((float) y < (float) (c.baseHeight / 2) * c.uiScale ? 0 : 1); },
-          -1, 0 },
+          -1, 0,
+          &KroCont::ledImage, &KroResCont::led_r2_rect_png, &KroResCont::led_r2_rect_pngSize },
         { ledSwitchStyle,
           [] (KroCont& c, juce::Graphics& g) { c.Make_LEDv (g); },
           [] (KroCont& c, int, int) { c.SwitchGesture(); },
-          39, 0 },
+          39, 0,
+          &KroCont::ledImage, &KroResCont::led_r2_sqr_png, &KroResCont::led_r2_sqr_pngSize },
         { arpModeStrip,
           [] (KroCont& c, juce::Graphics& g) { c.Make_StripLed_Single (g, 5); },
           [] (KroCont& c, int, int y) { c.SwitchStripLedGesture_5 (y); },
-          -1, 0 },
+          -1, 0,
+          &KroCont::stripLedImage, &KroResCont::led_lphp_png, &KroResCont::led_lphp_pngSize },
         { glideModeStrip,
           [] (KroCont& c, juce::Graphics& g) { c.Make_StripLed_Single (g, 4); },
           [] (KroCont& c, int, int y) { c.SwitchStripLedGesture_4 (y); },
-          -1, 0 },
+          -1, 0,
+          &KroCont::stripLedImage, &KroResCont::led_lphp_png, &KroResCont::led_lphp_pngSize },
         { lfoShapeStrip,
           [] (KroCont& c, juce::Graphics& g) { c.Make_StripLed_Single (g, 5); },
           [] (KroCont& c, int, int y) { c.SwitchStripLedGesture (y); },
-          -1, 5 },
+          -1, 5,
+          &KroCont::stripLedImage, &KroResCont::led_lphp_png, &KroResCont::led_lphp_pngSize },
         { oscShapeStrip,
           [] (KroCont& c, juce::Graphics& g) { c.Make_StripLed_Shape (g, 4); },
           [] (KroCont& c, int, int y) { c.SwitchStripLedGesture_4G (y); },
-          -1, 0 },
+          -1, 0,
+          &KroCont::stripLedImage, &KroResCont::led_lphp_png, &KroResCont::led_lphp_pngSize },
         { seqTypeStrip,
           [] (KroCont& c, juce::Graphics& g) { c.Make_StripLed_Single (g, 2); },
           [] (KroCont& c, int, int y) { c.SwitchStripLedGesture (y); },
-          -1, 2 },
+          -1, 2,
+          &KroCont::stripLedImage, &KroResCont::led_lphp_png, &KroResCont::led_lphp_pngSize },
         { clockDivideStrip,
           [] (KroCont& c, juce::Graphics& g) { c.Make_StripLed_TmSig (g); },
           [] (KroCont& c, int x, int y) { c.SwitchStripLedGesture_10 (x, y); },
-          -1, 7 },
+          -1, 7,
+          &KroCont::stripLedImage, &KroResCont::led_lphp_png, &KroResCont::led_lphp_pngSize },
     };
 
     for (const auto& row : rows)
@@ -153,8 +167,14 @@ void KroCont::bind (int index, int style, int x, int y, int w, int h)
     setBounds (x, y, w, h);
 
     if (const auto* row = rowOf (style))
+    {
         if (row->nameOffset >= 0)
             nameOffset = row->nameOffset;
+
+        // An image once loaded stays when the control is bound again.
+        if (row->image != nullptr)
+            this->*(row->image) = KroResor::imageFromMemory (*row->imageData, *row->imageSize);
+    }
 
     if (style == knobStyle)
         knobFrame = 0;
@@ -452,6 +472,8 @@ void KroCont::Make_Label_LCD (juce::Graphics& g)
 void KroCont::Make_Knob (juce::Graphics& g)
 {
     const int w = scaled ((float) baseWidth);
+
+    cntrState.resources.PaintKnob_WithIndicator (g, baseWidth, knobFrame, 0, uiScale);
 
     g.setColour (juce::Colour (knobTextColour));
     g.setFont (fontOf (11.0f, uiScale));

@@ -1,5 +1,7 @@
 // What a parameter control draws in each control style, recorded headless.
 #include "widgets/KroCont.h"
+#include "widgets/KnobFrame.h"
+#include "widgets/KroResor.h"
 
 #include "controller/MidiCntrState.h"
 #include "support/RecordingGraphics.h"
@@ -20,20 +22,11 @@ namespace
     constexpr int seqType = 139;        // strip of 2, 80 x 40
     constexpr int abMode = 231;         // A/B selector, 30 x 50
 
-    juce::Image blank (int w, int h)   { return juce::Image (juce::Image::ARGB, w, h, true); }
-
+    // Binding loads the embedded images, whose sizes the painters address:
+    // source rectangles past an image's edge are clipped.
     class ParameterControlPaint : public ::testing::Test
     {
     protected:
-        ParameterControlPaint()
-        {
-            // Images at the sizes the painters address, so that source
-            // rectangles past an image's edge are clipped as with the real ones.
-            control.labelBoxImage = blank (200, 18);
-            control.ledImage = blank (40, 20);
-            control.stripLedImage = blank (20, 10);
-        }
-
         // Binds, shows v at the scale and records one paint.
         void paintBound (int index, int v, float scale = 1.0f)
         {
@@ -72,6 +65,61 @@ namespace
         KroCont control { state };
         RecordingGraphics rec;
     };
+}
+
+TEST_F (ParameterControlPaint, BindingLoadsTheImagesOfItsStyle)
+{
+    struct Row { int index; juce::Image KroCont::* image; int w, h; };
+    const Row rows[] = {
+        { modDestination, &KroCont::labelBoxImage, 200, 18 },
+        { keyboardSwitch, &KroCont::ledImage, 40, 20 },
+        { oscShape, &KroCont::stripLedImage, 20, 10 },
+        { abMode, &KroCont::ledImage, 56, 20 },   // replaces the switch's LED
+    };
+
+    for (const auto& r : rows)
+    {
+        control.InitializeSC (r.index);
+        const auto& image = control.*(r.image);
+        EXPECT_EQ (image.getBounds(), Rect (0, 0, r.w, r.h)) << r.index;
+    }
+
+    // A knob loads nothing and keeps what earlier bindings loaded.
+    control.InitializeSC (oscFrequency);
+    EXPECT_TRUE (control.labelBoxImage.isValid());
+    EXPECT_EQ (control.ledImage.getWidth(), 56);
+}
+
+TEST_F (ParameterControlPaint, KnobDrawsTheFrameOfItsValueUnderItsText)
+{
+    state.resources.MakeKnob();
+    const auto strip = KroResor::imageFromMemory (Cont_Images::knobStrip_png, Cont_Images::knobStrip_pngSize);
+
+    struct Case { int value; float scale; int frame; Rect dest; };
+    const Case cases[] = {
+        { 0, 1.0f, 0, { 13, 6, 56, 56 } },
+        { 60, 1.0f, 30, { 13, 6, 56, 56 } },
+        { 120, 1.0f, 60, { 13, 6, 56, 56 } },
+        { 120, 1.5f, 60, { 19, 9, 84, 84 } },
+        { 200, 1.0f, 60, { 13, 6, 56, 56 } },   // shown from outside beyond the range
+    };
+
+    for (const auto& c : cases)
+    {
+        paintBound (oscFrequency, c.value, c.scale);
+
+        const RecordingGraphics::ImageDraw* knob = nullptr;
+        for (const auto& draw : rec.images)
+            if (draw.isFrom (strip))
+                knob = &draw;
+
+        ASSERT_NE (knob, nullptr) << c.value;
+        EXPECT_EQ (knob->sourceIn (strip)->getX(), KnobFrame::sourceX (c.frame)) << c.value;
+        // The strip is 55 high: the frame's last row is clipped.
+        EXPECT_EQ (knob->destInt().getPosition(), c.dest.getPosition()) << c.value << " " << c.scale;
+        EXPECT_EQ (knob->destInt().getWidth(), c.dest.getWidth()) << c.value << " " << c.scale;
+        EXPECT_EQ (rec.ops.back().kind, RecordingGraphics::Op::Kind::text);
+    }
 }
 
 TEST_F (ParameterControlPaint, KnobPrintsItsValueAndOnRequestItsName)
@@ -131,8 +179,6 @@ TEST_F (ParameterControlPaint, ValueBoxDrawsTheBoxItsRightEndAndTheCaption)
 
 TEST_F (ParameterControlPaint, SelectorLightsTheCellOfItsValue)
 {
-    control.ledImage = blank (56, 20);
-
     struct Case { int value; float scale; bool upperLit, lowerLit; Rect upper, lower; };
     const Case cases[] = {
         { 0, 1.0f, false, false, { 0, 0, 28, 20 }, { 0, 25, 28, 20 } },
