@@ -1,5 +1,15 @@
 #include "widgets/Check_But.h"
 
+#include "EmbeddedImages.h"
+#include "widgets/KroResor.h"
+
+const char* const Check_But::ch_on_png = reinterpret_cast<const char*> (EmbeddedImages::ch_on);
+const int Check_But::ch_on_pngSize = EmbeddedImages::ch_onSize;
+const char* const Check_But::ch_off_png = reinterpret_cast<const char*> (EmbeddedImages::ch_off);
+const int Check_But::ch_off_pngSize = EmbeddedImages::ch_offSize;
+const char* const Check_But::ch_dn_png = reinterpret_cast<const char*> (EmbeddedImages::ch_dn);
+const int Check_But::ch_dn_pngSize = EmbeddedImages::ch_dnSize;
+
 namespace
 {
     // The caption's place right of the box, and the box image's.
@@ -9,6 +19,9 @@ namespace
 }
 
 Check_But::Check_But()
+    : onImage (KroResor::imageFromMemory (ch_on_png, ch_on_pngSize)),
+      offImage (KroResor::imageFromMemory (ch_off_png, ch_off_pngSize)),
+      downImage (KroResor::imageFromMemory (ch_dn_png, ch_dn_pngSize))
 {
     setSize (30, 30);
 }

@@ -33,6 +33,14 @@ public:
     bool pressed = false;
     juce::Image onImage, offImage, downImage;
 
+    // 20 x 11 each: ticked, unticked, pressed.
+    static const char* const ch_on_png;
+    static const int ch_on_pngSize;
+    static const char* const ch_off_png;
+    static const int ch_off_pngSize;
+    static const char* const ch_dn_png;
+    static const int ch_dn_pngSize;
+
 private:
     void drawCaption (juce::Graphics& g, juce::Rectangle<int> area) const;
 

@@ -67,6 +67,8 @@ void Envel::buildOutline()
 
 void Envel::paint (juce::Graphics& g)
 {
+    resources.PaintEnvelope (g, uiScale);
+
     g.setColour (juce::Colour (fillColour));
     g.fillPath (outline);
     g.setColour (juce::Colour (strokeColour));

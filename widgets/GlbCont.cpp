@@ -1,6 +1,7 @@
 #include "widgets/GlbCont.h"
 
 #include "controller/MidiCntrState.h"
+#include "widgets/KroResor.h"
 #include "widgets/ValueBox.h"
 
 namespace
@@ -25,6 +26,9 @@ void GlbCont::InitializeMe (int index)
     maxValue = model.get_Max (index);
     ctrlStyle = model.get_CntTyp (index);
     labelKind = model.get_Param (index);
+
+    if (ctrlStyle == valueBoxStyle)
+        labelBoxImage = KroResor::imageFromMemory (KroResCont::valueBox_png, KroResCont::valueBox_pngSize);
 
     ResetPosition (model.get_Left (index), model.get_Top (index), model.get_Width (index), model.get_Height (index));
 }

@@ -1,6 +1,7 @@
 #include "widgets/KroSwitch.h"
 
 #include "controller/MidiCntrState.h"
+#include "widgets/KroResor.h"
 
 namespace
 {
@@ -19,7 +20,8 @@ namespace
 }
 
 KroSwitch::KroSwitch (MidiCntrState& s, int id)
-    : cntrState (s), switchId (id)
+    : cntrState (s), switchId (id),
+      ledImage (KroResor::imageFromMemory (KroResCont::led_r2_rect_png, KroResCont::led_r2_rect_pngSize))
 {
     setSize (40, 60);
 }

@@ -1,5 +1,11 @@
 #include "widgets/SwitchLED.h"
 
+#include "EmbeddedImages.h"
+#include "widgets/KroResor.h"
+
+const char* const SwitchLED::ledXx_png = reinterpret_cast<const char*> (EmbeddedImages::ledXx);
+const int SwitchLED::ledXx_pngSize = EmbeddedImages::ledXxSize;
+
 namespace
 {
     // The LED image's two cells, unlit and lit, and where the LED sits.
@@ -10,7 +16,8 @@ namespace
 }
 
 SwitchLED::SwitchLED (juce::String t, juce::uint32 colour, float height, int x, int y, int w, int h)
-    : text (std::move (t)), textColour (colour), fontHeight (height)
+    : text (std::move (t)), textColour (colour), fontHeight (height),
+      ledImage (KroResor::imageFromMemory (ledXx_png, ledXx_pngSize))
 {
     setBounds (x, y, w, h);
 }

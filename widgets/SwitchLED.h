@@ -20,6 +20,9 @@ public:
     bool state = false;
     juce::Image ledImage;
 
+    static const char* const ledXx_png;   // 28 x 9: unlit cell at x 0, lit cell at x 15, 14 wide
+    static const int ledXx_pngSize;
+
     // The LED's column: presses right of it, on the text, do nothing.
     static constexpr int ledColumnEnd = 19;
 

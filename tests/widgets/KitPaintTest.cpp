@@ -206,3 +206,47 @@ TEST_F (KitPaint, CheckBoxDrawsTheImageOfItsStateAndItsCaptionWhereAsked)
     }
     EXPECT_TRUE (rec.texts.empty());
 }
+
+TEST_F (KitPaint, EachWidgetLoadsItsEmbeddedImagesAtTheirSizes)
+{
+    TempSettingsFolder folder;
+    MidiCntrState state;
+
+    GlbCont control { state };
+    EXPECT_FALSE (control.labelBoxImage.isValid());   // loaded at binding
+    control.InitializeMe (3);
+    EXPECT_EQ (control.labelBoxImage.getBounds(), Rect (0, 0, 200, 18));
+
+    KroSwitch sw { state, 528 };
+    EXPECT_EQ (sw.ledImage.getBounds(), Rect (0, 0, 56, 20));
+
+    SwitchLED led { "x", 0xFFFFFFFF, 10.0f, 0, 0, 100, 15 };
+    EXPECT_EQ (led.ledImage.getBounds(), Rect (0, 0, 28, 9));
+
+    Check_But box;
+    for (const auto* image : { &box.onImage, &box.offImage, &box.downImage })
+        EXPECT_EQ (image->getBounds(), Rect (0, 0, 20, 11));
+    EXPECT_FALSE (box.onImage == box.offImage);
+    EXPECT_FALSE (box.offImage == box.downImage);
+
+    // Decoded once through the cache: a second holder gets the same image.
+    Check_But other;
+    EXPECT_TRUE (other.onImage == box.onImage);
+}
+
+TEST_F (KitPaint, EnvelopeDrawsItsBackgroundScaledBeneathTheOutline)
+{
+    KroResor resources;
+    resources.MakeEnvelope();
+    Envel graph { resources };
+    graph.uiScale = 1.5f;
+    graph.setBounds (0, 0, 375, 114);
+
+    rec.paint (graph);
+
+    ASSERT_EQ (rec.images.size(), 1u);
+    EXPECT_EQ (rec.images[0].destInt(), Rect (0, 0, 375, 114));
+    ASSERT_GE (rec.ops.size(), 3u);
+    EXPECT_EQ (rec.ops.front().kind, RecordingGraphics::Op::Kind::image);
+    EXPECT_EQ (rec.ops.back().kind, RecordingGraphics::Op::Kind::fill);
+}
