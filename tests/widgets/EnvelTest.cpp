@@ -1,6 +1,7 @@
 #include "widgets/Envel.h"
 #include "widgets/KroResor.h"
 
+#include "support/RepaintCounter.h"
 #include "widgets/WidgetEvents.h"
 
 #include <gtest/gtest.h>
@@ -311,4 +312,21 @@ TEST_F (EnvelopeGraph, EveryPlainReleaseEndsWithOneCode66AfterTheDelay)
     EXPECT_EQ (changes.take(), Codes { 1 });   // 67 then 1, coalesced into the last
     graph.timerCallback();
     EXPECT_EQ (changes.take(), Codes { 66 });
+}
+
+TEST_F (EnvelopeGraph, RepaintsOnlyWhenAStageOrTheOutlineChanges)
+{
+    RepaintCounter repaints (graph);
+
+    const int x0 = cornerX (1), y0 = cornerY (1);
+    press (graph, x0, y0);
+    drag (graph, x0, y0 + 20);   // the attack ignores y
+    EXPECT_EQ (repaints.count(), 0);
+
+    drag (graph, x0 + 3, y0);
+    EXPECT_GT (repaints.count(), 0);
+
+    repaints.reset();
+    graph.SetValue (9, 1);       // no stage, but rebuilt and repainted all the same
+    EXPECT_GT (repaints.count(), 0);
 }

@@ -3,6 +3,7 @@
 #include "widgets/SwitchLED.h"
 
 #include "support/HostHarness.h"
+#include "support/RepaintCounter.h"
 #include "support/StateRecorders.h"
 #include "widgets/WidgetEvents.h"
 
@@ -298,4 +299,16 @@ TEST (CheckBox, PressShowsPressedAndTogglesAndSetValueSendsNothing)
     box.SetValue (true);
     EXPECT_TRUE (box.ticked);
     EXPECT_TRUE (changes.take().empty());
+}
+
+TEST_F (SpecialSwitch, TheImageChangesOnlyWhenTheStateAnswers)
+{
+    KroSwitch sw { state, 512 };
+    RepaintCounter repaints (sw);
+
+    press (sw, 3, 3);
+    EXPECT_EQ (repaints.count(), 0);
+
+    sw.setValue (1);
+    EXPECT_GT (repaints.count(), 0);
 }
