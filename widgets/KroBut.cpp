@@ -12,11 +12,7 @@ const unsigned char* const KroBut::button_gray_22_png = EmbeddedImages::button_g
 const int KroBut::button_gray_22_pngSize = EmbeddedImages::button_gray_22Size;
 
 KroBut::KroBut (juce::String captionText, int id, int styleNumber)
-    : KroImageButton (std::move (captionText), id, styleNumber,
-                      { { { button_gray_16_png, button_gray_16_pngSize },
-                          { button_gray_18_png, button_gray_18_pngSize },
-                          { button_gray_20_png, button_gray_20_pngSize },
-                          { button_gray_22_png, button_gray_22_pngSize } } })
+    : KroImageButton (std::move (captionText), id, styleNumber, backgroundsOf<KroBut>())
 {
 }
 

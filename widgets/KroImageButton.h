@@ -62,6 +62,16 @@ public:
 protected:
     KroImageButton (juce::String caption, int buttonId, int style, const Backgrounds& backgrounds);
 
+    // The backgrounds a button class declares as its own statics.
+    template <typename Holder>
+    static Backgrounds backgroundsOf()
+    {
+        return { { { Holder::button_gray_16_png, Holder::button_gray_16_pngSize },
+                   { Holder::button_gray_18_png, Holder::button_gray_18_pngSize },
+                   { Holder::button_gray_20_png, Holder::button_gray_20_pngSize },
+                   { Holder::button_gray_22_png, Holder::button_gray_22_pngSize } } };
+    }
+
     // A press and a release inside; called after the repaint, and the button
     // may be gone when it returns.
     virtual void clicked() = 0;

@@ -52,7 +52,7 @@ RecordingGraphics::RecordingGraphics (juce::Rectangle<int> area)
     stack.push_back (s);
 }
 
-void RecordingGraphics::paint (juce::Component& c)
+void RecordingGraphics::paintClipped (juce::Component& c, bool withChildren)
 {
     // As the framework does, the paint sees only the component's own bounds.
     const auto outer = stack.size();
@@ -60,22 +60,16 @@ void RecordingGraphics::paint (juce::Component& c)
     top().clip.clipTo (toRecorder (c.getLocalBounds()));
     {
         juce::Graphics g (*this);
-        c.paint (g);
+        if (withChildren)
+            c.paintEntireComponent (g, true);
+        else
+            c.paint (g);
     }
     stack.resize (outer);
 }
 
-void RecordingGraphics::paintWithChildren (juce::Component& c)
-{
-    const auto outer = stack.size();
-    stack.push_back (top());
-    top().clip.clipTo (toRecorder (c.getLocalBounds()));
-    {
-        juce::Graphics g (*this);
-        c.paintEntireComponent (g, true);
-    }
-    stack.resize (outer);
-}
+void RecordingGraphics::paint (juce::Component& c)              { paintClipped (c, false); }
+void RecordingGraphics::paintWithChildren (juce::Component& c)  { paintClipped (c, true); }
 
 void RecordingGraphics::clear()
 {

@@ -151,6 +151,7 @@ private:
 
     State& top() { return stack.back(); }
     const State& top() const { return stack.back(); }
+    void paintClipped (juce::Component& c, bool withChildren);
     Paint currentPaint() const;
     void addFill (Fill f);
     juce::Rectangle<int> toRecorder (juce::Rectangle<int> local) const;
