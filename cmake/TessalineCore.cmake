@@ -34,7 +34,7 @@ juce_add_plugin(tessaline_core
   FORMATS ${TESSALINE_FORMATS}
   ${TESSALINE_PLUGIN_IDENTITY})
 
-set(TESSALINE_SOURCE_FOLDERS model controller widgets sequencer platform)
+set(TESSALINE_SOURCE_FOLDERS model controller widgets editor librarian sequencer platform)
 
 set(TESSALINE_CORE_SOURCES "")
 foreach(folder ${TESSALINE_SOURCE_FOLDERS})
@@ -51,6 +51,8 @@ target_include_directories(tessaline_core PUBLIC
   ${CMAKE_SOURCE_DIR}/model
   ${CMAKE_SOURCE_DIR}/controller
   ${CMAKE_SOURCE_DIR}/widgets
+  ${CMAKE_SOURCE_DIR}/editor
+  ${CMAKE_SOURCE_DIR}/librarian
   ${CMAKE_SOURCE_DIR}/sequencer
   ${CMAKE_SOURCE_DIR}/platform)
 
