@@ -83,6 +83,9 @@ void RateSlider::mouseDown (const juce::MouseEvent& e)
         dragging = true;
         dragStartX = e.x;
     }
+
+    // Shows the held arrow pressed at once rather than at the first step.
+    repaint();
 }
 
 void RateSlider::mouseDrag (const juce::MouseEvent& e)

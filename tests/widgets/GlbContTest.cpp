@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 using namespace WidgetEvents;
+using WidgetRecords::MenuItem;
+using WidgetRecords::itemsOf;
 
 namespace
 {
@@ -18,19 +20,6 @@ namespace
     Bytes clockModeNrpn (int value)
     {
         return { { 0xB0, 99, 32 }, { 0xB0, 98, 3 }, { 0xB0, 6, value / 128 }, { 0xB0, 38, value % 128 } };
-    }
-
-    struct MenuItem { int id; juce::String text; bool enabled, ticked; };
-
-    std::vector<MenuItem> itemsOf (const juce::PopupMenu& menu)
-    {
-        std::vector<MenuItem> items;
-        for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
-        {
-            const auto& item = it.getItem();
-            items.push_back ({ item.itemID, item.text, item.isEnabled, item.isTicked });
-        }
-        return items;
     }
 
     class GlobalControl : public ::testing::Test

@@ -10,44 +10,11 @@
 #include <gtest/gtest.h>
 
 using namespace WidgetEvents;
+using WidgetRecords::Edit;
+using WidgetRecords::EditCable;
 
 namespace
 {
-    // Every argument of every PARAMETER_CHANGE, and which listener took it.
-    struct Edit
-    {
-        int listener, id, value;
-        bool toSynth, toHost, notifyHost, updateGui;
-        bool operator== (const Edit& o) const
-        {
-            return std::tie (listener, id, value, toSynth, toHost, notifyHost, updateGui)
-                == std::tie (o.listener, o.id, o.value, o.toSynth, o.toHost, o.notifyHost, o.updateGui);
-        }
-    };
-
-    std::ostream& operator<< (std::ostream& os, const Edit& e)
-    {
-        return os << "{" << e.listener << ": " << e.id << ", " << e.value << ", " << e.toSynth << e.toHost
-                  << e.notifyHost << e.updateGui << "}";
-    }
-
-    struct EditLog
-    {
-        std::vector<Edit> edits;
-    };
-
-    struct FullCable : public CableListener
-    {
-        FullCable (EditLog& l, int n) : log (l), number (n) {}
-        void ParValueChanged (int, int) override {}
-        void PARAMETER_CHANGE (int id, int value, bool toSynth, bool toHost, bool notifyHost, bool updateGui) override
-        {
-            log.edits.push_back ({ number, id, value, toSynth, toHost, notifyHost, updateGui });
-        }
-        EditLog& log;
-        int number;
-    };
-
     // A controller state alone, with two listeners standing in for the processor.
     class SpecialSwitch : public ::testing::Test
     {
@@ -60,16 +27,16 @@ namespace
 
         std::vector<Edit> take()
         {
-            auto r = log.edits;
-            log.edits.clear();
+            auto r = log;
+            log.clear();
             return r;
         }
 
         juce::ScopedJuceInitialiser_GUI juce;
         TempSettingsFolder folder;
         MidiCntrState state;
-        EditLog log;
-        FullCable first { log, 1 }, second { log, 2 };
+        std::vector<Edit> log;
+        EditCable first { log, 1 }, second { log, 2 };
     };
 
     std::vector<std::pair<int, int>> controllersOf (const std::vector<VirtualMidiRecord>& sent)
@@ -117,8 +84,8 @@ TEST_F (SpecialSwitch, ValuesFromTheStateAreShownWithoutAReport)
     EXPECT_TRUE (take().empty());
 
     press (sw, 3, 3);   // the next click toggles from what was shown
-    ASSERT_EQ (log.edits.size(), 2u);
-    EXPECT_EQ (log.edits[0].value, 0);
+    ASSERT_EQ (log.size(), 2u);
+    EXPECT_EQ (log[0].value, 0);
 }
 
 TEST_F (SpecialSwitch, AnIdOfNoSwitchReportsNothing)

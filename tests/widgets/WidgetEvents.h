@@ -1,8 +1,12 @@
 #pragma once
 
+#include "controller/CableClass.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
+#include <ostream>
+#include <tuple>
 #include <vector>
 
 // Mouse events and change-message recording for driving widgets without a
@@ -62,4 +66,56 @@ namespace WidgetEvents
         std::function<int()> read;
         std::vector<int> seen;
     };
+}
+
+// What a widget hands on: every argument of each PARAMETER_CHANGE it makes, and
+// the items of a popup menu it builds.
+namespace WidgetRecords
+{
+    struct Edit
+    {
+        int listener, id, value;
+        bool toSynth, toHost, notifyHost, updateGui;
+
+        bool operator== (const Edit& o) const
+        {
+            return std::tie (listener, id, value, toSynth, toHost, notifyHost, updateGui)
+                == std::tie (o.listener, o.id, o.value, o.toSynth, o.toHost, o.notifyHost, o.updateGui);
+        }
+    };
+
+    inline std::ostream& operator<< (std::ostream& os, const Edit& e)
+    {
+        return os << "{" << e.listener << ": " << e.id << ", " << e.value << ", " << e.toSynth << e.toHost
+                  << e.notifyHost << e.updateGui << "}";
+    }
+
+    // A CableListener that logs each edit with its own number, so a test sees
+    // the order in which the listeners were called.
+    struct EditCable : public CableListener
+    {
+        EditCable (std::vector<Edit>& l, int n) : log (l), number (n) {}
+
+        void ParValueChanged (int, int) override {}
+        void PARAMETER_CHANGE (int id, int value, bool toSynth, bool toHost, bool notifyHost, bool updateGui) override
+        {
+            log.push_back ({ number, id, value, toSynth, toHost, notifyHost, updateGui });
+        }
+
+        std::vector<Edit>& log;
+        int number;
+    };
+
+    struct MenuItem { int id; juce::String text; bool enabled, ticked; };
+
+    inline std::vector<MenuItem> itemsOf (const juce::PopupMenu& menu)
+    {
+        std::vector<MenuItem> items;
+        for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+        {
+            const auto& item = it.getItem();
+            items.push_back ({ item.itemID, item.text, item.isEnabled, item.isTicked });
+        }
+        return items;
+    }
 }
