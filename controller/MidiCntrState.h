@@ -261,6 +261,31 @@ public:
     // End of the host bridge section.
 
     //==============================================================================
+    // The editor's size policy and its background (MidiCntrStateEditor.cpp),
+    // message thread only. Sizes are in editor units; the default size is the
+    // one stored at the last layout when it fits the monitor.
+    int min_Width() const noexcept     { return 454; }
+    int max_Width() const noexcept     { return 4000; }
+    int min_Height() const noexcept    { return 330; }
+    int max_Height() const noexcept    { return 870; }
+    int TBar_Height() const noexcept   { return 28; }
+    int edit_Height() const noexcept   { return 668; }
+    int Piano_Height() const noexcept  { return 172; }
+    int Piano_Top();
+    int def_Width();
+    int def_Height();
+
+    // Tiles the background texture over a new opaque image of the given size
+    // and shades it; a size below 1 keeps the previous image. The scale is
+    // not used: the background is always built at the panel's pixel size.
+    void MakeBackGround (int width, int height, float scale);
+    // The part of the background under a group panel at (x, y) of the editing
+    // panel, drawn at the panel's origin; the last two arguments are not used.
+    void PaintBackGroup (juce::Graphics& g, int x, int y, int width, int height, float scale, int group);
+    // The part (x, y, width, height) of the background, drawn at the same place.
+    void PaintCaptionBack (juce::Graphics& g, int x, int y, int width, int height, float scale);
+
+    //==============================================================================
     // Members, in the order they are built.
     ObjProgramClass programModel;
     ObjGlobalClass globalModel;
@@ -306,6 +331,7 @@ public:
     juce::uint8 rxNrpnMsb = 255;
     juce::uint8 rxValueMsb = 0;
     float keyboardScale = 1.0f;
+    juce::Rectangle<int> monitorArea;                   // stored by each root view; empty before the first
     juce::OwnedArray<Bank_Program> bankStore;           // U1..U4, F1..F4, two spare
     Bank_Program workingBank { "Plug-in Programs" };    // the 128 plug-in programs and the edit buffer
     std::atomic<bool> onLine { false };
