@@ -7,9 +7,11 @@
 
 #include <gtest/gtest.h>
 
-#include <tuple>
-
 using namespace WidgetEvents;
+using WidgetRecords::Edit;
+using WidgetRecords::EditCable;
+using WidgetRecords::MenuItem;
+using WidgetRecords::itemsOf;
 
 namespace
 {
@@ -28,48 +30,6 @@ namespace
     constexpr int clockDivide = 131;    // two columns 0..12, 140 x 114
     constexpr int seqType = 139;        // strip of 2, 80 x 40
     constexpr int abMode = 231;         // A/B selector 0..2, 30 x 50
-
-    struct Edit
-    {
-        int listener, id, value;
-        bool toSynth, toHost, notifyHost, updateGui;
-        bool operator== (const Edit& o) const
-        {
-            return std::tie (listener, id, value, toSynth, toHost, notifyHost, updateGui)
-                == std::tie (o.listener, o.id, o.value, o.toSynth, o.toHost, o.notifyHost, o.updateGui);
-        }
-    };
-
-    std::ostream& operator<< (std::ostream& os, const Edit& e)
-    {
-        return os << "{" << e.listener << ": " << e.id << ", " << e.value << ", " << e.toSynth << e.toHost
-                  << e.notifyHost << e.updateGui << "}";
-    }
-
-    struct Cable : public CableListener
-    {
-        Cable (std::vector<Edit>& l, int n) : log (l), number (n) {}
-        void ParValueChanged (int, int) override {}
-        void PARAMETER_CHANGE (int id, int value, bool toSynth, bool toHost, bool notifyHost, bool updateGui) override
-        {
-            log.push_back ({ number, id, value, toSynth, toHost, notifyHost, updateGui });
-        }
-        std::vector<Edit>& log;
-        int number;
-    };
-
-    struct MenuItem { int id; juce::String text; bool enabled, ticked; };
-
-    std::vector<MenuItem> itemsOf (const juce::PopupMenu& menu)
-    {
-        std::vector<MenuItem> items;
-        for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
-        {
-            const auto& item = it.getItem();
-            items.push_back ({ item.itemID, item.text, item.isEnabled, item.isTicked });
-        }
-        return items;
-    }
 
     // A controller state alone, with two listeners standing in for the
     // processor, and a chooser standing in for the user at the value popup.
@@ -101,7 +61,7 @@ namespace
         TempSettingsFolder folder;
         MidiCntrState state;
         std::vector<Edit> edits;
-        Cable first { edits, 1 }, second { edits, 2 };
+        EditCable first { edits, 1 }, second { edits, 2 };
         bool added = [this] { state.cableList.addListener (&first); state.cableList.addListener (&second); return true; }();
 
         KroCont control { state };
