@@ -1,5 +1,7 @@
 #include "ParDes.h"
 
+#include "ValueBox.h"
+
 namespace
 {
     // Indexed by category number.
@@ -110,10 +112,15 @@ juce::PopupMenu ParDes::buildMenu (const juce::Array<MenuItem>& items)
 int ParDes::show (const juce::Array<MenuItem>& items, juce::Component* at)
 {
     auto menu = buildMenu (items);
-    menu.setLookAndFeel (setLAF());
 
-    // A dismissed menu answers 0.
-    return menu.showMenu (juce::PopupMenu::Options().withTargetComponent (at));
+    // Anchored menus go through the value box's chooser, so a test stands in
+    // for the user there as it does for the value popups. A dismissed menu
+    // answers 0 either way.
+    if (at != nullptr)
+        return ValueBox::choose (menu, *at, setLAF()) + 1;
+
+    menu.setLookAndFeel (setLAF());
+    return menu.showMenu (juce::PopupMenu::Options());
 }
 
 int ParDes::SimplePopupMenu (juce::Component* at)

@@ -1,6 +1,7 @@
 // The popup-menu builder's entries, the ready-made menus and the popup look.
-// Menus are read as built, never shown.
+// Menus are read as built or handed to the popup chooser, never shown.
 #include "widgets/ParDes.h"
+#include "widgets/ValueBox.h"
 
 #include <gtest/gtest.h>
 
@@ -104,4 +105,32 @@ TEST (ParDesMenu, PopupLookHasThePluginsMenuColoursAndIsMadeOnce)
     // Two builders, two looks: neither outlives or shares the other's.
     ParDes other;
     EXPECT_NE (other.setLAF(), look);
+}
+
+TEST (ParDesMenu, AnchoredMenusAnswerThroughThePopupChooser)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    juce::Component anchor;
+    ParDes builder;
+    builder.texts.addArray ({ "Load", "Save" });
+    builder.ids.addArray ({ 7, 9 });
+
+    std::vector<Entry> shown;
+    int answer = 0;
+    ValueBox::ScopedChooser chooser { [&] (const juce::PopupMenu& m) { shown = entriesOf (m); return answer; } };
+
+    answer = 9;
+    EXPECT_EQ (builder.SimplePopupMenu (&anchor), 9);
+    EXPECT_EQ (shown, (std::vector<Entry> { { 7, "Load" }, { 9, "Save" } }));
+
+    answer = 1;
+    EXPECT_EQ (builder.ShowCategoryMenu (&anchor), 1);
+    EXPECT_EQ (shown.size(), 26u);
+    answer = 16;
+    EXPECT_EQ (builder.ShowChannelMenu (&anchor), 16);
+    EXPECT_EQ (shown.back(), (Entry { 16, "Channel 16" }));
+
+    // Dismissed.
+    answer = 0;
+    EXPECT_EQ (builder.ShowCategoryMenu (&anchor), 0);
 }
