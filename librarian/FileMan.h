@@ -1,0 +1,94 @@
+#pragma once
+
+#include "model/DSIProgram.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <memory>
+
+// The native open and save dialogs, behind one slot that tests fill. While a
+// chooser is set, show() hands it the request instead of opening a dialog and
+// takes its answer: a file, or an empty File() for a cancel. Otherwise the
+// platform's own dialog runs modally on the message thread. Message thread
+// only.
+namespace FileDialog
+{
+    struct Request
+    {
+        bool save = false;            // a save dialog, which warns before overwriting
+        juce::String title;
+        juce::File initialFile;       // the save dialog's suggestion; none for opening
+        juce::String filter;          // the patterns joined by ";"
+    };
+
+    // The chosen file, or File() when the user cancelled.
+    juce::File show (const Request& request);
+
+    using Chooser = std::function<juce::File (const Request&)>;
+    Chooser setChooser (Chooser chooser);   // returns the chooser it replaced
+
+    // Sets a chooser for its lifetime and then puts the previous one back.
+    struct ScopedChooser
+    {
+        explicit ScopedChooser (Chooser chooser) : previous (setChooser (std::move (chooser))) {}
+        ~ScopedChooser()                         { setChooser (std::move (previous)); }
+
+        Chooser previous;
+        JUCE_DECLARE_NON_COPYABLE (ScopedChooser)
+    };
+}
+
+// The one place where the plug-in asks the user for a file and reads or
+// writes files whole. It knows the file types with their dialog titles and
+// extensions, and loads System Exclusive program and bank files into a
+// program for its caller. It is never shown and draws nothing.
+class FileMan : public juce::Component
+{
+public:
+    // Dialog modes of ShowMeOpen.
+    static constexpr int openMode = 98;
+    static constexpr int saveMode = 99;
+
+    static constexpr const char* libraryName = "Lib.dat";
+
+    FileMan();
+    ~FileMan() override;
+
+    juce::String title;                  // of the current file type
+    juce::StringArray wildcards;         // "*" + extension, in the type's order
+    juce::File chosenFile;               // of the last confirmed dialog
+    juce::Array<juce::uint8> fileBytes;  // the last loader's bytes (a bank load: its dumps)
+    std::unique_ptr<DSI_Program> loadedProgram;   // the last load's program
+
+    // 98 the open dialog, 99 the save dialog of the type; true when the user
+    // confirmed a file, which is then chosenFile. Any other mode shows nothing.
+    bool ShowMeOpen (int mode, int type, juce::String name);
+    void Set_FileDial (int type);
+
+    juce::Array<juce::uint8> OpenFileI (juce::File file);
+    // Whole-file writes replace the file in one step (a temporary file beside
+    // it renamed over it), so a failed or interrupted write leaves the file
+    // that was there. True when the new contents are in place.
+    bool SaveFileI (juce::File file, const juce::Array<juce::uint8>& bytes);
+    bool SaveFileS (juce::File file, const juce::String& text);
+
+    // From the first 0xF0 to the first 0xF7 after it; empty when there is none.
+    static juce::Array<juce::uint8> GET_SYSEX_FROM_FILE (const juce::Array<juce::uint8>& bytes);
+
+    bool Load_Program_Single();
+    bool Load_Program_Single_File (juce::File file);
+    bool Load_Program_Bank();
+    bool Load_Program_Bank_File (juce::File file);
+
+    bool Save_File_Data_As (const juce::Array<juce::uint8>& bytes, int type, juce::String name);
+    bool Save_File_Text_As (const juce::String& text, int type, juce::String name);
+
+    // The working library, "Lib.dat" in the settings folder.
+    static juce::File DefaultObjectLib();
+
+private:
+    juce::String filter() const;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FileMan)
+};

@@ -1,0 +1,89 @@
+#pragma once
+
+// Program images, dumps and files for the librarian's tests.
+#include "librarian/FileMan.h"
+#include "model/DSIProgram.h"
+
+#include "support/TempSettingsFolder.h"
+
+#include <juce_core/juce_core.h>
+
+#include <initializer_list>
+
+namespace LibraryFixtures
+{
+    using Bytes = juce::Array<juce::uint8>;
+
+    // A program image that differs from every other seed's: the default
+    // program with its name "Seed n" and every 97th byte changed. Bytes 2046
+    // and 2047 stay 0, since a dump carries only the bits before them.
+    inline Bytes image (int seed)
+    {
+        DSI_Program program;
+        program.Rename ("Seed " + juce::String (seed));
+        for (int p = 300; p < 2040; p += 97)
+            program.programData.set (p, (juce::uint8) ((seed * 31 + p) & 0x7F));
+        program.programData.set (2046, 0);
+        program.programData.set (2047, 0);
+        return program.programData;
+    }
+
+    inline juce::MemoryBlock block (const Bytes& bytes)
+    {
+        return juce::MemoryBlock (bytes.begin(), (size_t) bytes.size());
+    }
+
+    inline Bytes bytesOf (const juce::MemoryBlock& block)
+    {
+        return Bytes (static_cast<const juce::uint8*> (block.getData()), (int) block.getSize());
+    }
+
+    // A program dump (2346 bytes) or an edit-buffer dump (2344 bytes) of an image.
+    inline Bytes dump (const Bytes& image, bool programDump = true, int bank = 0, int program = 0)
+    {
+        Bytes out;
+        out.insertMultiple (0, 0, programDump ? ProgramImage::programDumpBytes : ProgramImage::editDumpBytes);
+        ProgramImage::writeDump (image.begin(), image.size(), programDump, bank, program, out.getRawDataPointer());
+        return out;
+    }
+
+    inline Bytes concat (std::initializer_list<Bytes> parts)
+    {
+        Bytes all;
+        for (const auto& p : parts)
+            all.addArray (p);
+        return all;
+    }
+
+    inline Bytes filled (int count, juce::uint8 value)
+    {
+        Bytes bytes;
+        bytes.insertMultiple (0, value, count);
+        return bytes;
+    }
+
+    inline void writeFile (const juce::File& file, const Bytes& bytes)
+    {
+        TempSettingsFolder::write (file, block (bytes));
+    }
+
+    inline Bytes readFile (const juce::File& file)
+    {
+        return bytesOf (TempSettingsFolder::read (file));
+    }
+
+    // Answers every dialog with one file (or a cancel) and keeps the last request.
+    struct DialogAnswer
+    {
+        juce::File answer;
+        int shown = 0;
+        FileDialog::Request last;
+
+        FileDialog::ScopedChooser scope { [this] (const FileDialog::Request& r)
+        {
+            ++shown;
+            last = r;
+            return answer;
+        } };
+    };
+}
