@@ -1,0 +1,491 @@
+#include "KroFile.h"
+
+#include "FileMan.h"
+#include "controller/MidiCntrState.h"
+#include "model/DSIProgBank.h"
+#include "widgets/EmbeddedPng.h"
+#include "widgets/ParDes.h"
+
+#include "EmbeddedImages.h"
+
+#include <cstring>
+
+const unsigned char* const KroFile::scrollThumb_png = EmbeddedImages::scrollThumb;
+const int KroFile::scrollThumb_pngSize = EmbeddedImages::scrollThumbSize;
+
+namespace
+{
+    constexpr int libraryFileType = 104;
+    constexpr int bankSlots = 128;
+    constexpr int repeatMs = 200;
+
+    // The whole records of the bytes from the offset on, as one span; empty
+    // when the offset lies outside the bytes.
+    struct Span
+    {
+        const char* data = nullptr;
+        size_t size = 0;
+    };
+
+    Span recordsFrom (const juce::MemoryBlock& bytes, int offset)
+    {
+        if (offset < 0 || (size_t) offset >= bytes.getSize())
+            return {};
+
+        const auto count = bytes.getSize() - (size_t) offset;
+        return { static_cast<const char*> (bytes.getData()) + offset,
+                 count - count % (size_t) Lib_Prog_Obj::recordBytes };
+    }
+}
+
+KroFile::KroFile()
+{
+    thumbImage = embeddedPng (scrollThumb_png, scrollThumb_pngSize);
+    setOpaque (true);
+    setWantsKeyboardFocus (true);
+}
+
+KroFile::~KroFile()
+{
+    stopTimer();
+}
+
+//==============================================================================
+juce::MemoryBlock KroFile::H_PROP_LIB_S()   { return juce::MemoryBlock (libraryHeader, (size_t) markerBytes); }
+juce::MemoryBlock KroFile::H_PROP_LIB_E()   { return juce::MemoryBlock (libraryTrailer, (size_t) markerBytes); }
+
+juce::MemoryBlock KroFile::Collect_Library_Data() const
+{
+    juce::MemoryBlock image;
+    if (LIB.size() == 0)
+        return image;
+
+    const auto recordsSize = (size_t) LIB.size() * (size_t) Lib_Prog_Obj::recordBytes;
+    image.setSize (recordsSize + 2 * (size_t) markerBytes);
+    auto* out = static_cast<char*> (image.getData());
+    std::memcpy (out, libraryHeader, (size_t) markerBytes);
+    std::memcpy (out + markerBytes, LIB.getBlock().getData(), recordsSize);
+    std::memcpy (out + markerBytes + recordsSize, libraryTrailer, (size_t) markerBytes);
+    return image;
+}
+
+bool KroFile::Save_Library_File (const juce::File& file)
+{
+    // An empty library is never written: the file keeps what it held.
+    if (LIB.size() == 0)
+        return false;
+
+    // Replaced in one step, so a failed write leaves the earlier file whole;
+    // the library then still counts as changed.
+    const auto image = Collect_Library_Data();
+    if (image.getSize() <= 9 || ! MidiCntrState::SaveFileM (file, image))
+        return false;
+
+    modified = false;
+    return true;
+}
+
+bool KroFile::Save_As_Library_File()
+{
+    FileMan files;
+    return files.ShowMeOpen (FileMan::saveMode, libraryFileType, "Untitled")
+        && Save_Library_File (files.chosenFile);
+}
+
+//==============================================================================
+void KroFile::Load_Library_File (const juce::File& file)
+{
+    m_Lib.clear();
+    if (file.existsAsFile())
+        m_DistributeData (MidiCntrState::OpenFileM (file), markerBytes);
+}
+
+void KroFile::m_DistributeData (const juce::MemoryBlock& bytes, int offset)
+{
+    m_Lib.clear();
+
+    const auto span = recordsFrom (bytes, offset);
+    for (size_t at = 0; at < span.size; at += (size_t) Lib_Prog_Obj::recordBytes)
+        m_Lib.ADD_MEM (juce::MemoryBlock (span.data + at, (size_t) Lib_Prog_Obj::recordBytes));
+}
+
+bool KroFile::DistributeData (const juce::MemoryBlock& bytes, int offset)
+{
+    const auto span = recordsFrom (bytes, offset);
+    if (span.size == 0)
+        return false;
+
+    LIB.setRecords (span.data, span.size);
+    return true;
+}
+
+void KroFile::Add_From_Bank (Bank_Program* bank, int count)
+{
+    juce::MemoryBlock images;
+
+    if (bank != nullptr)
+    {
+        // A bank has 128 slots, a scratch bank of one import as many as it was given.
+        const int slots = juce::jmax (bankSlots, bank->bankData.size() / Lib_Prog_Obj::recordBytes);
+        const int n = juce::jlimit (0, slots, count);
+        images.setSize ((size_t) n * (size_t) Lib_Prog_Obj::recordBytes);
+
+        for (int slot = 0; slot < n; ++slot)
+            images.copyFrom (bank->GetDataM (slot).getData(), slot * Lib_Prog_Obj::recordBytes,
+                             (size_t) Lib_Prog_Obj::recordBytes);
+    }
+
+    m_DistributeData (images, 0);
+}
+
+void KroFile::Load_As_ProgramBank()
+{
+    m_Lib.clear();
+
+    FileMan files;
+    if (! files.Load_Program_Bank() || files.loadedProgram == nullptr)
+        return;
+
+    const int n = files.loadedProgram->messageCount;
+    if (n <= 0)
+        return;
+
+    Bank_Program scratch ({});
+    scratch.AddPBankPackedData (files.loadedProgram->programData);
+    Add_From_Bank (&scratch, n);
+}
+
+bool KroFile::readWorkingLibrary (const juce::File& file)
+{
+    if (! file.existsAsFile() || ! DistributeData (MidiCntrState::OpenFileM (file), markerBytes))
+        return false;
+
+    modified = false;
+    Populate_Lib (0);
+    return true;
+}
+
+void KroFile::from_m_Lib_to_LIB (bool append)
+{
+    if (m_Lib.size() == 0)
+        return;
+
+    if (! append)
+        LIB.clear();
+
+    LIB.appendRecords (m_Lib);
+    modified = append;
+    Populate_Lib (0);
+}
+
+//==============================================================================
+void KroFile::Initialize (const juce::Array<int>& widths)
+{
+    columnWidths = widths;
+    selectedRow = -1;
+    topRow = 0;
+    scrollPosition = 0;
+}
+
+void KroFile::InitializeProp (int rowsToShow, int height, int columnCount)
+{
+    rowCount = juce::jmax (0, rowsToShow);
+    rowHeight = juce::jmax (1, height);
+    columns = columnCount;
+    numberFontHeight = 14.0f;
+    nameFontHeight = 15.0f;
+    categoryFontHeight = 12.0f;
+}
+
+void KroFile::LoadColorSet (int set)
+{
+    if (set != 0)
+        return;
+
+    ordinary = { juce::Colour (0xFFAAAAAA), juce::Colour (0xFFCCCCCC), juce::Colour (0xFFBBBBBB) };
+    selected = { juce::Colour (0xFFEEEEEE), juce::Colour (0xFFFFFFFF), juce::Colour (0xFFFFFFFF) };
+}
+
+void KroFile::setPosition (int x, int y, int width, int height)
+{
+    place = { x, y, width, height };
+    scrollBarX = width - 32;
+    setBounds (place);
+}
+
+void KroFile::addListener (KroFileListener* listener)
+{
+    const juce::ScopedLock sl (listenerLock);
+    listeners.addIfNotAlreadyThere (listener);
+}
+
+void KroFile::notify (int event, int value)
+{
+    juce::Array<KroFileListener*> copy;
+    {
+        const juce::ScopedLock sl (listenerLock);
+        copy = listeners;
+    }
+
+    for (int i = copy.size(); --i >= 0;)
+        copy.getUnchecked (i)->Action_KroFile (event, value);
+}
+
+//==============================================================================
+int KroFile::visibleRows() const noexcept
+{
+    return getHeight() / rowHeight;
+}
+
+void KroFile::Populate_Lib (int mode)
+{
+    selectedRecord = -1;
+    selectedRow = -1;
+    topRow = 0;
+    scrollPosition = 0;
+    filterMode = mode;
+
+    rows.clearQuick();
+    for (int i = 0; i < LIB.size(); ++i)
+        if (mode != 1 || LIB.CAT (i) == filterCategory)
+            rows.add (i);
+    rowCount = rows.size();
+
+    repaint();
+    setAllCategories();
+}
+
+void KroFile::setAllCategories()
+{
+    std::fill (std::begin (categoryCounts), std::end (categoryCounts), 0);
+    for (int i = 0; i < LIB.size(); ++i)
+        if (const int c = LIB.CAT (i); c < categorySlots)
+            ++categoryCounts[c];
+
+    notify (countsChanged, 100);
+}
+
+void KroFile::addItem (juce::String name, const juce::MemoryBlock& record)
+{
+    // Only a whole program image is offered; the flag is set either way.
+    const bool whole = record.getSize() == (size_t) Lib_Prog_Obj::recordBytes;
+    DSI_Program program;
+    if (whole)
+    {
+        program.CopyFromM (record);
+        program.Rename (name);
+        LIB.ADD_ARR (program.programData);
+    }
+    modified = true;
+
+    Populate_Lib (filterMode);
+
+    // A record equal to a stored one was not added: the last row is selected all the same.
+    if (whole && (filterMode == 0 || (filterMode == 1 && program.CategoryNo() == filterCategory)))
+        setListIndex (rowCount - 1, true);
+}
+
+void KroFile::removeItem()
+{
+    if (rowCount < 1 || ! LIB.isValid (selectedRecord))
+        return;
+
+    LIB.REMOVE (selectedRecord);
+    modified = true;
+    Populate_Lib (filterMode);
+}
+
+void KroFile::setListIndex (int row, bool notifyListeners)
+{
+    if (rowCount < 1 || row < 0 || row >= rowCount || row >= rows.size())
+        return;
+
+    selectedRow = row;
+    selectedRecord = rows.getUnchecked (row);
+    repaint();
+
+    if (notifyListeners)
+        notify (rowSelected, selectedRecord);
+}
+
+void KroFile::moveScrollPosition (int position)
+{
+    const int maxTop = rowCount - visibleRows();
+    if (position > maxTop)
+        position = maxTop;
+    if (position < 0)
+        position = 0;
+
+    scrollPosition = position;
+    // Never above the first row, also when every row fits.
+    topRow = juce::jmax (0, juce::jmin (position < rowCount ? position : rowCount - 1, maxTop));
+    repaint();
+}
+
+//==============================================================================
+void KroFile::paint (juce::Graphics& g)
+{
+    g.fillAll (backgroundColour);
+
+    const int visible = visibleRows();
+    const int shown = juce::jmin (rowCount, visible);
+    for (int j = 0; j < shown; ++j)
+    {
+        const int r = topRow + j;
+        if (r >= 0 && r < rowCount)
+            paintRow (g, r, j * rowHeight);
+    }
+
+    if (visible >= rowCount)
+        return;
+
+    const auto track = juce::Rectangle<float> ((float) (scrollBarX + 3), 0.0f, 24.0f, (float) getHeight());
+    g.setColour (juce::Colour (0x50323030));
+    g.fillRoundedRectangle (track, 3.0f);
+    g.setColour (juce::Colour (0x5A4B4F57));
+    g.drawRoundedRectangle (track, 3.0f, 2.1f);
+
+    const float ratio = (float) (rowCount - visible) / (float) (getHeight() - thumbHeight);
+    thumbY = getHeight() > thumbHeight ? (int) ((float) scrollPosition / ratio) : 0;
+    g.setOpacity (1.0f);
+    g.drawImage (thumbImage, scrollBarX + 2, thumbY, thumbWidth, thumbHeight, 0, 0, thumbWidth, thumbHeight);
+}
+
+void KroFile::paintRow (juce::Graphics& g, int r, int y)
+{
+    // The row is drawn as its own opaque image would be: clipped to it.
+    const int width = scrollBarX - 4;
+    const bool isSelected = r == selectedRow;
+    const auto& colours = isSelected ? selected : ordinary;
+    const int record = rows[r];
+
+    juce::Graphics::ScopedSaveState saved (g);
+    g.reduceClipRegion (0, y, width, rowHeight);
+    g.setOrigin (0, y);
+
+    g.setColour (backgroundColour);
+    g.fillRect (0, 0, width, rowHeight);
+
+    const auto box = juce::Rectangle<float> (0.0f, 4.0f, (float) width, (float) (rowHeight - 8));
+    g.setColour (juce::Colour (isSelected ? 0xFF7B7F95 : 0xFF3B3B43));
+    g.fillRoundedRectangle (box, 4.0f);
+    g.setColour (juce::Colours::black);
+    g.drawRoundedRectangle (box, 4.0f, 2.0f);
+
+    const int style = isSelected ? juce::Font::bold : juce::Font::plain;
+
+    g.setFont (juce::Font ("Arial", numberFontHeight, style));
+    g.setColour (colours.number);
+    g.drawSingleLineText (juce::String (r + 1), 7, 18);
+
+    g.setFont (juce::Font ("Arial", nameFontHeight, style));
+    g.setColour (colours.name);
+    g.drawSingleLineText (LIB.NAME (record), 44, 22);
+
+    g.setFont (juce::Font ("Arial", categoryFontHeight, style));
+    g.setColour (colours.category);
+    g.drawText (ParDes::CategoryName (LIB.CAT (record)), juce::Rectangle<int> (0, 6, scrollBarX - 20, 20),
+                juce::Justification::bottomRight, true);
+}
+
+void KroFile::resized()
+{
+    place.setSize (getWidth(), getHeight());
+}
+
+//==============================================================================
+void KroFile::mouseDown (const juce::MouseEvent& e)
+{
+    listDrag = false;
+    thumbDrag = false;
+    grabKeyboardFocus();
+
+    const int x = e.x, y = e.y;
+
+    if (x > 0 && x < scrollBarX - 30)
+    {
+        listDrag = true;
+        const int row = juce::jmax (0, juce::jmin (y / rowHeight + topRow, rowCount - 1));
+        setListIndex (row, true);
+        repaint();
+        return;
+    }
+
+    if (x > scrollBarX - 30 && visibleRows() < rowCount)
+    {
+        const int t = thumbY;
+        if (y > t && y < t + thumbHeight)
+        {
+            thumbDrag = true;
+        }
+        else if (y < t)
+        {
+            moveScrollPosition (scrollPosition - 1);
+            repeatUp = true;
+            startTimer (repeatMs);
+        }
+        else if (y > t + thumbHeight)
+        {
+            moveScrollPosition (scrollPosition + 1);
+            repeatUp = false;
+            startTimer (repeatMs);
+        }
+    }
+}
+
+void KroFile::timerCallback()
+{
+    moveScrollPosition (scrollPosition + (repeatUp ? -1 : 1));
+}
+
+void KroFile::mouseDrag (const juce::MouseEvent& e)
+{
+    const int visible = visibleRows();
+    const int maxTop = rowCount - visible;
+
+    if (thumbDrag)
+    {
+        const float track = (float) (visible * rowHeight - thumbHeight);
+        if (track <= 0.0f)
+            return;
+
+        const float ratio = (float) (rowCount - visible) / track;
+        int p = juce::jmax (0, e.y + 20 - thumbHeight);
+        if ((float) p > track)
+            p = (int) (track + 1.0f);
+        moveScrollPosition ((int) ((float) p * ratio));
+    }
+    else if (listDrag)
+    {
+        // One row per drag event beyond the list's edge; the scroll position
+        // stays. The first row shown is never above the first row, also when
+        // every row fits.
+        if (e.y > getHeight() && topRow >= -1)
+            topRow = juce::jmax (0, juce::jmin (juce::jmin (topRow + 1, rowCount - 1), maxTop));
+        else if (e.y < 0 && topRow >= 1)
+            topRow = juce::jmax (0, juce::jmin (juce::jmin (topRow, rowCount) - 1, maxTop));
+        else
+            return;
+
+        repaint();
+    }
+}
+
+void KroFile::mouseUp (const juce::MouseEvent&)
+{
+    stopTimer();
+}
+
+void KroFile::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails& wheel)
+{
+    if (visibleRows() >= rowCount)
+        return;
+
+    const int step = wheel.deltaY > 0.0f ? -1 : wheel.deltaY < 0.0f ? 1 : 0;
+    moveScrollPosition (scrollPosition + step);
+}
+
+bool KroFile::keyPressed (const juce::KeyPress&)
+{
+    return false;
+}

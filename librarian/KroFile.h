@@ -1,0 +1,142 @@
+#pragma once
+
+#include "librarian/Lib_Prog_Obj.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+class Bank_Program;
+class KroFile;
+
+// The library list's owner hears of selections (201, value the selected
+// record's index in the library) and of new category counts (202, value 100).
+class KroFileListener
+{
+public:
+    virtual ~KroFileListener() = default;
+    virtual void Action_KroFile (int event, int value) = 0;
+};
+
+// The library page's list. It owns the program library and the import buffer
+// through which library files, bank files and the bank store reach it, reads
+// and writes library files, keeps the modified flag, and shows the records,
+// all or those of one category, one row each with its list number, name and
+// category, under a scroll bar of its own. Message thread only.
+class KroFile : public juce::Component,
+                private juce::Timer
+{
+public:
+    static constexpr int rowSelected = 201;
+    static constexpr int countsChanged = 202;
+    static constexpr int categorySlots = 30;
+
+    // Library file: the header, the records back to back, the trailer.
+    static constexpr const char* libraryHeader = "Zorvik7 Libr>";
+    static constexpr const char* libraryTrailer = "<Zorvik7 Libr";
+    static constexpr int markerBytes = 13;
+
+    KroFile();
+    ~KroFile() override;
+
+    //==========================================================================
+    // The store.
+    Lib_Prog_Obj LIB;     // the library
+    Lib_Prog_Obj m_Lib;   // the last import, until the page moves it in
+    bool modified = false;   // the library changed since it was last read or written
+
+    static juce::MemoryBlock H_PROP_LIB_S();
+    static juce::MemoryBlock H_PROP_LIB_E();
+    juce::MemoryBlock Collect_Library_Data() const;
+
+    // Writes the library when it holds a record; the modified flag is cleared
+    // only when the file was written. True when it was.
+    bool Save_Library_File (const juce::File& file);
+    bool Save_As_Library_File();
+
+    // Imports: each empties m_Lib and fills it, a record present twice kept once.
+    void Load_Library_File (const juce::File& file);
+    void m_DistributeData (const juce::MemoryBlock& bytes, int offset);
+    void Add_From_Bank (Bank_Program* bank, int count);
+    void Load_As_ProgramBank();
+
+    // The working library's reader: the library := the whole records from the
+    // offset on, when there is at least one; otherwise it stays. True when it
+    // was replaced.
+    bool DistributeData (const juce::MemoryBlock& bytes, int offset);
+
+    // Reads the working library: when the file holds records they replace the
+    // library, the modified flag is cleared and the list shows every record.
+    // A missing or short file changes nothing, and the flag stays, so unsaved
+    // changes are still offered for saving. True when the library was read.
+    bool readWorkingLibrary (const juce::File& file);
+
+    // Moves the import into the library, appended or in its place, and shows
+    // every record. Nothing happens when the import is empty.
+    void from_m_Lib_to_LIB (bool append);
+
+    //==========================================================================
+    // The list.
+    juce::Array<KroFileListener*> listeners;
+    juce::CriticalSection listenerLock;
+
+    juce::Colour backgroundColour { 0xFF373535 };
+    juce::Array<int> rows;        // the record index of each row, ascending
+    int rowCount = 0;
+    int filterMode = 0;           // 0 every record, 1 only the filter category's
+    int filterCategory = 0;
+    int categoryCounts[categorySlots] = {};
+    int selectedRow = -1;
+    int selectedRecord = -1;
+    int topRow = 0;
+    int scrollPosition = 0;
+    int rowHeight = 34;
+    float numberFontHeight = 14.0f, nameFontHeight = 15.0f, categoryFontHeight = 12.0f;
+    juce::Array<int> columnWidths;
+    int columns = 0;
+    juce::Rectangle<int> place;
+    int scrollBarX = 0;
+
+    struct RowColours { juce::Colour number, name, category; };
+    RowColours ordinary { juce::Colour (0xFFAAAAAA), juce::Colour (0xFFCCCCCC), juce::Colour (0xFFBBBBBB) };
+    RowColours selected { juce::Colour (0xFFEEEEEE), juce::Colour (0xFFFFFFFF), juce::Colour (0xFFFFFFFF) };
+
+    juce::Image thumbImage;
+    static const unsigned char* const scrollThumb_png;
+    static const int scrollThumb_pngSize;
+    static constexpr int thumbWidth = 36, thumbHeight = 43;
+
+    bool listDrag = false, thumbDrag = false, repeatUp = false;
+    int thumbY = 0;
+
+    void Initialize (const juce::Array<int>& widths);
+    void InitializeProp (int rowsToShow, int height, int columnCount);
+    void LoadColorSet (int set);
+    void setPosition (int x, int y, int width, int height);
+    void addListener (KroFileListener* listener);
+
+    void Populate_Lib (int mode);
+    void setAllCategories();
+    void addItem (juce::String name, const juce::MemoryBlock& record);
+    void removeItem();
+    void setListIndex (int row, bool notify);
+
+    int visibleRows() const noexcept;
+    void moveScrollPosition (int position);
+
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+    void mouseDown (const juce::MouseEvent& e) override;
+    void mouseDrag (const juce::MouseEvent& e) override;
+    void mouseUp (const juce::MouseEvent& e) override;
+    void mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override;
+    bool keyPressed (const juce::KeyPress& key) override;
+
+    // The repeat timer of a press on the scroll-bar track, for tests.
+    bool isRepeating() const noexcept   { return isTimerRunning(); }
+    void timerCallback() override;
+
+private:
+    void notify (int event, int value);
+    void paintRow (juce::Graphics& g, int row, int y);
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KroFile)
+};
