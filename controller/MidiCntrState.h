@@ -152,6 +152,21 @@ public:
     int getHostType() const;
 
     //==============================================================================
+    // The keyboard views' notes, pitch bend and controllers: to the
+    // synthesizer through the output port, to the host through the host-bound
+    // queue, each as the flags ask. A channel outside 1..16, or a note,
+    // controller or value that is not a data byte, sends nothing; velocities
+    // are cut to 0..127 (MidiCntrStateKeys.cpp).
+    void Send_NoteOn_Message (int channel, int note, int velocity, bool toSynth, bool toHost);
+    void Send_NoteOff_Message (int channel, int note, bool toSynth, bool toHost);
+    void Send_PchBn_Message (int channel, int value, bool toSynth, bool toHost);
+    void Send_CC_Message (int channel, int controller, int value, bool toSynth, bool toHost);
+
+    // The computer-keyboard player's arrow and function keys (621 to 624);
+    // they are taken from the views but have no action yet.
+    void KeyPlayCommand (int code, int value);
+
+    //==============================================================================
     // Ports.
     void ActivatePorts();
     void Activate_MIDI_IN (int n);
