@@ -130,6 +130,15 @@ void MIDI_Sync::SetMe (int newHostForm, int newMode, double rateIndex, juce::Arr
     repaint();
 }
 
+void MIDI_Sync::SetMe (const MidiOutLatency& latency)
+{
+    juce::Array<int> copy;
+    for (int i = 0; i < latency.latencyValues.size(); ++i)
+        copy.add (latency.latencyValues[i]);
+
+    SetMe (latency.logicHost.load(), latency.latencyMode.load(), (double) latency.sampleRateIndex.load(), copy);
+}
+
 void MIDI_Sync::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
     if (source != slider.get())

@@ -7,6 +7,8 @@
 
 #include <memory>
 
+struct MidiOutLatency;
+
 // The latency panel of the MIDI set-up page: it edits a copy of the MIDI-out
 // latency settings. On an ordinary host the slider edits the value of the
 // host's sample rate; on a host of the Logic type the buffer-range mode is
@@ -30,6 +32,9 @@ public:
     // Loads the panel: the host form (1 for a Logic-type host), the latency
     // mode, the sample-rate index and the seven values. Sends nothing.
     void SetMe (int hostForm, int mode, double rateIndex, juce::Array<int> values);
+    // The same from the controller state's latency settings: its host form,
+    // mode, sample-rate index and a copy of its values.
+    void SetMe (const MidiOutLatency& latency);
 
     void paint (juce::Graphics& g) override;
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;

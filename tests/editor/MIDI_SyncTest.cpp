@@ -1,6 +1,8 @@
 // The latency panel: what it loads for an ordinary and a Logic-type host, which
 // value the slider edits, the buffer-range menu and what it draws.
 #include "editor/MIDI_Sync.h"
+#include "controller/MIDI_OUT_Control.h"
+#include "platform/HostRecognition.h"
 #include "widgets/ValueBox.h"
 
 #include "support/RecordingGraphics.h"
@@ -213,4 +215,49 @@ TEST_F (LatencyPanel, DrawsItsCaptionsAtTheirBaselines)
         EXPECT_EQ (run->font.getHeight(), 12.0f);
     }
     EXPECT_EQ (rec.findText ("Buffer Range:"), nullptr);
+}
+
+TEST_F (LatencyPanel, WhatItHandsBackSetsTheControllersLatency)
+{
+    struct Case
+    {
+        int host, rate;
+        int menuChoice;     // 0: no menu
+        int sliderMs;       // -1: no slider move
+        int expectedMs;     // the controller's latency at that rate afterwards
+    };
+    const Case cases[] = {
+        { HostCodes::unknown, 96000, 0, 250, 250 },
+        { HostCodes::unknown, 44100, 0, 17, 17 },
+        { HostCodes::logic, 48000, 400, 300, 300 },
+        { HostCodes::logic, 44100, 401, -1, 66 },      // SMALL's fixed delay at 44100
+        { HostCodes::logic, 192000, 403, -1, 40 },     // LARGE's at 192000
+    };
+
+    for (const auto& c : cases)
+    {
+        MidiOutLatency latency;
+        juce::MemoryBlock settings (400, true);
+        latency.GetSyncModes (settings, c.host);
+        latency.SetSampleRate (c.rate);
+
+        MIDI_Sync fresh;
+        fresh.SetMe (latency);
+        EXPECT_EQ (fresh.rateLabel->text, juce::String (c.rate) + " Hz");
+
+        ChangeRecorder told { fresh, [&] { return fresh.mode; } };
+        ValueBox::ScopedChooser answer { [&] (const juce::PopupMenu&) { return c.menuChoice; } };
+        if (c.menuChoice != 0)
+            fresh.Action_kroLabel (fresh.modeLabel.get());
+        if (c.sliderMs >= 0)
+        {
+            fresh.slider->ValueChanging (c.sliderMs);
+            fresh.slider->dispatchPendingMessages();
+        }
+
+        ASSERT_FALSE (told.take().empty()) << c.rate;
+        latency.SetSyncModes (fresh.mode, fresh.values, settings);
+        EXPECT_EQ (latency.GetOffSet (latency.sampleRateIndex.load()), c.expectedMs) << c.host << " " << c.rate;
+        EXPECT_EQ (latency.latencyValues.size(), 7);
+    }
 }
