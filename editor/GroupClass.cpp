@@ -1,6 +1,7 @@
 #include "editor/GroupClass.h"
 
 #include "controller/MidiCntrState.h"
+#include "editor/ZoneKeyClass.h"
 #include "widgets/Envel.h"
 #include "widgets/KroCont.h"
 #include "widgets/KroLabel.h"
@@ -64,6 +65,9 @@ namespace
 
     // Both program displays sit at (18, 20) of the program display group.
     constexpr int displayX = 18, displayY = 20;
+
+    // Layer B's split-point strip, under the program display.
+    constexpr int splitX = 6, splitY = 114, splitWidth = 269, splitHeight = 18;
 
     constexpr juce::uint32 panelFill = 0xFF292828;
 }
@@ -153,11 +157,13 @@ GroupClass::GroupClass (MidiCntrState& state, int layerNumber, int group)
 
     if (groupNumber == programDisplayGroup)
     {
-        // The split-point strip of layer B belongs here too, at (6, 114, 269,
-        // 18); it joins when the keyboard's strips exist.
         if (layer == 1)
         {
             programDisplay = std::make_unique<LCD_Comp> (false);
+
+            splitStrip = std::make_unique<ZoneKeyClass>();
+            splitStrip->ScaleMe (scale, splitX, splitY, splitWidth, splitHeight);
+            addAndMakeVisible (*splitStrip);
 
             switchArea = editLayerBSwitchArea;
             specialSwitch = std::make_unique<KroSwitch> (cntrState, KroSwitch::editLayerBSwitch);
@@ -241,7 +247,8 @@ void GroupClass::UpdateControls (int index, int value)
 {
     if (groupNumber == programDisplayGroup && layer == 1 && index == splitPointIndex)
     {
-        // The split-point strip follows here once it exists.
+        if (splitStrip != nullptr)
+            splitStrip->PutValue (value);
         return;
     }
 
@@ -383,6 +390,9 @@ void GroupClass::ScaleGroup (float newScale)
         seqEditLabel->setBounds (scaled ((float) seqEditLabelArea.getX()), scaled ((float) seqEditLabelArea.getY()),
                                  scaled ((float) seqEditLabelArea.getWidth()), scaled ((float) seqEditLabelArea.getHeight()));
     }
+
+    if (splitStrip != nullptr)
+        splitStrip->ScaleMe (scale, splitX, splitY, splitWidth, splitHeight);
 
     if (specialSwitch != nullptr)
         specialSwitch->ScaleMe (switchArea.getX(), switchArea.getY(), switchArea.getWidth(), switchArea.getHeight(), scale);

@@ -10,10 +10,11 @@ class KroLabel;
 class KroSwitch;
 class Envel;
 class LCD_Comp;
+class ZoneKeyClass;
 
 // One panel of the program editor: the parameter controls of one group of one
 // layer, with the group's frame and captions and its extras (envelope graph,
-// program display, special switches). Each control is bound to its parameter
+// program display, special switches, split-point strip). Each control is bound to its parameter
 // index and carries every user edit to the edit buffer, the synthesizer and
 // the host itself; the panel only keeps the displays that depend on other
 // parameters in step, and shows values that arrive from outside without
@@ -86,6 +87,7 @@ public:
     juce::Rectangle<int> switchArea;            // its unscaled rectangle
     std::unique_ptr<Envel> envelope;            // groups 2, 3 and 4
     std::unique_ptr<KroLabel> seqEditLabel;     // group 12
+    std::unique_ptr<ZoneKeyClass> splitStrip;   // group 15 of layer B
 
     bool shown = false;
     float scale = 1.0f;

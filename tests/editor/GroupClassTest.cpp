@@ -1,4 +1,5 @@
 #include "editor/GroupClass.h"
+#include "editor/ZoneKeyClass.h"
 
 #include "controller/MidiCntrState.h"
 #include "support/RecordingGraphics.h"
@@ -126,6 +127,7 @@ TEST_F (GroupPanel, TheExtrasOfEachGroup)
             EXPECT_EQ (p.seqEditLabel != nullptr, group == 12) << layer << " " << group;
             EXPECT_EQ (p.programDisplay != nullptr, group == 15) << layer << " " << group;
             EXPECT_EQ (p.specialSwitch != nullptr, group == 12 || (group == 15 && layer == 1)) << layer << " " << group;
+            EXPECT_EQ (p.splitStrip != nullptr, group == 15 && layer == 1) << layer << " " << group;
             EXPECT_TRUE (p.isOpaque());
         }
     }
@@ -158,6 +160,8 @@ TEST_F (GroupPanel, TheExtrasOfEachGroup)
     EXPECT_TRUE (displayB.programDisplay->isAlwaysOnTop());
     EXPECT_EQ (displayB.specialSwitch->switchId, KroSwitch::editLayerBSwitch);
     EXPECT_EQ (displayB.specialSwitch->getBounds(), Rect (150, 58, 30, 24));
+    EXPECT_EQ (displayB.splitStrip->getBounds(), Rect (6, 114, 269, 18));
+    EXPECT_TRUE (displayB.splitStrip->isVisible());
 }
 
 TEST_F (GroupPanel, CaptionOffsetsAndTheEffectsOwnNames)
@@ -248,6 +252,13 @@ TEST_F (GroupPanel, ScalingMovesEveryChild)
     EXPECT_EQ (amp.envelope->getBounds(), Rect (155, 20, 125, 38));
     EXPECT_FLOAT_EQ (amp.envelope->uiScale, 0.5f);
     EXPECT_EQ (amp.getBounds(), Rect (503, 83, 363, 83));
+
+    auto& display = panel (1, 15);
+    display.ScaleGroup (1.5f);
+    EXPECT_EQ (display.splitStrip->getBounds(), Rect (9, 171, 403, 27));
+    EXPECT_EQ (display.specialSwitch->getBounds(), Rect (225, 87, 45, 36));
+    // The program display keeps its size.
+    EXPECT_EQ (display.programDisplay->getBounds(), Rect (18, 20, 240, 32));
 }
 
 //==============================================================================
@@ -264,9 +275,11 @@ TEST_F (GroupPanel, AValueFromOutsideIsShownAndNothingIsSent)
     amp.UpdateParameter (45, 12);
     EXPECT_FLOAT_EQ (amp.envelope->stageD, 77.0f);
 
+    // The split point moves its control and the split strip.
     auto& display = panel (1, 15);
     display.UpdateParameter (232, 70);
     EXPECT_EQ (state.Program_Param_Get (232), 70);
+    EXPECT_EQ (display.splitStrip->value, 70);
     EXPECT_EQ (display.controls[1]->valueText, state.programModel.ParamCaption (display.controls[1]->labelKind, 70));
 
     EXPECT_TRUE (edits.empty());
@@ -301,6 +314,23 @@ TEST_F (GroupPanel, EachEnvelopeGraphFollowsItsOwnStageControls)
         EXPECT_EQ (edits.back().value, 41);
         edits.clear();
     }
+}
+
+TEST_F (GroupPanel, TheSplitStripFollowsAUserEditOfTheSplitPoint)
+{
+    auto& display = panel (1, 15);
+    auto* split = display.controls[1];
+    split->setValue (60);
+
+    wheel (*split, -1.0f);
+    split->dispatchPendingMessages();
+    EXPECT_EQ (display.splitStrip->value, 59);
+
+    // The A-B mode does not notify the panel.
+    display.controls[0]->pendingValue = 1;
+    display.controls[0]->Control_Action (KroCont::userChange);
+    display.controls[0]->dispatchPendingMessages();
+    EXPECT_EQ (display.splitStrip->value, 59);
 }
 
 TEST_F (GroupPanel, AContextClickOrAControlThatDoesNotNotifyChangesNoOtherDisplay)
