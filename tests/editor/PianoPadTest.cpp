@@ -4,6 +4,7 @@
 #include "editor/PianoPad.h"
 
 #include "support/RecordingGraphics.h"
+#include "support/RepaintCounter.h"
 #include "widgets/WidgetEvents.h"
 
 using namespace WidgetEvents;
@@ -136,4 +137,29 @@ TEST_F (Piano, KeyImageFollowsTheNoteAfterItsDelay)
     EXPECT_FALSE (key.paintedDown);
     ASSERT_EQ (rec.images.size(), 1u);
     EXPECT_EQ (rec.images[0].destInt(), Rect (0, 0, 8, 50));
+}
+
+TEST_F (Piano, KeyRepaintsOnlyOnceItsDelayHasPassed)
+{
+    auto& key = pad.key (0);
+    pad.setVisible (true);
+    RepaintCounter repaints (key);
+
+    key.NoteON (120);
+    EXPECT_EQ (repaints.count(), 0);   // the image follows 20 ms later
+    const auto start = juce::Time::getMillisecondCounter();
+    while (repaints.count() == 0 && juce::Time::getMillisecondCounter() - start < 2000)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+    EXPECT_EQ (repaints.count(), 1);
+    EXPECT_GE (juce::Time::getMillisecondCounter() - start, 15u);
+
+    // Down and up again before the image caught up: nothing left to show
+    // once it is painted as it stands.
+    RecordingGraphics rec;
+    rec.paint (key);
+    repaints.reset();
+    key.NoteOFF();
+    key.NoteON (120);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (80);
+    EXPECT_EQ (repaints.count(), 0);
 }
