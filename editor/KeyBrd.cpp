@@ -120,8 +120,8 @@ void KeyBrd::mouseDrag (const juce::MouseEvent& e)
         return;
 
     int top = getY() + (e.y - dragStartY);
-    top = juce::jmin (top, (int) ((float) pianoTop * scale));
-    top = juce::jmax (top, topBarHeight);
+    top = juce::jmin (top, (int) ((float) state.Piano_Top() * scale));
+    top = juce::jmax (top, state.TBar_Height());
     setTopLeftPosition (0, top);
 
     juce::Array<KeyBrdListener*> toCall;

@@ -40,6 +40,8 @@ public:
     void addListener (KeyBrdListener* listener);
     void removeListener (KeyBrdListener* listener);
 
+    // A press in the top strip starts a drag, which moves the panel between
+    // the size policy's Piano_Top (times the scale) and the top bar's bottom.
     void mouseDown (const juce::MouseEvent& e) override;
     void mouseDrag (const juce::MouseEvent& e) override;
     void mouseUp (const juce::MouseEvent& e) override;
@@ -58,12 +60,6 @@ public:
 
     // "OFF-LINE" until the owner shows the synthesizer's on-line state.
     juce::String caption { "OFF-LINE" };
-
-    // The highest and lowest tops a drag may give the panel: the size
-    // policy's Piano_Top (times the scale) and the top bar's height. The
-    // owner sets the first from its size policy.
-    int pianoTop = 692;
-    int topBarHeight = 28;
 
     juce::Image topImage, wheelBevelImage;
 

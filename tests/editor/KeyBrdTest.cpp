@@ -33,7 +33,6 @@ namespace
         {
             parent.setBounds (0, 0, 1200, 1000);
             parent.addAndMakeVisible (keyboard);
-            keyboard.pianoTop = 692;
         }
 
         juce::Component parent;
@@ -132,6 +131,16 @@ TEST_F (Keyboard, DragLimitFollowsTheScale)
     EXPECT_EQ (keyboard.getY(), 346);   // int(692 x 0.5)
     press (keyboard, 100, 11);
     EXPECT_FALSE (keyboard.isDragging());
+}
+
+TEST_F (Keyboard, DragLimitFollowsTheStoredEditorHeight)
+{
+    state().monitorArea = { 0, 0, 1920, 1080 };
+    state().setINI_int32Val (24, 600);   // the editor's stored height: Piano_Top is 592
+    keyboard.ScaleMe (1.0f, 0, 300, 1000, 172);
+    press (keyboard, 100, 5);
+    drag (keyboard, 100, 800);
+    EXPECT_EQ (keyboard.getY(), 592);
 }
 
 TEST_F (Keyboard, PaintsTheStripTheBevelsAndTheCaption)
