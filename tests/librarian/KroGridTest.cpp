@@ -391,3 +391,16 @@ TEST_F (ProgramGrid, TheThumbFollowsTheScrollPosition)
     EXPECT_EQ (numberOf (rec, 0), "U1 P119");
     EXPECT_EQ (numberOf (rec, 9), "U1 P128");
 }
+
+TEST_F (ProgramGrid, AViewShorterThanTheThumbHasNoTrackToDrag)
+{
+    grid.setBounds (0, 0, 350, 30);
+    press (grid, 330, 5);
+    ASSERT_TRUE (grid.isThumbDrag());
+    drag (grid, 330, 100);
+    EXPECT_EQ (grid.getScrollPosition(), 0);
+
+    RecordingGraphics rec;
+    rec.paint (grid);
+    EXPECT_TRUE (rec.texts.empty());
+}

@@ -290,3 +290,14 @@ TEST_F (PresetList, TheLastRowIsTheBottomRowAtTheEnd)
     press (list, 100, 14 * rowHeight + 1);
     EXPECT_EQ (list.getSelectedSlot(), 127);
 }
+
+TEST_F (PresetList, AViewShorterThanTheThumbHasNoTrackToDrag)
+{
+    list.setPosition (20, 10, 334, 30);
+    paint();
+    press (list, 320, 10);
+    ASSERT_TRUE (list.isThumbDrag());
+    drag (list, 320, 25);
+    EXPECT_EQ (list.getScrollPosition(), 0);
+    EXPECT_EQ (list.getThumbTop(), 0);
+}
