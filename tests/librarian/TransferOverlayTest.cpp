@@ -1,0 +1,185 @@
+// The bank-transfer overlay: its layout, the progress it shows, closing, and
+// the transmit it sends one program per tick.
+#include "librarian/xMitter.h"
+
+#include "support/HostHarness.h"
+#include "widgets/WidgetEvents.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace
+{
+    using Rect = juce::Rectangle<int>;
+
+    class TransferOverlay : public ::testing::Test
+    {
+    protected:
+        MidiCntrState& state()   { return host.state(); }
+
+        // Gives every program of bank b a byte of its own, so a dump tells
+        // where its program came from.
+        void markBank (int b)
+        {
+            const juce::ScopedLock sl (state().stateLock);
+            for (int p = 0; p < 128; ++p)
+            {
+                auto image = state().bankStore[b]->GetData (p);
+                image.set (100, (juce::uint8) b);
+                image.set (101, (juce::uint8) p);
+                state().bankStore[b]->SetData (p, image);
+            }
+        }
+
+        // The program dumps sent so far, joined from the pieces a long
+        // message leaves in: (bank, program) of each.
+        std::vector<std::pair<int, int>> sentDumps()
+        {
+            std::vector<juce::uint8> bytes;
+            for (const auto& r : host.takeSent())
+                bytes.insert (bytes.end(), r.message.getRawData(), r.message.getRawData() + r.message.getRawDataSize());
+
+            std::vector<std::pair<int, int>> dumps;
+            for (size_t at = 0; at + ProgramImage::programDumpBytes <= bytes.size(); ++at)
+                if (bytes[at] == 0xF0 && bytes[at + 3] == 0x02 && bytes[at + ProgramImage::programDumpBytes - 1] == 0xF7)
+                    dumps.push_back ({ bytes[at + 4], bytes[at + 5] });
+            return dumps;
+        }
+
+        HostHarness host;
+        xMitter overlay { host.state(), 0, 128, 0, 1000, 700 };
+    };
+}
+
+TEST_F (TransferOverlay, CoversTheEditorWithTheBarLabelAndCancelCentred)
+{
+    EXPECT_EQ (overlay.getBounds(), Rect (0, 0, 1000, 700));
+    EXPECT_EQ (overlay.barBackground.getBounds(), Rect (300, 330, 384, 24));
+    EXPECT_EQ (overlay.barFill.getBounds(), Rect (300, 330, 0, 24));
+    EXPECT_EQ (overlay.label.getBounds(), Rect (300, 370, 88, 24));
+    EXPECT_EQ (overlay.cancelButton.getBounds(), Rect (619, 370, 60, 24));
+    EXPECT_EQ (overlay.label.getText(), "-");
+    EXPECT_EQ (overlay.cancelButton.buttonId, 999);
+
+    // The root view hears CANCEL as the button's change message.
+    int cancels = 0;
+    WidgetEvents::ChangeRecorder heard (overlay.cancelButton, [&] { return ++cancels; });
+    WidgetEvents::press (overlay.cancelButton, 5, 5);
+    WidgetEvents::release (overlay.cancelButton, 5, 5);
+    EXPECT_EQ (heard.take().size(), 1u);
+}
+
+TEST_F (TransferOverlay, ShowsTheBankAndProgramAndFillsTheBarInProportion)
+{
+    struct Case { int bank, program; const char* text; int width; };
+    const Case cases[] = {
+        { 5, 0, "F2:1", 0 },
+        { 5, 125, "F2:126", 365 },
+        { 5, 127, "F2:128", 371 },
+        { 0, 0, "U1:1", 0 },
+        { 3, 64, "U4:65", 187 },
+        { 7, 127, "F4:128", 371 },
+        { 2, 500, "U3:501", 374 },   // the bar stops at the top of the range
+        { 2, -3, "U3:-2", 0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        overlay.ProgressChanged (c.bank, c.program);
+        EXPECT_EQ (overlay.label.getText(), c.text) << c.bank << ":" << c.program;
+        EXPECT_EQ (overlay.barFill.getBounds(), Rect (300, 330, c.width, 24)) << c.bank << ":" << c.program;
+    }
+}
+
+TEST_F (TransferOverlay, ARangeWithoutATopLeavesTheBarEmpty)
+{
+    xMitter empty (state(), 0, 0, 0, 400, 40);
+    empty.ProgressChanged (1, 5);
+    EXPECT_EQ (empty.barFill.getWidth(), 0);
+    EXPECT_EQ (empty.label.getText(), "U2:6");
+}
+
+TEST_F (TransferOverlay, CloseMeHidesTheOverlayAndLeavesItsModalState)
+{
+    overlay.setVisible (true);
+    overlay.enterModalState (false);
+    ASSERT_TRUE (overlay.isCurrentlyModal (false));
+
+    overlay.CloseMe();
+    EXPECT_FALSE (overlay.isVisible());
+    EXPECT_FALSE (overlay.isCurrentlyModal (false));
+}
+
+TEST_F (TransferOverlay, TransmitsOneBankIntoTheChosenBankOneProgramPerTick)
+{
+    markBank (1);
+    host.takeSent();
+    state().transferMode = xMitter::transmitOneBank;
+    int ends = 0;
+    overlay.onTransmitEnd = [&] { ++ends; };
+
+    overlay.Transmit_Bank_PRG (1, 6);
+    EXPECT_EQ (state().transferBank.load(), 1);
+    EXPECT_EQ (state().transferTarget.load(), 6);
+    EXPECT_EQ (state().transferCounter.load(), 0);
+    EXPECT_TRUE (overlay.isTransmitting());
+
+    overlay.timerCallback();
+    EXPECT_EQ (sentDumps(), (std::vector<std::pair<int, int>> { { 6, 0 } }));
+    EXPECT_EQ (overlay.label.getText(), "F3:1");
+    EXPECT_EQ (state().transferCounter.load(), 1);
+
+    for (int t = 1; t < 128; ++t)
+        overlay.timerCallback();
+
+    const auto dumps = sentDumps();
+    ASSERT_EQ (dumps.size(), 127u);
+    EXPECT_EQ (dumps.back(), std::make_pair (6, 127));
+    EXPECT_EQ (overlay.label.getText(), "F3:128");
+    EXPECT_EQ (overlay.barFill.getWidth(), 371);
+    EXPECT_EQ (ends, 1);
+    EXPECT_FALSE (overlay.isTransmitting());
+
+    // The local mirror of the target bank holds what the synthesizer was sent.
+    for (int p : { 0, 77, 127 })
+        EXPECT_EQ (state().bankStore[6]->GetData (p), state().bankStore[1]->GetData (p)) << p;
+}
+
+TEST_F (TransferOverlay, TransmitsTheFourUserBanksEachIntoItself)
+{
+    for (int b = 0; b < 4; ++b)
+        markBank (b);
+    host.takeSent();
+    state().transferMode = xMitter::transmitUserBanks;
+    int ends = 0;
+    overlay.onTransmitEnd = [&] { ++ends; };
+
+    overlay.Transmit_Bank_PRG (0, 0);
+    std::vector<std::pair<int, int>> dumps;
+    for (int t = 0; t < 4 * 128 && overlay.isTransmitting(); ++t)
+    {
+        overlay.timerCallback();
+        for (auto d : sentDumps())
+            dumps.push_back (d);
+    }
+
+    ASSERT_EQ (dumps.size(), 512u);
+    for (int i = 0; i < 512; i += 97)
+        EXPECT_EQ (dumps[(size_t) i], std::make_pair (i / 128, i % 128)) << i;
+    EXPECT_EQ (ends, 1);
+    EXPECT_EQ (overlay.label.getText(), "U4:128");
+}
+
+TEST_F (TransferOverlay, ATransmitFromOutsideTheBanksSendsNothingAndEnds)
+{
+    host.takeSent();
+    int ends = 0;
+    overlay.onTransmitEnd = [&] { ++ends; };
+    overlay.Transmit_Bank_PRG (9, 2);
+    overlay.timerCallback();
+
+    EXPECT_TRUE (sentDumps().empty());
+    EXPECT_EQ (ends, 1);
+    EXPECT_FALSE (overlay.isTransmitting());
+}
