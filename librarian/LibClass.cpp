@@ -1,0 +1,474 @@
+#include "LibClass.h"
+
+#include "controller/PluginProcessor.h"
+#include "librarian/FileMan.h"
+
+namespace
+{
+    constexpr int libraryOpenType = 4;
+    constexpr int buttonWidth = 100, buttonHeight = 34;
+
+    struct ButtonSpec { const char* caption; int id; };
+    constexpr ButtonSpec buttonSpecs[LibClass::buttonCount] = {
+        { "LOAD", LibClass::loadId },
+        { "SAVE", LibClass::saveId },
+        { "CLEAR ALL", LibClass::clearAllId },
+        { "APPLY", LibClass::applyId },
+        { "RENAME", LibClass::renameId },
+        { "DELETE", LibClass::deleteId },
+        { "ADD CURRENT", LibClass::addCurrentId },
+        { "DONE", LibClass::doneId },
+    };
+
+    // Each button's corner: from the page's right edge, and from its top or,
+    // for the lower group, from its bottom.
+    struct ButtonPlace { int index, y; bool fromBottom; };
+    constexpr ButtonPlace buttonPlaces[] = {
+        { LibClass::loadButton, 10, false },
+        { LibClass::saveButton, 50, false },
+        { LibClass::clearAllButton, 90, false },
+        { LibClass::addCurrentButton, 210, true },
+        { LibClass::deleteButton, 170, true },
+        { LibClass::renameButton, 130, true },
+        { LibClass::applyButton, 90, true },
+        { LibClass::doneButton, 40, true },
+    };
+
+    const juce::Rectangle<int> hiddenPromptBounds { -100, -100, 50, 50 };
+}
+
+LibClass::LibClass (VelridAudioProcessor* owner)
+    : processor (owner)
+{
+    list = std::make_unique<KroFile>();
+    list->addListener (this);
+    list->Initialize ({ 50, 180, 0, 0 });
+    list->InitializeProp (0, 34, 2);
+    list->LoadColorSet (0);
+    list->backgroundColour = juce::Colour (backgroundColour);
+    addAndMakeVisible (*list);
+
+    categoryLabel = std::make_unique<SimpleLabel> (16.0f, backgroundColour, 0xFFAAAAAA, juce::Font::bold,
+                                                   juce::Justification::centredLeft);
+    addAndMakeVisible (*categoryLabel);
+
+    for (const auto& spec : buttonSpecs)
+    {
+        auto* button = buttons.add (new LibBut (spec.caption, spec.id, 12.0f));
+        addAndMakeVisible (button);
+        button->addListener (this);
+    }
+
+    setSize (500, 600);
+    Keep_Status();
+
+    categoryGrid = std::make_unique<CatContainer> (backgroundColour);
+    addAndMakeVisible (*categoryGrid);
+    categoryGrid->addListener (this);
+    resized();
+}
+
+LibClass::~LibClass()
+{
+    Save_Library_Default_File();
+
+    textBox.reset();
+    categoryGrid.reset();
+    buttons.clear();
+    categoryLabel.reset();
+    list.reset();
+}
+
+//==============================================================================
+void LibClass::resized()
+{
+    const int w = getWidth(), h = getHeight();
+
+    list->setPosition (20, 10, 334, 15 * 34);
+    categoryLabel->setBounds (400, 16, 200, 20);
+
+    if (categoryGrid != nullptr)
+    {
+        categoryGrid->SetPosition (0, 10);
+        categoryGrid->setBounds (400, 140, 440, 380);
+    }
+
+    for (const auto& place : buttonPlaces)
+        buttons[place.index]->setPosition (w - 120, place.fromBottom ? h - place.y : place.y, buttonWidth, buttonHeight);
+
+    if (textBox != nullptr)
+        textBox->setBounds (textBox->isVisible() ? getLocalBounds() : hiddenPromptBounds);
+
+    Keep_Status();
+}
+
+void LibClass::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colour (backgroundColour));
+    g.setColour (juce::Colour (ruleColour));
+    g.fillRect (0, 4, getWidth(), 2);
+}
+
+void LibClass::mouseDown (const juce::MouseEvent&)
+{
+    // A press beside the children shows the list afresh under the choice in force.
+    Action_CatCon (categoryChoice);
+}
+
+//==============================================================================
+bool LibClass::listHasRows() const noexcept
+{
+    return list->rowCount > 0;
+}
+
+bool LibClass::hasValidSelection() const noexcept
+{
+    return listHasRows() && list->LIB.isValid (list->selectedRecord);
+}
+
+void LibClass::Keep_Status()
+{
+    const bool rows = listHasRows();
+    const bool selection = hasValidSelection();
+
+    const bool shown[buttonCount] = { true, rows, rows, selection, selection, selection, true, true };
+    for (int i = 0; i < buttonCount; ++i)
+        if (buttons[i]->isVisible() != shown[i])
+            buttons[i]->setVisible (shown[i]);
+}
+
+//==============================================================================
+void LibClass::LibBut_Clicked (LibBut* button, int id)
+{
+    if (! buttons.contains (button))
+        return;
+
+    switch (id)
+    {
+        case loadId:        showLoadMenu(); break;
+        case saveId:        list->Save_As_Library_File(); break;
+        case clearAllId:    clearAll(); break;
+        case applyId:       applySelected(); break;
+        case renameId:      renameSelected(); break;
+        case deleteId:      deleteSelected(); break;
+        case addCurrentId:  askForCurrentProgram(); break;
+        case doneId:        Load_Library_Default_File(); break;
+        default: break;
+    }
+
+    Keep_Status();
+}
+
+void LibClass::Msg_Action (int action, int button)
+{
+    hidePrompt();
+
+    const bool yes = button == TextInputCont::okButtonId;
+    const bool no = button == TextInputCont::noButtonId;
+
+    switch (action)
+    {
+        case renameId:      if (yes) applyRename(); break;
+        case deleteId:      if (yes) list->removeItem(); break;
+        case addCurrentId:  if (yes) addCurrentProgram(); break;
+
+        case clearAllId:
+            if (yes)
+                list->Save_As_Library_File();
+            if (yes || no)
+                clearLibrary();
+            break;
+
+        // A save dialog cancelled inside YES does not stop the load after it.
+        case saveBeforeLibraryFile:
+            if (yes)
+                list->Save_As_Library_File();
+            if (yes || no)
+                loadLibraryFile();
+            break;
+
+        case saveBeforeBankFile:
+            if (yes)
+                list->Save_As_Library_File();
+            if (yes || no)
+                loadBankFile();
+            break;
+
+        case appendImport:
+            if (yes || no)
+                moveImportIn (yes);
+            break;
+
+        default: break;
+    }
+
+    Keep_Status();
+}
+
+void LibClass::Action_KroFile (int event, int value)
+{
+    if (event == KroFile::countsChanged && value == 100 && categoryGrid != nullptr)
+    {
+        for (int c = 0; c <= 25; ++c)
+            categoryGrid->counters[c]->set_CaptionCN (list->categoryCounts[c]);
+
+        auto* size = categoryGrid->counters[CatContainer::allButton];
+        size->setText ("Size: " + juce::String (list->LIB.size()));
+        size->repaint();
+    }
+
+    Keep_Status();
+}
+
+void LibClass::Action_CatCon (int category)
+{
+    categoryChoice = category;
+
+    if (category == CatContainer::allButton)
+    {
+        categoryLabel->setText ({});
+        list->Populate_Lib (0);
+    }
+    else
+    {
+        categoryLabel->setText (ParDes::CategoryName (category));
+        list->filterCategory = category;
+        list->Populate_Lib (1);
+    }
+
+    Keep_Status();
+}
+
+//==============================================================================
+void LibClass::Load_Library_Default_File()
+{
+    if (list->readWorkingLibrary (FileMan::DefaultObjectLib()))
+        showingEveryRecord();
+
+    Keep_Status();
+}
+
+void LibClass::Save_Library_Default_File()
+{
+    list->Save_Library_File (FileMan::DefaultObjectLib());
+}
+
+void LibClass::showingEveryRecord()
+{
+    // The list was filled with every record: the label names no filter then.
+    categoryChoice = CatContainer::allButton;
+    categoryLabel->setText ({});
+}
+
+//==============================================================================
+void LibClass::showPrompt (bool asksForText, juce::String title, juce::String text, int category,
+                           juce::String cancelCaption, juce::String okCaption, juce::String noCaption, int action)
+{
+    if (textBox == nullptr)
+    {
+        textBox = std::make_unique<TextInputCont>();
+        addChildComponent (*textBox);
+        textBox->addListener (this);
+    }
+
+    textBox->editor.setVisible (asksForText);
+    textBox->setBounds (getLocalBounds());
+    textBox->showTextInp (title, text, cancelCaption, okCaption, noCaption, asksForText ? category : -1, action);
+    textBox->setVisible (true);
+    textBox->toFront (false);
+}
+
+void LibClass::hidePrompt()
+{
+    if (textBox == nullptr)
+        return;
+
+    textBox->setVisible (false);
+    textBox->setBounds (hiddenPromptBounds);
+}
+
+//==============================================================================
+juce::Array<ParDes::MenuItem> LibClass::loadMenuItems() const
+{
+    juce::Array<ParDes::MenuItem> items;
+    items.add ({ fromLibraryFile, "From Library File" });
+    items.add ({ fromBankFile, "From Program Bank File" });
+    items.add ({ 0, {} });
+    for (int b = 0; b < storeBanksOffered; ++b)
+        items.add ({ fromStoreBank + b, "Load From Bank " + juce::String (b + 1) });
+    return items;
+}
+
+void LibClass::showLoadMenu()
+{
+    menuBuilder.menu_Reset();
+    for (const auto& item : loadMenuItems())
+    {
+        menuBuilder.texts.add (item.text);
+        menuBuilder.ids.add (item.id);
+    }
+
+    const int choice = menuBuilder.SimplePopupMenu (buttons[loadButton]);
+
+    if (choice == fromLibraryFile)
+        askBeforeLoading (saveBeforeLibraryFile, &LibClass::loadLibraryFile);
+    else if (choice == fromBankFile)
+        askBeforeLoading (saveBeforeBankFile, &LibClass::loadBankFile);
+    else if (choice >= fromStoreBank && choice < fromStoreBank + storeBanksOffered)
+        loadStoreBank (choice - fromStoreBank);
+}
+
+void LibClass::askBeforeLoading (int action, void (LibClass::*load)())
+{
+    if (listHasRows() && list->modified)
+        showPrompt (false, "Save changes?", {}, -1, "CANCEL", "YES", "NO", action);
+    else
+        (this->*load)();
+}
+
+void LibClass::loadLibraryFile()
+{
+    FileMan files;
+    if (! files.ShowMeOpen (FileMan::openMode, libraryOpenType, {}))
+        return;
+
+    list->Load_Library_File (files.chosenFile);
+    endImport();
+}
+
+void LibClass::loadBankFile()
+{
+    list->Load_As_ProgramBank();
+    endImport();
+}
+
+void LibClass::loadStoreBank (int bank)
+{
+    if (processor == nullptr || ! MidiCntrState::isBankNumber (bank))
+        return;
+
+    auto& state = processor->midiCntrState;
+    {
+        // The import only copies the bank's programs; no view is told inside.
+        const juce::ScopedLock sl (state.stateLock);
+        list->Add_From_Bank (state.bankStore[bank], 128);
+    }
+    endImport();
+}
+
+void LibClass::endImport()
+{
+    if (list->m_Lib.size() == 0)
+        return;
+
+    if (list->LIB.size() == 0)
+        moveImportIn (true);
+    else
+        showPrompt (false, "Append Programs?", {}, -1, "CANCEL", "YES", "NO", appendImport);
+}
+
+void LibClass::moveImportIn (bool append)
+{
+    list->from_m_Lib_to_LIB (append);
+    showingEveryRecord();
+}
+
+//==============================================================================
+void LibClass::clearAll()
+{
+    // Records the filter hides are the user's all the same: a library that
+    // holds any is only emptied after the question.
+    if (! listHasRows() && list->LIB.size() == 0)
+        clearLibrary();
+    else
+        showPrompt (false, "Save changes?", {}, -1, "CANCEL", "YES", "NO", clearAllId);
+}
+
+void LibClass::clearLibrary()
+{
+    list->modified = true;
+    list->LIB.clear();
+    list->Populate_Lib (0);
+    showingEveryRecord();
+}
+
+void LibClass::applySelected()
+{
+    if (processor == nullptr || ! hasValidSelection())
+        return;
+
+    juce::MemoryBlock chunk;
+    VelridAudioProcessor::wrapProgram (list->LIB.GET_MEM (list->selectedRecord), chunk);
+    processor->setCurrentProgramStateInformation (chunk.getData(), (int) chunk.getSize());
+}
+
+void LibClass::renameSelected()
+{
+    if (! hasValidSelection())
+        return;
+
+    const int record = list->selectedRecord;
+    const auto name = list->LIB.NAME (record);
+    showPrompt (true, "Rename " + name + ":", name, list->LIB.CAT (record), "CANCEL", "OK", {}, renameId);
+}
+
+void LibClass::applyRename()
+{
+    const auto text = textBox->editor.getText();
+    const int record = list->selectedRecord;
+    if (text.isEmpty() || ! list->LIB.isValid (record))
+        return;
+
+    list->LIB.RENAME (record, text);
+    list->LIB.SETCAT (record, textBox->category);
+    list->modified = true;
+
+    // Shown afresh under the filter in force, with the record still chosen
+    // when the filter shows it.
+    Action_CatCon (categoryChoice);
+    if (const int row = list->rows.indexOf (record); row >= 0)
+        list->setListIndex (row, true);
+    list->repaint();
+}
+
+void LibClass::deleteSelected()
+{
+    if (! hasValidSelection())
+        return;
+
+    showPrompt (false, "Delete " + list->LIB.NAME (list->selectedRecord) + " ?", {}, -1, "CANCEL", "OK", {}, deleteId);
+}
+
+juce::MemoryBlock LibClass::takeCurrentProgram()
+{
+    if (processor == nullptr)
+        return {};
+
+    auto& state = processor->midiCntrState;
+    const juce::ScopedLock sl (state.stateLock);
+    return state.workingBank.PatchGetCollect (state.hostSlot.load());
+}
+
+void LibClass::askForCurrentProgram()
+{
+    const auto image = takeCurrentProgram();
+    if (image.getSize() != (size_t) Lib_Prog_Obj::recordBytes)
+        return;
+
+    DSI_Program program;
+    program.CopyFromM (image);
+    showPrompt (true, "Program name:", program.GetName().trimEnd(), program.CategoryNo(), "CANCEL", "OK", {}, addCurrentId);
+}
+
+void LibClass::addCurrentProgram()
+{
+    // The edit buffer as it is now, which may have changed while the box was up.
+    auto image = takeCurrentProgram();
+    if (image.getSize() != (size_t) Lib_Prog_Obj::recordBytes)
+        return;
+
+    static_cast<juce::uint8*> (image.getData())[ProgramImage::categoryByte] = (juce::uint8) (textBox->category & 0xFF);
+
+    const auto text = textBox->editor.getText();
+    list->addItem (text.isEmpty() ? juce::String ("Untitled") : text, image);
+}
