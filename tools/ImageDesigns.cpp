@@ -525,10 +525,12 @@ void splashScreen (Canvas& c)
 {
     const float w = 600, h = 456;
     c.shade (radial (w * 0.5f, h * 0.35f, 520, Colour::rgb (0x2b2f35), Colour::rgb (0x0b0c0e)));
-    drawWordMark (c, boxOf (0, 70, w, 140), 96);
-    c.fill (boxOf (80, 224, 440, 4), roundRect (90, 225, 420, 2, 1),
+    // The about box writes its version line at (340, 70, 200, 30) of the
+    // picture: the word mark stays below it.
+    drawWordMark (c, boxOf (0, 110, w, 140), 96);
+    c.fill (boxOf (80, 264, 440, 4), roundRect (90, 265, 420, 2, 1),
             [] (float x, float) { return accent.withAlpha (std::sin (pi * std::clamp ((x - 90) / 420, 0.0f, 1.0f))); });
-    drawMakerMark (c, 256, 300, 50, 290, 60);
+    drawMakerMark (c, 256, 340, 50, 290, 60);
     // A quiet row of knobs along the top, as on the instrument's panel.
     for (int i = 0; i < 7; ++i)
         drawKnobFrame (c, 105.0f + 56.0f * (float) i, 10 * i);
