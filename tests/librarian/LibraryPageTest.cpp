@@ -5,6 +5,7 @@
 
 #include "LibraryFixtures.h"
 #include "support/HostHarness.h"
+#include "support/RecordingGraphics.h"
 #include "widgets/ValueBox.h"
 #include "widgets/WidgetEvents.h"
 
@@ -154,6 +155,18 @@ TEST_F (LibraryPage, LaysOutItsChildrenAndShowsOnlyTheButtonsThatApply)
     EXPECT_EQ (listButtonsShown(), (std::vector<bool> { true, true, false, false, false }));
     list().setListIndex (1, true);
     EXPECT_EQ (listButtonsShown(), (std::vector<bool> { true, true, true, true, true }));
+}
+
+TEST_F (LibraryPage, PaintsItsBackgroundAndTheRuleAtTheTop)
+{
+    RecordingGraphics rec (page.getLocalBounds());
+    rec.paint (page);
+
+    ASSERT_EQ (rec.fills.size(), 2u);
+    EXPECT_EQ (rec.fills[0].bounds, juce::Rectangle<float> (0, 0, 1000, 528));
+    EXPECT_EQ (rec.fills[0].colour(), juce::Colour (0xFF373535));
+    EXPECT_EQ (rec.fills[1].bounds, juce::Rectangle<float> (0, 4, 1000, 2));
+    EXPECT_EQ (rec.fills[1].colour(), juce::Colour (0xFF0A0A0A));
 }
 
 TEST_F (LibraryPage, LoadMenuOffersFilesAndTheUserBanksAndADismissDoesNothing)

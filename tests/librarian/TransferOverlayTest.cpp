@@ -3,6 +3,7 @@
 #include "librarian/xMitter.h"
 
 #include "support/HostHarness.h"
+#include "support/RecordingGraphics.h"
 #include "widgets/WidgetEvents.h"
 
 #include <gtest/gtest.h>
@@ -68,6 +69,28 @@ TEST_F (TransferOverlay, CoversTheEditorWithTheBarLabelAndCancelCentred)
     WidgetEvents::press (overlay.cancelButton, 5, 5);
     WidgetEvents::release (overlay.cancelButton, 5, 5);
     EXPECT_EQ (heard.take().size(), 1u);
+}
+
+TEST_F (TransferOverlay, ShadesTheEditorAndFramesTheBarAndLabel)
+{
+    RecordingGraphics rec (overlay.getLocalBounds());
+    rec.paint (overlay);
+
+    ASSERT_EQ (rec.fills.size(), 4u);
+    EXPECT_EQ (rec.fills[0].bounds, juce::Rectangle<float> (0, 0, 1000, 700));
+    EXPECT_EQ (rec.fills[0].colour(), juce::Colour (0xAA000000));
+
+    // Rounded: paths within the bar's and the label's rectangles.
+    for (size_t i : { 1u, 2u })
+    {
+        EXPECT_EQ (rec.fills[i].shape, RecordingGraphics::Fill::Shape::path) << i;
+        EXPECT_EQ (rec.fills[i].colour(), juce::Colour (0xFF050606)) << i;
+    }
+    EXPECT_EQ (rec.fills[1].bounds.toNearestInt(), Rect (300, 330, 384, 24));
+    EXPECT_EQ (rec.fills[2].bounds.toNearestInt(), Rect (300, 370, 88, 24));
+
+    EXPECT_EQ (rec.fills[3].bounds, juce::Rectangle<float> (619, 370, 60, 24));
+    EXPECT_EQ (rec.fills[3].colour(), juce::Colour (0xFF000000));
 }
 
 TEST_F (TransferOverlay, ShowsTheBankAndProgramAndFillsTheBarInProportion)
