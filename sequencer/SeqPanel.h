@@ -29,7 +29,7 @@ class SeqPanel : public juce::Component,
                  public kroLabelListener
 {
 public:
-    // layer 0 is A; any other layer B.
+    // Layer 0 is A and 1 is B; a number below 0 counts as A, one above 1 as B.
     SeqPanel (MidiCntrState& state, int layer);
     ~SeqPanel() override;
 
