@@ -1,0 +1,387 @@
+#include "Plugin_Bank.h"
+
+#include "controller/PluginProcessor.h"
+#include "librarian/FileMan.h"
+
+namespace
+{
+    constexpr int buttonWidth = 100, buttonHeight = 34;
+    constexpr int rowHeight = 34, rowsShown = 15;
+
+    struct ButtonSpec { const char* caption; int id; };
+    constexpr ButtonSpec buttonSpecs[Plugin_Bank::buttonCount] = {
+        { "LOAD", Plugin_Bank::loadId },
+        { "SAVE", Plugin_Bank::saveId },
+        { "APPLY", Plugin_Bank::applyId },
+        { "RENAME", Plugin_Bank::renameId },
+        { "SET CURRENT", Plugin_Bank::setCurrentId },
+        { "DONE", Plugin_Bank::doneId },
+    };
+
+    // Each button's corner: from the page's right edge, and from its top or,
+    // for the lower group, from its bottom.
+    struct ButtonPlace { int index, y; bool fromBottom; };
+    constexpr ButtonPlace buttonPlaces[] = {
+        { Plugin_Bank::loadButton, 10, false },
+        { Plugin_Bank::saveButton, 50, false },
+        { Plugin_Bank::setCurrentButton, 170, true },
+        { Plugin_Bank::renameButton, 130, true },
+        { Plugin_Bank::applyButton, 90, true },
+        { Plugin_Bank::doneButton, 40, true },
+    };
+
+    const juce::Rectangle<int> hiddenPromptBounds { -100, -100, 50, 50 };
+
+    // A program name as a file name: characters a file name cannot hold would
+    // otherwise turn the suggestion into a path.
+    juce::String fileNameFor (const juce::String& programName)
+    {
+        return juce::File::createLegalFileName (programName.trimEnd());
+    }
+}
+
+Plugin_Bank::Plugin_Bank (VelridAudioProcessor* owner)
+    : processor (owner)
+{
+    list = std::make_unique<Plugin_File> (processor);
+    list->addListener (this);
+    list->Initialize ({ 50, 180, 0, 0 });
+    list->InitializeProp (0, rowHeight, 2);
+    list->LoadColorSet (0);
+    list->backgroundColour = backgroundColour;
+    addAndMakeVisible (*list);
+
+    for (const auto& spec : buttonSpecs)
+    {
+        auto* button = buttons.add (new LibBut (spec.caption, spec.id, 12.0f));
+        addAndMakeVisible (button);
+        button->addListener (this);
+    }
+
+    setSize (500, 600);
+    Keep_Status();
+}
+
+Plugin_Bank::~Plugin_Bank()
+{
+    textBox.reset();
+    buttons.clear();
+    list.reset();
+}
+
+//==============================================================================
+void Plugin_Bank::resized()
+{
+    const int w = getWidth(), h = getHeight();
+
+    list->setPosition (20, 10, 334, rowsShown * rowHeight);
+
+    for (const auto& place : buttonPlaces)
+        buttons[place.index]->setPosition (w - 120, place.fromBottom ? h - place.y : place.y, buttonWidth, buttonHeight);
+
+    if (textBox != nullptr)
+        textBox->setBounds (textBox->isVisible() ? getLocalBounds() : hiddenPromptBounds);
+
+    Keep_Status();
+}
+
+void Plugin_Bank::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colour (backgroundColour));
+    g.setColour (juce::Colour (ruleColour));
+    g.fillRect (0, 4, getWidth(), 2);
+}
+
+//==============================================================================
+bool Plugin_Bank::listHasRows() const noexcept
+{
+    return list->getRowCount() > 0;
+}
+
+bool Plugin_Bank::hasSelection() const noexcept
+{
+    return listHasRows() && juce::isPositiveAndBelow (list->getSelectedSlot(), Plugin_File::slots);
+}
+
+int Plugin_Bank::currentSlot() const noexcept
+{
+    return processor != nullptr ? (int) processor->midiCntrState.hostSlot.load() : -1;
+}
+
+juce::String Plugin_Bank::slotName (int slot) const
+{
+    if (processor == nullptr || ! juce::isPositiveAndBelow (slot, Plugin_File::slots))
+        return {};
+
+    auto& state = processor->midiCntrState;
+    const juce::ScopedLock sl (state.stateLock);
+    return state.workingBank.get_ProgramName (slot).trimEnd();
+}
+
+void Plugin_Bank::Keep_Status()
+{
+    const bool rows = listHasRows();
+    const bool selection = hasSelection();
+
+    const bool shown[buttonCount] = { true, rows, selection, selection, selection, true };
+    for (int i = 0; i < buttonCount; ++i)
+        if (buttons[i]->isVisible() != shown[i])
+            buttons[i]->setVisible (shown[i]);
+}
+
+void Plugin_Bank::Action_PlugFile (int, int)
+{
+    Keep_Status();
+}
+
+//==============================================================================
+void Plugin_Bank::LibBut_Clicked (LibBut* button, int id)
+{
+    if (! buttons.contains (button))
+        return;
+
+    switch (id)
+    {
+        case loadId:        load(); break;
+        case saveId:        save(); break;
+        case applyId:       applySelected(); break;
+        case renameId:      askForNewName(); break;
+        case setCurrentId:  askForPresetName(); break;
+        // DONE closes the window, which listens to the button itself.
+        default: break;
+    }
+
+    Keep_Status();
+}
+
+void Plugin_Bank::Msg_Action (int action, int button)
+{
+    hidePrompt();
+
+    if (button == TextInputCont::okButtonId)
+    {
+        if (action == renameId)
+            applyRename();
+        else if (action == setCurrentId)
+            storeEditBufferInSelectedSlot();
+    }
+
+    Keep_Status();
+}
+
+//==============================================================================
+void Plugin_Bank::showPrompt (juce::String title, juce::String text, int category, int action)
+{
+    if (textBox == nullptr)
+    {
+        textBox = std::make_unique<TextInputCont>();
+        addChildComponent (*textBox);
+        textBox->addListener (this);
+    }
+
+    textBox->editor.setVisible (true);
+    textBox->setBounds (getLocalBounds());
+    textBox->showTextInp (title, text, "CANCEL", "OK", {}, category, action);
+    textBox->setVisible (true);
+    textBox->toFront (false);
+}
+
+void Plugin_Bank::hidePrompt()
+{
+    if (textBox == nullptr)
+        return;
+
+    textBox->setVisible (false);
+    textBox->setBounds (hiddenPromptBounds);
+}
+
+int Plugin_Bank::showMenu (const juce::Array<ParDes::MenuItem>& items, juce::Component* at)
+{
+    menuBuilder.menu_Reset();
+    for (const auto& item : items)
+    {
+        menuBuilder.texts.add (item.text);
+        menuBuilder.ids.add (item.id);
+    }
+    return menuBuilder.SimplePopupMenu (at);
+}
+
+//==============================================================================
+juce::Array<ParDes::MenuItem> Plugin_Bank::loadMenuItems() const
+{
+    juce::Array<ParDes::MenuItem> items;
+    items.add ({ loadPresetItem, "Load Single Preset" });
+    items.add ({ loadBankItem, "Load Preset Bank" });
+    return items;
+}
+
+juce::Array<ParDes::MenuItem> Plugin_Bank::saveMenuItems() const
+{
+    juce::Array<ParDes::MenuItem> items;
+    items.add ({ savePresetItem, "Save " + slotName (currentSlot()) + " Preset as" });
+    items.add ({ saveBankItem, "Save Preset Bank as" });
+    return items;
+}
+
+void Plugin_Bank::load()
+{
+    if (processor == nullptr)
+        return;
+
+    const int choice = showMenu (loadMenuItems(), buttons[loadButton]);
+    if (choice != loadPresetItem && choice != loadBankItem)
+        return;
+
+    FileMan files;
+    if (! files.ShowMeOpen (FileMan::openMode, choice == loadPresetItem ? presetOpenType : bankOpenType, {}))
+        return;
+
+    if (choice == loadPresetItem)
+        processor->load_ProgramStateInformation (files.chosenFile);
+    else
+        processor->load_BankStateInformation (files.chosenFile);
+
+    list->repaint();
+}
+
+void Plugin_Bank::save()
+{
+    if (processor == nullptr)
+        return;
+
+    {
+        auto& state = processor->midiCntrState;
+        const juce::ScopedLock sl (state.stateLock);
+        if (state.hostSlot.load() < 0)
+            state.hostSlot = 0;
+    }
+
+    const int choice = showMenu (saveMenuItems(), buttons[saveButton]);
+
+    FileMan files;
+    if (choice == savePresetItem)
+    {
+        if (files.ShowMeOpen (FileMan::saveMode, presetSaveType, fileNameFor (slotName (currentSlot()))))
+            processor->save_ProgramStateInformation (files.chosenFile);
+    }
+    else if (choice == saveBankItem)
+    {
+        if (files.ShowMeOpen (FileMan::saveMode, bankSaveType, bankFileName))
+            processor->save_BankStateInformation (files.chosenFile);
+    }
+
+    // Saving a preset folds the edit buffer into the current slot.
+    list->repaint();
+}
+
+void Plugin_Bank::applySelected()
+{
+    if (processor == nullptr || ! hasSelection())
+        return;
+
+    processor->setCurrentProgram (list->getSelectedSlot());
+    list->repaint();
+}
+
+//==============================================================================
+void Plugin_Bank::askForNewName()
+{
+    const int slot = currentSlot();
+    if (processor == nullptr || ! juce::isPositiveAndBelow (slot, Plugin_File::slots))
+        return;
+
+    int category = 0;
+    {
+        auto& state = processor->midiCntrState;
+        const juce::ScopedLock sl (state.stateLock);
+        category = state.workingBank.CategoryNo (slot);
+    }
+
+    // The answer renames the slot the title names, even if the host has
+    // chosen another program while the box was up.
+    renamedSlot = slot;
+    const auto name = slotName (slot);
+    showPrompt ("Rename " + name + ":", name, category, renameId);
+}
+
+void Plugin_Bank::applyRename()
+{
+    const int slot = renamedSlot;
+    if (processor == nullptr || textBox == nullptr || ! juce::isPositiveAndBelow (slot, Plugin_File::slots))
+        return;
+
+    const auto text = textBox->editor.getText();
+    const int category = textBox->category;
+    auto& state = processor->midiCntrState;
+    bool isCurrent = false;
+
+    {
+        const juce::ScopedLock sl (state.stateLock);
+        auto& bank = state.workingBank;
+        if (text.isNotEmpty())
+            bank.set_ProgramName (slot, text);
+        bank.SetCategory (slot, category);
+
+        // The current program's edit buffer takes the name and category too:
+        // saving a preset or the host's program chunk folds the edit buffer
+        // back into the slot, which would undo the rename otherwise.
+        isCurrent = state.hostSlot.load() == slot;
+        if (isCurrent)
+        {
+            if (text.isNotEmpty())
+                bank.PatchSetName (text);
+            bank.PatchSetCat (category);
+        }
+    }
+
+    if (isCurrent)
+        state.Update_GUI (GuiCode::make (GuiCode::newProgram));
+
+    list->repaint();
+}
+
+juce::MemoryBlock Plugin_Bank::takeEditBuffer()
+{
+    if (processor == nullptr)
+        return {};
+
+    auto& state = processor->midiCntrState;
+    const juce::ScopedLock sl (state.stateLock);
+    return state.workingBank.PatchGetCollect (state.hostSlot.load());
+}
+
+void Plugin_Bank::askForPresetName()
+{
+    if (processor == nullptr || ! hasSelection())
+        return;
+
+    DSI_Program program;
+    program.CopyFromM (takeEditBuffer());
+    auto name = program.GetName();
+    if (name.startsWith ("---") || name.trim().isEmpty())
+        name = "Untitled";
+
+    showPrompt ("Preset name: ", name, -1, setCurrentId);
+}
+
+void Plugin_Bank::storeEditBufferInSelectedSlot()
+{
+    if (processor == nullptr || textBox == nullptr || ! hasSelection())
+        return;
+
+    const int slot = list->getSelectedSlot();
+
+    DSI_Program program;
+    program.CopyFromM (takeEditBuffer());
+    program.Rename (textBox->editor.getText());
+
+    {
+        auto& state = processor->midiCntrState;
+        const juce::ScopedLock sl (state.stateLock);
+        state.workingBank.SetDataM (slot, juce::MemoryBlock (program.programData.begin(),
+                                                             (size_t) program.programData.size()));
+    }
+
+    processor->setCurrentProgram (slot);
+    list->repaint();
+}

@@ -1,0 +1,435 @@
+// The preset-bank page: its buttons and what they show, loading and saving
+// preset and bank files through the menus and dialogs, making a slot current,
+// renaming the current program and storing the edit buffer under a new name.
+#include "librarian/Plugin_Bank.h"
+
+#include "LibraryFixtures.h"
+#include "controller/PluginProcessor.h"
+#include "support/HostHarness.h"
+#include "widgets/ValueBox.h"
+#include "widgets/WidgetEvents.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <vector>
+
+namespace
+{
+    using namespace LibraryFixtures;
+    using Rect = juce::Rectangle<int>;
+
+    constexpr int programChunkBytes = 28 + 2048;
+    constexpr int bankChunkBytes = 24 + 128 * 2048;
+
+    Bytes programChunk (const Bytes& programImage)
+    {
+        juce::MemoryBlock chunk;
+        VelridAudioProcessor::wrapProgram (block (programImage), chunk);
+        return bytesOf (chunk);
+    }
+
+    Bytes bankChunk (int firstSeed)
+    {
+        Bytes all;
+        all.addArray ("ZEZ2VelridBankVersion100", 24);
+        for (int slot = 0; slot < 128; ++slot)
+            all.addArray (image (firstSeed + slot));
+        return all;
+    }
+
+    class PresetBankPage : public ::testing::Test
+    {
+    protected:
+        PresetBankPage()
+        {
+            page.setSize (1000, 528);   // the window's page area at its usual size
+        }
+
+        MidiCntrState& state()      { return host.state(); }
+        Bank_Program& programs()    { return state().workingBank; }
+        LibBut& button (int index)  { return *page.buttons[index]; }
+
+        void click (int index)   { WidgetEvents::press (button (index), 10, 10); }
+
+        // Presses LOAD or SAVE and chooses a menu entry (0 dismisses the menu).
+        void choose (int buttonIndex, int menuId)
+        {
+            ValueBox::ScopedChooser chooser { [&] (const juce::PopupMenu& m)
+            {
+                menus.push_back (WidgetRecords::itemsOf (m));
+                return menuId;
+            } };
+            click (buttonIndex);
+        }
+
+        bool prompting() const       { return page.textBox != nullptr && page.textBox->isVisible(); }
+        juce::String promptTitle()   { return prompting() ? page.textBox->title.getText() : juce::String(); }
+
+        void answer (int id)
+        {
+            ASSERT_TRUE (prompting());
+            auto& box = *page.textBox;
+            for (auto* b : { &box.okButton, &box.noButton, &box.cancelButton })
+                if (b->id == id)
+                    WidgetEvents::press (*b, 5, 5);
+        }
+
+        void typeAnswer (const juce::String& text)
+        {
+            ASSERT_TRUE (prompting());
+            page.textBox->editor.setText (text, false);
+            answer (TextInputCont::okButtonId);
+        }
+
+        void setSlot (int slot, const Bytes& bytes)
+        {
+            const juce::ScopedLock sl (state().stateLock);
+            programs().SetData (slot, bytes);
+        }
+
+        void setEditBuffer (const Bytes& bytes)
+        {
+            const juce::ScopedLock sl (state().stateLock);
+            programs().Patch_Set (bytes);
+        }
+
+        Bytes slotBytes (int slot)   { return programs().GetData (slot); }
+        Bytes editBuffer()           { return programs().Patch_Get(); }
+
+        // All 16 characters of a slot's name, trailing blanks included.
+        juce::String storedName (int slot)
+        {
+            DSI_Program program;
+            program.programData = slotBytes (slot);
+            return program.GetName();
+        }
+
+        // Which of the six buttons show.
+        std::vector<bool> shown()
+        {
+            std::vector<bool> s;
+            for (int i = 0; i < Plugin_Bank::buttonCount; ++i)
+                s.push_back (button (i).isVisible());
+            return s;
+        }
+
+        juce::File folder()   { return VelridAudioProcessor::presetBankFile().getParentDirectory(); }
+
+        HostHarness host;
+
+        // Dialog answers, taken in order; a cancel once they run out.
+        std::deque<juce::File> dialogs;
+        std::vector<FileDialog::Request> requests;
+        FileDialog::ScopedChooser dialogChooser { [this] (const FileDialog::Request& r)
+        {
+            requests.push_back (r);
+            if (dialogs.empty())
+                return juce::File();
+            auto f = dialogs.front();
+            dialogs.pop_front();
+            return f;
+        } };
+        std::vector<std::vector<WidgetRecords::MenuItem>> menus;
+
+        Plugin_Bank page { &host.processor() };
+    };
+
+    using Entries = std::vector<std::pair<int, juce::String>>;
+
+    Entries entriesOf (const std::vector<WidgetRecords::MenuItem>& menu)
+    {
+        Entries e;
+        for (const auto& item : menu)
+            e.push_back ({ item.id, item.text });
+        return e;
+    }
+}
+
+TEST_F (PresetBankPage, LaysOutItsChildrenAndShowsOnlyTheButtonsThatApply)
+{
+    const char* captions[] = { "LOAD", "SAVE", "APPLY", "RENAME", "SET CURRENT", "DONE" };
+    const int ids[] = { 1211, 1209, 1206, 1203, 1316, 1201 };
+    const Rect bounds[] = { { 880, 10, 100, 34 }, { 880, 50, 100, 34 }, { 880, 438, 100, 34 },
+                            { 880, 398, 100, 34 }, { 880, 358, 100, 34 }, { 880, 488, 100, 34 } };
+    for (int i = 0; i < Plugin_Bank::buttonCount; ++i)
+    {
+        EXPECT_EQ (button (i).caption, captions[i]) << i;
+        EXPECT_EQ (button (i).id, ids[i]) << i;
+        EXPECT_EQ (button (i).fontHeight, 12.0f) << i;
+        EXPECT_EQ (button (i).getBounds(), bounds[i]) << i;
+    }
+
+    auto& list = *page.list;
+    EXPECT_EQ (list.getBounds(), Rect (20, 10, 334, 510));
+    EXPECT_EQ (list.visibleRows(), 15);
+    EXPECT_EQ (list.getScrollBarEdge(), 302);
+    EXPECT_EQ (list.backgroundColour, 0xFF373535u);
+    EXPECT_EQ (list.getColours().name, 0xFFCCCCCCu);
+
+    // No row selected: LOAD, SAVE and DONE.
+    EXPECT_EQ (shown(), (std::vector<bool> { true, true, false, false, false, true }));
+
+    // A press on a row selects it, and the list tells the page.
+    WidgetEvents::press (list, 100, 5 * 34 + 10);
+    EXPECT_EQ (list.getSelectedSlot(), 5);
+    EXPECT_EQ (shown(), (std::vector<bool> (6, true)));
+}
+
+TEST_F (PresetBankPage, ButtonsOfOtherWidgetsAndADismissedMenuChangeNothing)
+{
+    LibBut stranger ("LOAD", Plugin_Bank::loadId, 12.0f);
+    {
+        ValueBox::ScopedChooser chooser { [&] (const juce::PopupMenu& m)
+        {
+            menus.push_back (WidgetRecords::itemsOf (m));
+            return Plugin_Bank::loadPresetItem;
+        } };
+        page.LibBut_Clicked (&stranger, Plugin_Bank::loadId);
+    }
+    EXPECT_TRUE (menus.empty());
+
+    const auto before = slotBytes (0);
+    choose (Plugin_Bank::loadButton, 0);
+    choose (Plugin_Bank::saveButton, 0);
+    EXPECT_EQ (menus.size(), 2u);
+    EXPECT_TRUE (requests.empty());
+    EXPECT_EQ (slotBytes (0), before);
+}
+
+TEST_F (PresetBankPage, LoadsAPresetIntoTheCurrentProgramAndABankIntoAllProgramsOnly)
+{
+    {
+        const juce::ScopedLock sl (state().stateLock);
+        state().hostSlot = 3;
+    }
+    const auto preset = folder().getChildFile ("one.fxp");
+    const auto bank = folder().getChildFile ("all.fxb");
+    writeFile (preset, programChunk (image (500)));
+    writeFile (bank, bankChunk (1000));
+
+    dialogs.push_back (preset);
+    choose (Plugin_Bank::loadButton, Plugin_Bank::loadPresetItem);
+    EXPECT_EQ (entriesOf (menus.back()), (Entries { { 11, "Load Single Preset" }, { 10, "Load Preset Bank" } }));
+    ASSERT_EQ (requests.size(), 1u);
+    EXPECT_FALSE (requests[0].save);
+    EXPECT_EQ (requests[0].title, "Load FX Preset");
+    EXPECT_EQ (requests[0].filter, "*.fxp");
+    EXPECT_EQ (slotBytes (3), image (500));
+    EXPECT_EQ (editBuffer(), image (500));
+
+    // A bank replaces the 128 programs and leaves the sound being edited.
+    dialogs.push_back (bank);
+    choose (Plugin_Bank::loadButton, Plugin_Bank::loadBankItem);
+    ASSERT_EQ (requests.size(), 2u);
+    EXPECT_EQ (requests[1].title, "Load FX Preset Bank");
+    EXPECT_EQ (requests[1].filter, "*.fxb");
+    EXPECT_EQ (slotBytes (0), image (1000));
+    EXPECT_EQ (slotBytes (127), image (1127));
+    EXPECT_EQ (editBuffer(), image (500));
+
+    // A cancelled dialog, and a file that holds no chunk, change nothing.
+    const auto foreign = folder().getChildFile ("other.fxp");
+    writeFile (foreign, filled (2000, 0x41));
+    choose (Plugin_Bank::loadButton, Plugin_Bank::loadPresetItem);
+    dialogs.push_back (foreign);
+    choose (Plugin_Bank::loadButton, Plugin_Bank::loadPresetItem);
+    EXPECT_EQ (requests.size(), 4u);
+    EXPECT_EQ (slotBytes (3), image (1003));
+    EXPECT_EQ (editBuffer(), image (500));
+}
+
+TEST_F (PresetBankPage, SavesTheCurrentProgramOrTheBankUnderTheProposedNames)
+{
+    setSlot (0, image (7));
+    setEditBuffer (image (7));
+    {
+        const juce::ScopedLock sl (state().stateLock);
+        state().hostSlot = -1;
+    }
+
+    const auto presetFile = folder().getChildFile ("Seed 7.fxp");
+    dialogs.push_back (presetFile);
+    choose (Plugin_Bank::saveButton, Plugin_Bank::savePresetItem);
+
+    // A save with no current program saves program 0.
+    EXPECT_EQ (state().hostSlot.load(), 0);
+    EXPECT_EQ (entriesOf (menus.back()), (Entries { { 21, "Save Seed 7 Preset as" }, { 20, "Save Preset Bank as" } }));
+    ASSERT_EQ (requests.size(), 1u);
+    EXPECT_TRUE (requests[0].save);
+    EXPECT_EQ (requests[0].title, "Save FX Preset");
+    EXPECT_EQ (requests[0].filter, "*.fxp");
+    EXPECT_EQ (requests[0].initialFile.getFileName(), "Seed 7");
+    EXPECT_EQ (readFile (presetFile), programChunk (image (7)));
+
+    // A name typed without an extension gets ".fxb".
+    dialogs.push_back (folder().getChildFile ("mine"));
+    choose (Plugin_Bank::saveButton, Plugin_Bank::saveBankItem);
+    ASSERT_EQ (requests.size(), 2u);
+    EXPECT_EQ (requests[1].title, "Save FX Preset Bank");
+    EXPECT_EQ (requests[1].filter, "*.fxb");
+    EXPECT_EQ (requests[1].initialFile.getFileName(), "ZEZ2 Preset Bank");
+    const auto bankBytes = readFile (folder().getChildFile ("mine.fxb"));
+    ASSERT_EQ (bankBytes.size(), bankChunkBytes);
+    EXPECT_EQ (Bytes (bankBytes.begin() + 24, 2048), image (7));
+}
+
+TEST_F (PresetBankPage, ASavedPresetHoldsTheEditsAndProposesANameThatIsAFileName)
+{
+    auto edited = image (9);
+    edited.set (400, 0x55);
+    setSlot (2, image (9));
+    programs().set_ProgramName (2, "Lead/Bass");
+    setEditBuffer (edited);
+    {
+        const juce::ScopedLock sl (state().stateLock);
+        state().hostSlot = 2;
+    }
+
+    const auto file = folder().getChildFile ("x.fxp");
+    dialogs.push_back (file);
+    choose (Plugin_Bank::saveButton, Plugin_Bank::savePresetItem);
+
+    ASSERT_EQ (requests.size(), 1u);
+    EXPECT_EQ (requests[0].initialFile.getParentDirectory(),
+               juce::File::getSpecialLocation (juce::File::userDocumentsDirectory));
+    EXPECT_FALSE (requests[0].initialFile.getFileName().containsChar ('/'));
+
+    const auto saved = readFile (file);
+    ASSERT_EQ (saved.size(), programChunkBytes);
+    EXPECT_EQ (Bytes (saved.begin() + 28, 2048), edited);
+    EXPECT_EQ (slotBytes (2), edited);
+}
+
+TEST_F (PresetBankPage, ApplyMakesTheSelectedSlotCurrentAndSendsNothing)
+{
+    setSlot (5, image (55));
+    host.takeSent();
+
+    page.list->selectRow (5);
+    click (Plugin_Bank::applyButton);
+
+    EXPECT_EQ (state().hostSlot.load(), 5);
+    EXPECT_EQ (editBuffer(), image (55));
+    EXPECT_EQ (host.processor().getCurrentProgram(), 5);
+    EXPECT_TRUE (host.takeSent().empty());
+}
+
+TEST_F (PresetBankPage, RenameActsOnTheCurrentProgramNotTheSelectedRow)
+{
+    setSlot (0, image (1));
+    setEditBuffer (image (1));
+    setSlot (5, image (5));
+    programs().SetCategory (0, 4);
+    page.list->selectRow (5);
+
+    click (Plugin_Bank::renameButton);
+    ASSERT_TRUE (prompting());
+    EXPECT_EQ (page.textBox->getBounds(), page.getLocalBounds());
+    EXPECT_EQ (promptTitle(), "Rename Seed 1:");
+    EXPECT_EQ (page.textBox->editor.getText(), "Seed 1");
+    EXPECT_TRUE (page.textBox->editor.isVisible());
+    EXPECT_EQ (page.textBox->category, 4);
+    EXPECT_EQ (page.textBox->okButton.caption, "OK");
+    EXPECT_EQ (page.textBox->cancelButton.caption, "CANCEL");
+    EXPECT_EQ (page.textBox->action, Plugin_Bank::renameId);
+
+    page.textBox->category = 9;
+    typeAnswer ("Warm Pad");
+
+    EXPECT_FALSE (prompting());
+    EXPECT_EQ (page.textBox->getBounds(), Rect (-100, -100, 50, 50));
+    EXPECT_EQ (storedName (0), "Warm Pad        ");
+    EXPECT_EQ (programs().CategoryNo (0), 9);
+    EXPECT_EQ (storedName (5), "Seed 5          ");
+
+    // The sound being edited carries the new name, so a later save of the
+    // current program keeps it.
+    EXPECT_EQ (programs().PatchGetName(), "Warm Pad        ");
+    EXPECT_EQ (programs().PatchGetCat(), 9);
+    host.processor().save_ProgramStateInformation (folder().getChildFile ("p.fxp"));
+    EXPECT_EQ (storedName (0), "Warm Pad        ");
+}
+
+TEST_F (PresetBankPage, RenamingWithAnEmptyTextOrCancellingKeepsTheName)
+{
+    setSlot (0, image (1));
+    programs().SetCategory (0, 4);
+    page.list->selectRow (0);
+
+    click (Plugin_Bank::renameButton);
+    page.textBox->category = 12;
+    typeAnswer ("");
+    EXPECT_EQ (storedName (0), "Seed 1          ");
+    EXPECT_EQ (programs().CategoryNo (0), 12);
+
+    click (Plugin_Bank::renameButton);
+    page.textBox->editor.setText ("Other", false);
+    page.textBox->category = 2;
+    answer (TextInputCont::cancelButtonId);
+    EXPECT_FALSE (prompting());
+    EXPECT_EQ (page.textBox->getBounds(), Rect (-100, -100, 50, 50));
+    EXPECT_EQ (storedName (0), "Seed 1          ");
+    EXPECT_EQ (programs().CategoryNo (0), 12);
+}
+
+TEST_F (PresetBankPage, SetCurrentStoresTheEditBufferInTheSelectedSlotUnderTheConfirmedName)
+{
+    struct Case { const char* editName; const char* proposed; };
+    const Case cases[] = {
+        { "---Init---", "Untitled" },
+        { "", "Untitled" },
+        { "Brass", "Brass           " },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.editName);
+        DSI_Program edited;
+        edited.programData = image (3);
+        edited.programData.set (500, 0x33);
+        edited.Rename (c.editName);
+        setSlot (0, image (1));
+        setSlot (7, image (70));
+        setEditBuffer (edited.programData);
+        {
+            const juce::ScopedLock sl (state().stateLock);
+            state().hostSlot = 0;
+        }
+        page.list->selectRow (7);
+
+        click (Plugin_Bank::setCurrentButton);
+        ASSERT_TRUE (prompting());
+        EXPECT_EQ (promptTitle(), "Preset name: ");
+        EXPECT_EQ (page.textBox->editor.getText(), c.proposed);
+        EXPECT_FALSE (page.textBox->categoryShown);
+        EXPECT_EQ (page.textBox->action, Plugin_Bank::setCurrentId);
+
+        typeAnswer ("Horns");
+        EXPECT_FALSE (prompting());
+        EXPECT_EQ (page.textBox->getBounds(), Rect (-100, -100, 50, 50));
+
+        auto expected = edited;
+        expected.Rename ("Horns");
+        EXPECT_EQ (slotBytes (7), expected.programData);
+        EXPECT_EQ (storedName (7), "Horns           ");
+        EXPECT_EQ (state().hostSlot.load(), 7);
+        EXPECT_EQ (editBuffer(), expected.programData);
+        // The program that was current keeps the edits it had.
+        EXPECT_EQ (slotBytes (0), edited.programData);
+    }
+}
+
+TEST_F (PresetBankPage, SetCurrentCancelledStoresNothingInTheSelectedSlot)
+{
+    setSlot (7, image (70));
+    setEditBuffer (image (3));
+    page.list->selectRow (7);
+
+    click (Plugin_Bank::setCurrentButton);
+    answer (TextInputCont::cancelButtonId);
+
+    EXPECT_FALSE (prompting());
+    EXPECT_EQ (slotBytes (7), image (70));
+    EXPECT_EQ (state().hostSlot.load(), 0);
+}
