@@ -1,0 +1,130 @@
+#include "BankComp.h"
+
+#include "controller/MidiCntrState.h"
+#include "widgets/KroResor.h"
+
+namespace
+{
+    juce::String bankCaption (int bank)
+    {
+        return bank < 4 ? "BANK U" + juce::String (bank + 1) : "BANK F" + juce::String (bank - 3);
+    }
+
+    constexpr int bankButtonWidth = 110, smallButtonWidth = 70, buttonHeight = 18;
+}
+
+BankComp::BankComp (MidiCntrState& s)
+    : grid (s), state (s)
+{
+    for (int b = 0; b < bankButtonCount; ++b)
+    {
+        auto* button = bankButtons.add (new KvBut (bankCaption (b), 0, 0));
+        button->InitializeMe (0, 0, bankButtonWidth, buttonHeight, true);
+        addAndMakeVisible (button);
+        button->addChangeListener (this);
+    }
+
+    for (auto* button : { &fileButton, &midiButton, &presetsButton, &okButton })
+    {
+        button->InitializeMe (0, 0, smallButtonWidth, buttonHeight, true);
+        addAndMakeVisible (button);
+        button->addChangeListener (this);
+    }
+
+    addAndMakeVisible (useLoadedSwitch);
+    useLoadedSwitch.addChangeListener (this);
+
+    grid.Initialize ({ 50, 140, 100, 0 });
+    grid.InitializeProp (128, rowHeight, 14, 2);
+    grid.LoadColorSet (0);
+    grid.scrollBarWidth = 32;
+    addAndMakeVisible (grid);
+
+    categoryGrid.setBounds (582, 150, 440, 280);
+    categoryGrid.SetPosition (0, 0);
+    categoryGrid.addListener (this);
+    addAndMakeVisible (categoryGrid);
+
+    setBufferedToImage (true);
+}
+
+BankComp::~BankComp()
+{
+    for (auto* button : bankButtons)
+        button->removeChangeListener (this);
+    for (auto* button : { &fileButton, &midiButton, &presetsButton, &okButton })
+        button->removeChangeListener (this);
+    useLoadedSwitch.removeChangeListener (this);
+}
+
+void BankComp::SetBankPosition (int x, int y, int w, int h)
+{
+    const int rowsHeight = ((h - 60) / rowHeight) * rowHeight;
+
+    for (int b = 0; b < bankButtons.size(); ++b)
+        bankButtons[b]->MoveMe (62, 50 + 36 * b);
+
+    fileButton.MoveMe (202, 20);
+    midiButton.MoveMe (280, 20);
+    presetsButton.MoveMe (358, 20);
+    useLoadedSwitch.setTopLeftPosition (446, 26);
+    okButton.MoveMe (w - 100, rowsHeight + 38);
+    grid.setBounds (202, 50, 350, rowsHeight);
+
+    setBounds (x, y, w, h);
+    repaint();
+}
+
+void BankComp::Action_CatCon (int category)
+{
+    // No program carries the category "ALL", and the grid has no fill for
+    // every user program: ALL lifts the filter and shows the current bank
+    // whole, as a bank button would.
+    if (category == CatContainer::allButton)
+        grid.Populate (0, state.currentBank.load());
+    else
+        grid.Populate (1, category);
+}
+
+void BankComp::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colour (backgroundColour));
+    g.setColour (juce::Colours::black);
+    AppLogos::draw_R2_Logo (g, 580, 60, 1.0f);
+    AppLogos::draw_DSI_Logo (g, 650, 450, 1.0f);
+}
+
+void BankComp::mouseDoubleClick (const juce::MouseEvent& e)
+{
+    if (e.eventComponent == this)
+        okButton.sendChangeMessage();
+}
+
+void BankComp::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    for (int b = 0; b < bankButtons.size(); ++b)
+    {
+        if (source == bankButtons[b])
+        {
+            grid.gridMode = 0;
+            grid.gridValue = b;
+            send (bankChosen);
+            return;
+        }
+    }
+
+    if (source == &fileButton)
+        send (fileMenu);
+    else if (source == &midiButton)
+        send (midiMenu);
+    else if (source == &presetsButton)
+        send (presetsMenu);
+    else if (source == &useLoadedSwitch)
+        send (useLoadedToggled);
+}
+
+void BankComp::send (int code)
+{
+    actionCode = code;
+    sendChangeMessage();
+}
