@@ -376,19 +376,7 @@ bool MidiCntrState::chooseChannel (int channel)
 
 void MidiCntrState::MidiChannelMenu (juce::Component* anchor)
 {
-    juce::PopupMenu menu;
-    menu.setLookAndFeel (programModel.setLAF());
-
-    for (int channel = 1; channel <= 16; ++channel)
-        menu.addItem (channel, "Channel " + juce::String (channel), true, channel == synthChannel);
-
-    auto options = juce::PopupMenu::Options();
-    if (anchor != nullptr)
-        options = options.withTargetComponent (anchor);
-
-#if JUCE_MODAL_LOOPS_PERMITTED
-    chooseChannel (menu.showMenu (options));
-#else
-    juce::ignoreUnused (options);
-#endif
+    // Through the popup builder like every other anchored menu, so that one
+    // popup layer answers for the user everywhere.
+    chooseChannel (popupBuilder.ShowChannelMenu (anchor));
 }
