@@ -33,6 +33,9 @@ MIDI_OUT_Control::~MIDI_OUT_Control()
 
 void MIDI_OUT_Control::Activate_Port (int n)
 {
+    // A dump still going out finishes on the port it started on before
+    // another port opens, so no message of the new port lands inside it.
+    const juce::ScopedLock dumpLock (sysexLock);
     Deactivate_Port();
 
     if (n < 1)
@@ -55,6 +58,7 @@ void MIDI_OUT_Control::Activate_Port (int n)
 
 void MIDI_OUT_Control::Deactivate_Port()
 {
+    const juce::ScopedLock dumpLock (sysexLock);
     std::shared_ptr<MidiOutputPort> closing;
     {
         const juce::ScopedLock sl (outputLock);
@@ -62,9 +66,8 @@ void MIDI_OUT_Control::Deactivate_Port()
         portOpen = false;
     }
 
-    // Closed outside the lock: its background thread may take a moment to
-    // stop, and no send can reach it any more. Pending messages go with it;
-    // a dump still going out keeps the port until its last piece.
+    // Closed outside outputLock: its background thread may take a moment to
+    // stop, and no send can reach it any more. Pending messages go with it.
     if (closing != nullptr)
         closing->stopBackgroundThread();
 }
@@ -138,37 +141,37 @@ void MIDI_OUT_Control::Send_SYSEX (const juce::MemoryBlock& data)
     if (size <= 0)
         return;
 
+    if (size <= sysexPieceSize)
+    {
+        const juce::ScopedLock sl (outputLock);
+        sendOneNowLocked (juce::MidiMessage (data.getData(), size));
+        return;
+    }
+
+    // One dump at a time, and the port stays the same until its last piece.
+    const juce::ScopedLock dumpLock (sysexLock);
+
     std::shared_ptr<MidiOutputPort> port;
     {
         const juce::ScopedLock sl (outputLock);
-        if (device == nullptr)
-            return;
-
-        if (size <= sysexPieceSize)
-        {
-            sendOneNowLocked (juce::MidiMessage (data.getData(), size));
-            return;
-        }
-
         port = device;
     }
+
+    if (port == nullptr)
+        return;
 
     // The pieces go out to the device directly, which takes as long as the
     // wire needs, so outputLock is not held meanwhile: the host's audio thread
     // keeps queueing its timed messages. The background thread is held while
     // the pieces go out, so none of them lands in the middle of the dump;
-    // they leave once it runs again. One dump at a time.
-    const juce::ScopedLock dumpLock (sysexLock);
+    // they leave once it runs again.
     port->stopBackgroundThread();
 
     const auto* bytes = static_cast<const juce::uint8*> (data.getData());
     for (int offset = 0; offset < size; offset += sysexPieceSize)
         port->sendMessageNow (juce::MidiMessage (bytes + offset, juce::jmin (sysexPieceSize, size - offset)));
 
-    // A port closed meanwhile stays stopped and leaves with this reference.
-    const juce::ScopedLock sl (outputLock);
-    if (port == device)
-        port->startBackgroundThread();
+    port->startBackgroundThread();
 }
 
 void MIDI_OUT_Control::Send_THRU (const juce::MidiMessage& message)

@@ -17,8 +17,9 @@
 // Every operation takes outputLock, which is innermost: nothing else is locked
 // while it is held, and it is held only to queue or to swap the port. A long
 // System Exclusive dump goes out under sysexLock alone (taken before
-// outputLock, never after), so the audio thread never waits for the wire. A
-// send while the port is closed does nothing.
+// outputLock, never after), so the audio thread never waits for the wire;
+// opening or closing the port waits for the dump to end. A send while the port
+// is closed does nothing.
 class MIDI_OUT_Control : public juce::Component
 {
 public:
