@@ -75,6 +75,19 @@ void BankComp::SetBankPosition (int x, int y, int w, int h)
     repaint();
 }
 
+void BankComp::ShowFromState()
+{
+    useLoadedSwitch.state = state.useLoadedData;
+    useLoadedSwitch.repaint();
+    grid.Populate (0, state.currentBank.load());
+    grid.setIndex (state.currentProgram.load());
+}
+
+void BankComp::Refill()
+{
+    grid.Populate (grid.gridMode, grid.gridValue);
+}
+
 void BankComp::Action_CatCon (int category)
 {
     // No program carries the category "ALL", and the grid has no fill for

@@ -39,6 +39,13 @@ public:
     // The owner's layout; the grid gets a whole number of rows.
     void SetBankPosition (int x, int y, int w, int h);
 
+    // What the owner does each time it shows the browser: the switch from
+    // the controller state's flag, the grid filled with the current bank and
+    // the current program selected.
+    void ShowFromState();
+    // Fills the grid again as it was last filled, after the bank store changed.
+    void Refill();
+
     // A category button: the programs of the user banks with that category.
     void Action_CatCon (int category) override;
 

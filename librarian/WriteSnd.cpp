@@ -148,6 +148,11 @@ void WriteSnd::closeRenameBox()
     });
 }
 
+bool WriteSnd::WriteChosenProgram()
+{
+    return StoreProgram (state, display.getName(), display.getCategory(), display.getBank(), display.getProgram());
+}
+
 bool WriteSnd::StoreProgram (MidiCntrState& state, juce::String name, int category, int bank, int program)
 {
     // The page offers only the user banks; a factory bank's slot shown on

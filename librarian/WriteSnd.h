@@ -52,6 +52,10 @@ public:
 
     void paint (juce::Graphics& g) override;
 
+    // StoreProgram with what the display shows: the destination, the name and
+    // the category. The owner's WRITE.
+    bool WriteChosenProgram();
+
     // Writes the edit buffer, under the name and category given, into the
     // user bank's slot of the bank store and sends it to the synthesizer as
     // a program dump. The built-in factory banks and slots outside a bank

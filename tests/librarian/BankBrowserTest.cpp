@@ -227,3 +227,33 @@ TEST_F (BankBrowser, PaintsItsBackgroundAndBothLogosAtFullSize)
 
     EXPECT_NE (browser.getCachedComponentImage(), nullptr);   // buffered to an image
 }
+
+TEST_F (BankBrowser, ShowingTakesTheFlagBankAndProgramAndARefillKeepsTheFilter)
+{
+    state.useLoadedData = true;
+    state.currentBank = 3;
+    state.currentProgram = 120;
+    browser.grid.Populate (1, 4);
+
+    browser.ShowFromState();
+    EXPECT_TRUE (browser.useLoadedSwitch.state);
+    EXPECT_EQ (browser.grid.gridMode, 0);
+    EXPECT_EQ (browser.grid.gridValue, 3);
+    EXPECT_EQ (browser.grid.getSelectedRow(), 120);
+    EXPECT_EQ (browser.grid.getTopRow(), 128 - 11);   // as far down as eleven rows allow
+
+    state.useLoadedData = false;
+    browser.ShowFromState();
+    EXPECT_FALSE (browser.useLoadedSwitch.state);
+
+    // A program newly given category 4 shows after a refill of the filter.
+    browser.grid.Populate (1, 4);
+    EXPECT_EQ (browser.grid.getRowCount(), 0);
+    state.bankStore[2]->SetCategory (33, 4);
+    browser.Refill();
+    EXPECT_EQ (browser.grid.gridMode, 1);
+    EXPECT_EQ (browser.grid.gridValue, 4);
+    ASSERT_EQ (browser.grid.getRowCount(), 1);
+    EXPECT_EQ (browser.grid.rowProgram (0), 33);
+    EXPECT_EQ (browser.grid.getSelectedRow(), -1);
+}

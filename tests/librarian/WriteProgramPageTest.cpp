@@ -262,3 +262,23 @@ TEST_F (WritingAProgram, ACategoryOutsideTheMenuKeepsTheEditBuffersOwn)
     EXPECT_EQ (state().workingBank.PatchGetCat(), 12);
     EXPECT_EQ (state().bankStore[0]->CategoryNo (0), 12);
 }
+
+TEST_F (WritingAProgram, WriteTakesWhatThePageShows)
+{
+    WriteSnd page { state(), 1, 5, "Old", 2 };
+    page.SetPosition (0, 28, 1000, 672);
+    page.Action_Grid (KroGrid::rowSelected, 3, 77);
+    page.Rename ("Fresh Pad");
+    page.display.Set_Cat (11, ParDes::CategoryName (11));
+    host.takeSent();
+
+    EXPECT_TRUE (page.WriteChosenProgram());
+    EXPECT_EQ (state().bankStore[3]->get_ProgramName (77), "Fresh Pad");
+    EXPECT_EQ (state().bankStore[3]->CategoryNo (77), 11);
+    EXPECT_EQ (sentDumps(), (std::vector<std::pair<int, int>> { { 3, 77 } }));
+
+    // Opened on a factory slot and written without choosing a user slot: refused.
+    WriteSnd factory { state(), 6, 3, "Factory", 1 };
+    EXPECT_FALSE (factory.WriteChosenProgram());
+    EXPECT_TRUE (sentDumps().empty());
+}
