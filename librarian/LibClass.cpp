@@ -8,8 +8,8 @@ namespace
     constexpr int libraryOpenType = 4;
     constexpr int buttonWidth = 100, buttonHeight = 34;
 
-    struct ButtonSpec { const char* caption; int id; };
-    constexpr ButtonSpec buttonSpecs[LibClass::buttonCount] = {
+    struct ButtonRow { const char* caption; int id; };
+    constexpr ButtonRow buttonRows[LibClass::buttonCount] = {
         { "LOAD", LibClass::loadId },
         { "SAVE", LibClass::saveId },
         { "CLEAR ALL", LibClass::clearAllId },
@@ -52,9 +52,9 @@ LibClass::LibClass (VelridAudioProcessor* owner)
                                                    juce::Justification::centredLeft);
     addAndMakeVisible (*categoryLabel);
 
-    for (const auto& spec : buttonSpecs)
+    for (const auto& row : buttonRows)
     {
-        auto* button = buttons.add (new LibBut (spec.caption, spec.id, 12.0f));
+        auto* button = buttons.add (new LibBut (row.caption, row.id, 12.0f));
         addAndMakeVisible (button);
         button->addListener (this);
     }
