@@ -212,6 +212,18 @@ void EditorPanel::PROGRAM_EDIT()
         layerB[GroupClass::programDisplayGroup]->UpdateParameter (j, cntrState.Program_Param_Get (j));
 }
 
+void EditorPanel::showEditBufferCategory()
+{
+    int category = 0;
+    {
+        const juce::ScopedLock sl (cntrState.stateLock);
+        category = cntrState.workingBank.PatchGetCat();
+    }
+
+    if (auto* d = layerA[GroupClass::programDisplayGroup]->programDisplay.get())
+        d->Set_Cat (category, cntrState.programModel.Category (category));
+}
+
 void EditorPanel::Update_Groups (int group, int index, int value)
 {
     if (group < firstGroup || group > lastGroup)

@@ -37,6 +37,10 @@ public:
     // group control. Nothing is sent.
     void PROGRAM_EDIT();
 
+    // Layer A's program display shows the edit buffer's category; after the
+    // category menu, whether or not a category was chosen.
+    void showEditBufferCategory();
+
     // Shows one value from outside on the control bound to index (layer B's
     // indices are 1024 up); a group outside 1 to 15 or an index without a
     // control is ignored.

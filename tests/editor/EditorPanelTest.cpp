@@ -284,3 +284,22 @@ TEST_F (EditingPanel, AValueWithoutAControlLeavesTheDependentDisplaysAlone)
     EXPECT_EQ (a (5).controls[3]->paramName, "TIME");
     EXPECT_EQ (b (5).controls[3]->paramName, before);
 }
+
+TEST_F (EditingPanel, TheLargeDisplayFollowsTheEditBuffersCategoryWhenAsked)
+{
+    panel->PROGRAM_EDIT();
+    auto* large = a (15).programDisplay.get();
+    const auto nameBefore = large->getName();
+
+    {
+        const juce::ScopedLock sl (state.stateLock);
+        state.workingBank.PatchSetCat (3);
+    }
+    EXPECT_NE (large->getCategory(), 3);
+
+    panel->showEditBufferCategory();
+    EXPECT_EQ (large->getCategory(), 3);
+    EXPECT_EQ (large->getCategoryText(), state.programModel.Category (3));
+    EXPECT_EQ (large->getName(), nameBefore);
+    EXPECT_NE (b (15).programDisplay->getCategory(), 3);
+}
