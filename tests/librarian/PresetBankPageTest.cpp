@@ -6,6 +6,7 @@
 #include "LibraryFixtures.h"
 #include "controller/PluginProcessor.h"
 #include "support/HostHarness.h"
+#include "support/RecordingGraphics.h"
 #include "widgets/ValueBox.h"
 #include "widgets/WidgetEvents.h"
 
@@ -174,6 +175,18 @@ TEST_F (PresetBankPage, LaysOutItsChildrenAndShowsOnlyTheButtonsThatApply)
     WidgetEvents::press (list, 100, 5 * 34 + 10);
     EXPECT_EQ (list.getSelectedSlot(), 5);
     EXPECT_EQ (shown(), (std::vector<bool> (6, true)));
+}
+
+TEST_F (PresetBankPage, PaintsItsBackgroundAndTheRuleAcrossTheTop)
+{
+    RecordingGraphics rec (page.getLocalBounds());
+    rec.paint (page);
+
+    ASSERT_EQ (rec.fills.size(), 2u);
+    EXPECT_EQ (rec.fills[0].bounds, juce::Rectangle<float> (0, 0, 1000, 528));
+    EXPECT_EQ (rec.fills[0].colour(), juce::Colour (0xFF373535));
+    EXPECT_EQ (rec.fills[1].bounds, juce::Rectangle<float> (0, 4, 1000, 2));
+    EXPECT_EQ (rec.fills[1].colour(), juce::Colour (0xFF0A0A0A));
 }
 
 TEST_F (PresetBankPage, ButtonsOfOtherWidgetsAndADismissedMenuChangeNothing)
