@@ -74,3 +74,22 @@ void LibBut::mouseDown (const juce::MouseEvent&)
 {
     Clicked();
 }
+
+void LibButColumn::make (juce::OwnedArray<LibBut>& buttons, const Row* rows, int count,
+                         juce::Component& page, LibButListener* listener)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        auto* button = buttons.add (new LibBut (rows[i].caption, rows[i].id, 12.0f));
+        page.addAndMakeVisible (button);
+        button->addListener (listener);
+    }
+}
+
+void LibButColumn::place (juce::OwnedArray<LibBut>& buttons, const Place* places, int count, int pageWidth, int pageHeight)
+{
+    for (int i = 0; i < count; ++i)
+        if (auto* button = buttons[places[i].index])
+            button->setPosition (pageWidth - 120, places[i].fromBottom ? pageHeight - places[i].y : places[i].y,
+                                 buttonWidth, buttonHeight);
+}

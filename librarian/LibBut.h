@@ -55,3 +55,18 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LibBut)
 };
+
+// The button column of a librarian page: the buttons are made in row order,
+// each told to the page, and placed 120 pixels in from the page's right edge,
+// from its top or, for the lower group, from its bottom.
+namespace LibButColumn
+{
+    struct Row   { const char* caption; int id; };
+    struct Place { int index, y; bool fromBottom; };
+
+    constexpr int buttonWidth = 100, buttonHeight = 34;
+
+    void make (juce::OwnedArray<LibBut>& buttons, const Row* rows, int count,
+               juce::Component& page, LibButListener* listener);
+    void place (juce::OwnedArray<LibBut>& buttons, const Place* places, int count, int pageWidth, int pageHeight);
+}

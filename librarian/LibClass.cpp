@@ -6,10 +6,8 @@
 namespace
 {
     constexpr int libraryOpenType = 4;
-    constexpr int buttonWidth = 100, buttonHeight = 34;
 
-    struct ButtonRow { const char* caption; int id; };
-    constexpr ButtonRow buttonRows[LibClass::buttonCount] = {
+    constexpr LibButColumn::Row buttonRows[LibClass::buttonCount] = {
         { "LOAD", LibClass::loadId },
         { "SAVE", LibClass::saveId },
         { "CLEAR ALL", LibClass::clearAllId },
@@ -20,10 +18,7 @@ namespace
         { "DONE", LibClass::doneId },
     };
 
-    // Each button's corner: from the page's right edge, and from its top or,
-    // for the lower group, from its bottom.
-    struct ButtonPlace { int index, y; bool fromBottom; };
-    constexpr ButtonPlace buttonPlaces[] = {
+    constexpr LibButColumn::Place buttonPlaces[] = {
         { LibClass::loadButton, 10, false },
         { LibClass::saveButton, 50, false },
         { LibClass::clearAllButton, 90, false },
@@ -52,12 +47,7 @@ LibClass::LibClass (VelridAudioProcessor* owner)
                                                    juce::Justification::centredLeft);
     addAndMakeVisible (*categoryLabel);
 
-    for (const auto& row : buttonRows)
-    {
-        auto* button = buttons.add (new LibBut (row.caption, row.id, 12.0f));
-        addAndMakeVisible (button);
-        button->addListener (this);
-    }
+    LibButColumn::make (buttons, buttonRows, (int) std::size (buttonRows), *this, this);
 
     setSize (500, 600);
     Keep_Status();
@@ -93,8 +83,7 @@ void LibClass::resized()
         categoryGrid->setBounds (400, 140, 440, 380);
     }
 
-    for (const auto& place : buttonPlaces)
-        buttons[place.index]->setPosition (w - 120, place.fromBottom ? h - place.y : place.y, buttonWidth, buttonHeight);
+    LibButColumn::place (buttons, buttonPlaces, (int) std::size (buttonPlaces), w, h);
 
     if (textBox != nullptr)
         textBox->setBounds (textBox->isVisible() ? getLocalBounds() : hiddenPromptBounds);

@@ -5,11 +5,9 @@
 
 namespace
 {
-    constexpr int buttonWidth = 100, buttonHeight = 34;
     constexpr int rowHeight = 34, rowsShown = 15;
 
-    struct ButtonSpec { const char* caption; int id; };
-    constexpr ButtonSpec buttonSpecs[Plugin_Bank::buttonCount] = {
+    constexpr LibButColumn::Row buttonRows[Plugin_Bank::buttonCount] = {
         { "LOAD", Plugin_Bank::loadId },
         { "SAVE", Plugin_Bank::saveId },
         { "APPLY", Plugin_Bank::applyId },
@@ -18,10 +16,7 @@ namespace
         { "DONE", Plugin_Bank::doneId },
     };
 
-    // Each button's corner: from the page's right edge, and from its top or,
-    // for the lower group, from its bottom.
-    struct ButtonPlace { int index, y; bool fromBottom; };
-    constexpr ButtonPlace buttonPlaces[] = {
+    constexpr LibButColumn::Place buttonPlaces[] = {
         { Plugin_Bank::loadButton, 10, false },
         { Plugin_Bank::saveButton, 50, false },
         { Plugin_Bank::setCurrentButton, 170, true },
@@ -51,12 +46,7 @@ Plugin_Bank::Plugin_Bank (VelridAudioProcessor* owner)
     list->backgroundColour = backgroundColour;
     addAndMakeVisible (*list);
 
-    for (const auto& spec : buttonSpecs)
-    {
-        auto* button = buttons.add (new LibBut (spec.caption, spec.id, 12.0f));
-        addAndMakeVisible (button);
-        button->addListener (this);
-    }
+    LibButColumn::make (buttons, buttonRows, (int) std::size (buttonRows), *this, this);
 
     setSize (500, 600);
     Keep_Status();
@@ -76,8 +66,7 @@ void Plugin_Bank::resized()
 
     list->setPosition (20, 10, 334, rowsShown * rowHeight);
 
-    for (const auto& place : buttonPlaces)
-        buttons[place.index]->setPosition (w - 120, place.fromBottom ? h - place.y : place.y, buttonWidth, buttonHeight);
+    LibButColumn::place (buttons, buttonPlaces, (int) std::size (buttonPlaces), w, h);
 
     if (textBox != nullptr)
         textBox->setBounds (textBox->isVisible() ? getLocalBounds() : hiddenPromptBounds);
