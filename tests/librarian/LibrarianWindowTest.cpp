@@ -20,16 +20,6 @@ namespace
     using namespace LibraryFixtures;
     using Rect = juce::Rectangle<int>;
 
-    Bytes libraryFile (std::initializer_list<int> seeds)
-    {
-        Bytes all;
-        all.addArray (KroFile::libraryHeader, KroFile::markerBytes);
-        for (int s : seeds)
-            all.addArray (image (s));
-        all.addArray (KroFile::libraryTrailer, KroFile::markerBytes);
-        return all;
-    }
-
     // The window's owner as the root view is: it hides the window on close.
     struct Owner : winToolListener
     {

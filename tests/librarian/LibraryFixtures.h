@@ -2,11 +2,16 @@
 
 // Program images, dumps and files for the librarian's tests.
 #include "librarian/FileMan.h"
+#include "librarian/KroFile.h"
+#include "librarian/TextInputCont.h"
 #include "model/DSIProgram.h"
 
 #include "support/TempSettingsFolder.h"
+#include "widgets/WidgetEvents.h"
 
 #include <juce_core/juce_core.h>
+
+#include <gtest/gtest.h>
 
 #include <initializer_list>
 
@@ -86,4 +91,41 @@ namespace LibraryFixtures
             return answer;
         } };
     };
+
+    // A library file as the library writes it, of the seeds' images.
+    inline Bytes libraryFile (std::initializer_list<int> seeds)
+    {
+        Bytes all;
+        all.addArray (KroFile::libraryHeader, KroFile::markerBytes);
+        for (int s : seeds)
+            all.addArray (image (s));
+        all.addArray (KroFile::libraryTrailer, KroFile::markerBytes);
+        return all;
+    }
+
+    // A page's in-page text box, answered as the user would.
+    inline bool prompting (const std::unique_ptr<TextInputCont>& box)
+    {
+        return box != nullptr && box->isVisible();
+    }
+
+    inline juce::String promptTitle (const std::unique_ptr<TextInputCont>& box)
+    {
+        return prompting (box) ? box->title.getText() : juce::String();
+    }
+
+    inline void answer (const std::unique_ptr<TextInputCont>& box, int id)
+    {
+        ASSERT_TRUE (prompting (box));
+        for (auto* b : { &box->okButton, &box->noButton, &box->cancelButton })
+            if (b->id == id)
+                WidgetEvents::press (*b, 5, 5);
+    }
+
+    inline void typeAnswer (const std::unique_ptr<TextInputCont>& box, const juce::String& text)
+    {
+        ASSERT_TRUE (prompting (box));
+        box->editor.setText (text, false);
+        answer (box, TextInputCont::okButtonId);
+    }
 }

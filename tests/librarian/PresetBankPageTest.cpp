@@ -64,24 +64,10 @@ namespace
             click (buttonIndex);
         }
 
-        bool prompting() const       { return page.textBox != nullptr && page.textBox->isVisible(); }
-        juce::String promptTitle()   { return prompting() ? page.textBox->title.getText() : juce::String(); }
-
-        void answer (int id)
-        {
-            ASSERT_TRUE (prompting());
-            auto& box = *page.textBox;
-            for (auto* b : { &box.okButton, &box.noButton, &box.cancelButton })
-                if (b->id == id)
-                    WidgetEvents::press (*b, 5, 5);
-        }
-
-        void typeAnswer (const juce::String& text)
-        {
-            ASSERT_TRUE (prompting());
-            page.textBox->editor.setText (text, false);
-            answer (TextInputCont::okButtonId);
-        }
+        bool prompting() const                   { return LibraryFixtures::prompting (page.textBox); }
+        juce::String promptTitle()               { return LibraryFixtures::promptTitle (page.textBox); }
+        void answer (int id)                     { LibraryFixtures::answer (page.textBox, id); }
+        void typeAnswer (const juce::String& t)  { LibraryFixtures::typeAnswer (page.textBox, t); }
 
         void setSlot (int slot, const Bytes& bytes)
         {
