@@ -5,6 +5,7 @@
 #include "librarian/KroFile.h"
 #include "librarian/TextInputCont.h"
 #include "model/DSIProgram.h"
+#include "platform/VirtualMidiDevices.h"
 
 #include "support/TempSettingsFolder.h"
 #include "widgets/WidgetEvents.h"
@@ -13,7 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <initializer_list>
+#include <utility>
+#include <vector>
 
 namespace LibraryFixtures
 {
@@ -127,5 +131,38 @@ namespace LibraryFixtures
         ASSERT_TRUE (prompting (box));
         box->editor.setText (text, false);
         answer (box, TextInputCont::okButtonId);
+    }
+
+    // Answers dialogs with the queued files in order, a cancel once they run
+    // out, and keeps every request.
+    struct QueuedDialogAnswers
+    {
+        std::deque<juce::File> dialogs;
+        std::vector<FileDialog::Request> requests;
+
+        FileDialog::ScopedChooser scope { [this] (const FileDialog::Request& r)
+        {
+            requests.push_back (r);
+            if (dialogs.empty())
+                return juce::File();
+            auto f = dialogs.front();
+            dialogs.pop_front();
+            return f;
+        } };
+    };
+
+    // (bank, program) of each whole program dump among the sent messages,
+    // joined from the pieces a long message leaves in.
+    inline std::vector<std::pair<int, int>> programDumpsIn (const std::vector<VirtualMidiRecord>& sent)
+    {
+        std::vector<juce::uint8> bytes;
+        for (const auto& r : sent)
+            bytes.insert (bytes.end(), r.message.getRawData(), r.message.getRawData() + r.message.getRawDataSize());
+
+        std::vector<std::pair<int, int>> dumps;
+        for (size_t at = 0; at + ProgramImage::programDumpBytes <= bytes.size(); ++at)
+            if (bytes[at] == 0xF0 && bytes[at + 3] == 0x02 && bytes[at + ProgramImage::programDumpBytes - 1] == 0xF7)
+                dumps.push_back ({ bytes[at + 4], bytes[at + 5] });
+        return dumps;
     }
 }

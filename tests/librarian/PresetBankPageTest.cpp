@@ -106,17 +106,9 @@ namespace
         HostHarness host;
 
         // Dialog answers, taken in order; a cancel once they run out.
-        std::deque<juce::File> dialogs;
-        std::vector<FileDialog::Request> requests;
-        FileDialog::ScopedChooser dialogChooser { [this] (const FileDialog::Request& r)
-        {
-            requests.push_back (r);
-            if (dialogs.empty())
-                return juce::File();
-            auto f = dialogs.front();
-            dialogs.pop_front();
-            return f;
-        } };
+        QueuedDialogAnswers answers;
+        std::deque<juce::File>& dialogs = answers.dialogs;
+        std::vector<FileDialog::Request>& requests = answers.requests;
         std::vector<std::vector<WidgetRecords::MenuItem>> menus;
 
         Plugin_Bank page { &host.processor() };

@@ -6,6 +6,8 @@
 #include "support/RecordingGraphics.h"
 #include "widgets/WidgetEvents.h"
 
+#include "LibraryFixtures.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -33,20 +35,7 @@ namespace
             }
         }
 
-        // The program dumps sent so far, joined from the pieces a long
-        // message leaves in: (bank, program) of each.
-        std::vector<std::pair<int, int>> sentDumps()
-        {
-            std::vector<juce::uint8> bytes;
-            for (const auto& r : host.takeSent())
-                bytes.insert (bytes.end(), r.message.getRawData(), r.message.getRawData() + r.message.getRawDataSize());
-
-            std::vector<std::pair<int, int>> dumps;
-            for (size_t at = 0; at + ProgramImage::programDumpBytes <= bytes.size(); ++at)
-                if (bytes[at] == 0xF0 && bytes[at + 3] == 0x02 && bytes[at + ProgramImage::programDumpBytes - 1] == 0xF7)
-                    dumps.push_back ({ bytes[at + 4], bytes[at + 5] });
-            return dumps;
-        }
+        std::vector<std::pair<int, int>> sentDumps()   { return LibraryFixtures::programDumpsIn (host.takeSent()); }
 
         HostHarness host;
         xMitter overlay { host.state(), 0, 128, 0, 1000, 700 };

@@ -12,6 +12,8 @@
 #include "support/TempSettingsFolder.h"
 #include "widgets/WidgetEvents.h"
 
+#include "LibraryFixtures.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -187,19 +189,7 @@ namespace
     {
         MidiCntrState& state()   { return host.state(); }
 
-        // (bank, program) of each whole program dump sent, and its image.
-        std::vector<std::pair<int, int>> sentDumps()
-        {
-            std::vector<juce::uint8> bytes;
-            for (const auto& r : host.takeSent())
-                bytes.insert (bytes.end(), r.message.getRawData(), r.message.getRawData() + r.message.getRawDataSize());
-
-            std::vector<std::pair<int, int>> dumps;
-            for (size_t at = 0; at + ProgramImage::programDumpBytes <= bytes.size(); ++at)
-                if (bytes[at] == 0xF0 && bytes[at + 3] == 0x02 && bytes[at + ProgramImage::programDumpBytes - 1] == 0xF7)
-                    dumps.push_back ({ bytes[at + 4], bytes[at + 5] });
-            return dumps;
-        }
+        std::vector<std::pair<int, int>> sentDumps()   { return LibraryFixtures::programDumpsIn (host.takeSent()); }
 
         HostHarness host;
     };
