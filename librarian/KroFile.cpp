@@ -17,7 +17,6 @@ namespace
 {
     constexpr int libraryFileType = 104;
     constexpr int bankSlots = 128;
-    constexpr int repeatMs = 200;
 
     // The whole records of the bytes from the offset on, as one span; empty
     // when the offset lies outside the bytes.
@@ -39,16 +38,14 @@ namespace
 }
 
 KroFile::KroFile()
+    : ListScroll (*this, thumbHeight, 34)
 {
     thumbImage = embeddedPng (scrollThumb_png, scrollThumb_pngSize);
     setOpaque (true);
     setWantsKeyboardFocus (true);
 }
 
-KroFile::~KroFile()
-{
-    stopTimer();
-}
+KroFile::~KroFile() = default;
 
 //==============================================================================
 juce::MemoryBlock KroFile::H_PROP_LIB_S()   { return juce::MemoryBlock (libraryHeader, (size_t) markerBytes); }
@@ -183,8 +180,7 @@ void KroFile::Initialize (const juce::Array<int>& widths)
 {
     columnWidths = widths;
     selectedRow = -1;
-    topRow = 0;
-    scrollPosition = 0;
+    resetScroll();
 }
 
 void KroFile::InitializeProp (int rowsToShow, int height, int columnCount)
@@ -232,17 +228,11 @@ void KroFile::notify (int event, int value)
 }
 
 //==============================================================================
-int KroFile::visibleRows() const noexcept
-{
-    return getHeight() / rowHeight;
-}
-
 void KroFile::Populate_Lib (int mode)
 {
     selectedRecord = -1;
     selectedRow = -1;
-    topRow = 0;
-    scrollPosition = 0;
+    resetScroll();
     filterMode = mode;
 
     rows.clearQuick();
@@ -308,20 +298,6 @@ void KroFile::setListIndex (int row, bool notifyListeners)
         notify (rowSelected, selectedRecord);
 }
 
-void KroFile::moveScrollPosition (int position)
-{
-    const int maxTop = rowCount - visibleRows();
-    if (position > maxTop)
-        position = maxTop;
-    if (position < 0)
-        position = 0;
-
-    scrollPosition = position;
-    // Never above the first row, also when every row fits.
-    topRow = juce::jmax (0, juce::jmin (position < rowCount ? position : rowCount - 1, maxTop));
-    repaint();
-}
-
 //==============================================================================
 void KroFile::paint (juce::Graphics& g)
 {
@@ -345,8 +321,7 @@ void KroFile::paint (juce::Graphics& g)
     g.setColour (juce::Colour (0x5A4B4F57));
     g.drawRoundedRectangle (track, 3.0f, 2.1f);
 
-    const float ratio = (float) (rowCount - visible) / (float) (getHeight() - thumbHeight);
-    thumbY = getHeight() > thumbHeight ? (int) ((float) scrollPosition / ratio) : 0;
+    thumbY = thumbTopFor (getHeight());
     g.setOpacity (1.0f);
     g.drawImage (thumbImage, scrollBarX + 2, thumbY, thumbWidth, thumbHeight, 0, 0, thumbWidth, thumbHeight);
 }
@@ -420,60 +395,41 @@ void KroFile::mouseDown (const juce::MouseEvent& e)
         }
         else if (y < t)
         {
-            moveScrollPosition (scrollPosition - 1);
-            repeatUp = true;
-            startTimer (repeatMs);
+            startTrackRepeat (true);
         }
         else if (y > t + thumbHeight)
         {
-            moveScrollPosition (scrollPosition + 1);
-            repeatUp = false;
-            startTimer (repeatMs);
+            startTrackRepeat (false);
         }
     }
 }
 
-void KroFile::timerCallback()
-{
-    moveScrollPosition (scrollPosition + (repeatUp ? -1 : 1));
-}
-
 void KroFile::mouseDrag (const juce::MouseEvent& e)
 {
-    const int visible = visibleRows();
-    const int maxTop = rowCount - visible;
-
     if (thumbDrag)
     {
-        const float track = (float) (visible * rowHeight - thumbHeight);
-        if (track <= 0.0f)
+        // The rows per pixel are worked out first here, which can round a
+        // position one row lower than the other lists do.
+        float track = 0.0f;
+        int p = 0;
+        if (! thumbTravel (e.y, 20, track, p))
             return;
 
-        const float ratio = (float) (rowCount - visible) / track;
-        int p = juce::jmax (0, e.y + 20 - thumbHeight);
-        if ((float) p > track)
-            p = (int) (track + 1.0f);
+        const float ratio = (float) (rowCount - visibleRows()) / track;
         moveScrollPosition ((int) ((float) p * ratio));
     }
     else if (listDrag)
     {
         // One row per drag event beyond the list's edge; the scroll position
-        // stays. The first row shown is never above the first row, also when
-        // every row fits.
-        if (e.y > getHeight() && topRow >= -1)
-            topRow = juce::jmax (0, juce::jmin (juce::jmin (topRow + 1, rowCount - 1), maxTop));
-        else if (e.y < 0 && topRow >= 1)
-            topRow = juce::jmax (0, juce::jmin (juce::jmin (topRow, rowCount) - 1, maxTop));
-        else
-            return;
-
-        repaint();
+        // stays.
+        if (edgeDragStep (e.y))
+            repaint();
     }
 }
 
 void KroFile::mouseUp (const juce::MouseEvent&)
 {
-    stopTimer();
+    stopTrackRepeat();
 }
 
 void KroFile::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails& wheel)

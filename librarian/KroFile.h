@@ -1,6 +1,7 @@
 #pragma once
 
 #include "librarian/Lib_Prog_Obj.h"
+#include "librarian/ListScroll.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -22,7 +23,7 @@ public:
 // all or those of one category, one row each with its list number, name and
 // category, under a scroll bar of its own. Message thread only.
 class KroFile : public juce::Component,
-                private juce::Timer
+                protected ListScroll
 {
 public:
     static constexpr int rowSelected = 201;
@@ -80,18 +81,18 @@ public:
 
     juce::Colour backgroundColour { 0xFF373535 };
     juce::Array<int> rows;        // the record index of each row, ascending
-    int rowCount = 0;
+    using ListScroll::rowCount;
     int filterMode = 0;           // 0 every record, 1 only the filter category's
     int filterCategory = 0;
     int categoryCounts[categorySlots] = {};
     int selectedRow = -1;
     int selectedRecord = -1;
-    int topRow = 0;
-    int scrollPosition = 0;
-    int rowHeight = 34;
+    using ListScroll::topRow;
+    using ListScroll::scrollPosition;
+    using ListScroll::rowHeight;
     float numberFontHeight = 14.0f, nameFontHeight = 15.0f, categoryFontHeight = 12.0f;
-    juce::Array<int> columnWidths;
-    int columns = 0;
+    using ListScroll::columnWidths;
+    using ListScroll::columns;
     juce::Rectangle<int> place;
     int scrollBarX = 0;
 
@@ -104,7 +105,9 @@ public:
     static const int scrollThumb_pngSize;
     static constexpr int thumbWidth = 36, thumbHeight = 43;
 
-    bool listDrag = false, thumbDrag = false, repeatUp = false;
+    using ListScroll::listDrag;
+    using ListScroll::thumbDrag;
+    using ListScroll::repeatUp;
     int thumbY = 0;
 
     void Initialize (const juce::Array<int>& widths);
@@ -119,8 +122,8 @@ public:
     void removeItem();
     void setListIndex (int row, bool notify);
 
-    int visibleRows() const noexcept;
-    void moveScrollPosition (int position);
+    using ListScroll::visibleRows;
+    using ListScroll::moveScrollPosition;
 
     void paint (juce::Graphics& g) override;
     void resized() override;
@@ -131,8 +134,8 @@ public:
     bool keyPressed (const juce::KeyPress& key) override;
 
     // The repeat timer of a press on the scroll-bar track, for tests.
-    bool isRepeating() const noexcept   { return isTimerRunning(); }
-    void timerCallback() override;
+    using ListScroll::isRepeating;
+    using ListScroll::timerCallback;
 
 private:
     void notify (int event, int value);

@@ -18,7 +18,8 @@ namespace
 }
 
 KroGrid::KroGrid (MidiCntrState& s)
-    : state (s)
+    : ListScroll (*this, thumbHeight, 46),
+      state (s)
 {
     for (int p = 0; p < bankPrograms; ++p)
     {
@@ -38,8 +39,7 @@ KroGrid::~KroGrid() = default;
 void KroGrid::Initialize (const juce::Array<int>& widths)
 {
     selectedRow = -1;
-    topRow = 0;
-    scrollPosition = 0;
+    resetScroll();
     columns = widths.size();
     columnWidths = widths;
 }
@@ -98,8 +98,7 @@ void KroGrid::Populate (int mode, int value)
     gridMode = mode;
     gridValue = value;
     selectedRow = -1;
-    topRow = 0;
-    scrollPosition = 0;
+    resetScroll();
     rowCount = programs.size();
     repaint();
 }
@@ -161,47 +160,6 @@ KroGrid::RowTexts KroGrid::textsOf (int row) const
         texts.arp = bank->get_ArpState (0, p);
     }
     return texts;
-}
-
-int KroGrid::visibleRows() const noexcept
-{
-    return height / rowHeight;
-}
-
-int KroGrid::maxTop() const noexcept
-{
-    return rowCount - visibleRows();
-}
-
-void KroGrid::setTopRow (int row)
-{
-    // A list that fits the view always starts at its first row.
-    topRow = juce::jmax (0, row);
-}
-
-void KroGrid::moveScrollPosition (int p)
-{
-    if (p > maxTop())
-        p = maxTop();
-    if (p < 0)
-        p = 0;
-
-    scrollPosition = p;
-    setTopRow (juce::jmin (p < rowCount ? p : rowCount - 1, maxTop()));
-    repaint();
-}
-
-int KroGrid::columnAt (int x) const noexcept
-{
-    int left = 0;
-    for (int k = 0; k < columns; ++k)
-    {
-        const int w = columnWidths[k];
-        if (left < x && x < left + w)
-            return k;
-        left += w;
-    }
-    return columns;
 }
 
 //==============================================================================
@@ -280,9 +238,7 @@ void KroGrid::paint (juce::Graphics& g)
     g.setColour (juce::Colour (0x55808040));
     g.drawRoundedRectangle (track, 2.0f, 1.0f);
 
-    // A view no taller than the thumb has no track to move it along.
-    const float ratio = (float) (rowCount - visible) / (float) (height - thumbHeight);
-    const int thumbTop = height > thumbHeight ? (int) ((float) scrollPosition / ratio) : 0;
+    const int thumbTop = thumbTopFor (height);
     g.setColour (juce::Colours::black.withAlpha (0.8f));
     g.drawImage (thumbImage, x + scrollBarWidth / 18, thumbTop, scrollBarWidth, thumbHeight,
                  0, 0, thumbSourceWidth, thumbHeight);
@@ -335,25 +291,11 @@ void KroGrid::mouseDrag (const juce::MouseEvent& e)
 
     if (thumbDrag)
     {
-        const float track = (float) (visibleRows() * rowHeight - thumbHeight);
-        if (track <= 0.0f)
-            return;
-
-        float p = (float) juce::jmax (0, y - thumbHeight);
-        if (p > track)
-            p = (float) (int) (track + 1.0f);
-        moveScrollPosition ((int) (p * (float) (rowCount - visibleRows()) / track));
+        dragThumb (y, 0);
         return;
     }
 
-    if (! listDrag)
-        return;
-
-    if (y > height && topRow >= -1)
-        setTopRow (juce::jmin (topRow + 1, rowCount - 1, maxTop()));
-    else if (y < 0 && topRow > 0)
-        setTopRow (juce::jmin (juce::jmin (topRow, rowCount) - 1, maxTop()));
-    else
+    if (! listDrag || ! edgeDragStep (y))
         return;
 
     scrollPosition = topRow;
@@ -370,8 +312,5 @@ void KroGrid::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelD
     if (e.y < 0)
         return;
 
-    if (wheel.deltaY > 0)
-        moveScrollPosition (scrollPosition - 1);
-    else if (wheel.deltaY < 0)
-        moveScrollPosition (scrollPosition + 1);
+    wheelStep (wheel.deltaY);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "librarian/ListScroll.h"
 #include "widgets/KroListenerList.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -20,7 +21,8 @@ public:
 // and the name, the category and the arpeggiator mark. It reads the bank
 // store at every paint and changes no program; what a click does is for its
 // listeners to decide. Message thread only.
-class KroGrid : public juce::Component
+class KroGrid : public juce::Component,
+                protected ListScroll
 {
 public:
     // Codes of Action_Grid.
@@ -53,9 +55,9 @@ public:
     int rowBank (int row) const noexcept;
     int rowProgram (int row) const noexcept;
 
-    int visibleRows() const noexcept;
-    int maxTop() const noexcept;
-    void moveScrollPosition (int position);
+    using ListScroll::visibleRows;
+    using ListScroll::maxTop;
+    using ListScroll::moveScrollPosition;
 
     //==========================================================================
     // How the list was last filled; the bank browser writes them before it
@@ -108,26 +110,18 @@ private:
     RowTexts textsOf (int row) const;
 
     void Action (int code);
-    int columnAt (int x) const noexcept;
-    void setTopRow (int row);
+    int scrollViewHeight() const noexcept override   { return height; }
 
     MidiCntrState& state;
 
     juce::Array<int> programs, banks;
-    int rowCount = 0;
     int selectedRow = -1;
     int selectedBank = 0, selectedProgram = 0;
-    int topRow = 0;
-    int scrollPosition = 0;
-    int rowHeight = 46;
     int fontHeight = 14;
-    int columns = 0;
-    juce::Array<int> columnWidths;
     int width = 0, height = 0;
 
     Colours colours;
     juce::Image rowImage, thumbImage;
-    bool listDrag = false, thumbDrag = false;
 
     KroListenerList<GridListener> listeners;
 

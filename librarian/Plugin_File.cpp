@@ -18,24 +18,21 @@ namespace
 }
 
 Plugin_File::Plugin_File (VelridAudioProcessor* p)
-    : processor (p)
+    : ListScroll (*this, thumbHeight, 34),
+      processor (p)
 {
     thumbImage = embeddedPng (scrollThumb_png, scrollThumb_pngSize);
     setOpaque (true);
     setWantsKeyboardFocus (true);
 }
 
-Plugin_File::~Plugin_File()
-{
-    stopTimer();
-}
+Plugin_File::~Plugin_File() = default;
 
 //==============================================================================
 void Plugin_File::Initialize (const juce::Array<int>& widths)
 {
     selectedRow = -1;
-    topRow = 0;
-    scrollPosition = 0;
+    resetScroll();
     columns = widths.size();
     columnWidths = widths;
 
@@ -86,34 +83,6 @@ void Plugin_File::notify (int code)
 }
 
 //==============================================================================
-int Plugin_File::visibleRows() const noexcept
-{
-    return height / rowHeight;
-}
-
-int Plugin_File::maxTop() const noexcept
-{
-    return rowCount - visibleRows();
-}
-
-void Plugin_File::setTopRow (int row)
-{
-    // A list that fits the view always starts at its first row.
-    topRow = juce::jmax (0, row);
-}
-
-void Plugin_File::moveScrollPosition (int p)
-{
-    if (p > maxTop())
-        p = maxTop();
-    if (p < 0)
-        p = 0;
-
-    scrollPosition = p;
-    setTopRow (juce::jmin (p < rowCount ? p : rowCount - 1, maxTop()));
-    repaint();
-}
-
 void Plugin_File::selectRow (int row)
 {
     if (row < 0 || row >= rowCount)
@@ -123,19 +92,6 @@ void Plugin_File::selectRow (int row)
     selectedSlot = slotTable[row];
     repaint();
     notify (rowSelected);
-}
-
-int Plugin_File::columnAt (int x) const noexcept
-{
-    int left = 0;
-    for (int k = 0; k < columns; ++k)
-    {
-        const int w = columnWidths[k];
-        if (left < x && x < left + w)
-            return k;
-        left += w;
-    }
-    return columns;
 }
 
 Plugin_File::RowTexts Plugin_File::textsOf (int slot)
@@ -181,9 +137,7 @@ void Plugin_File::paint (juce::Graphics& g)
     if (rowCount * rowHeight <= visible * rowHeight)
         return;
 
-    // A view no taller than the thumb has no track to move it along.
-    const float ratio = (float) (rowCount - visible) / (float) (height - thumbHeight);
-    thumbTop = height > thumbHeight ? (int) ((float) scrollPosition / ratio) : 0;
+    thumbTop = thumbTopFor (height);
     g.setColour (juce::Colours::black);
     g.drawImage (thumbImage, x0, thumbTop, scrollBarWidth, thumbHeight, 0, 0, thumbSourceWidth, thumbHeight);
 }
@@ -266,21 +220,14 @@ void Plugin_File::mouseDown (const juce::MouseEvent& e)
         }
         else
         {
-            repeatUp = y <= thumbTop;
-            moveScrollPosition (scrollPosition + (repeatUp ? -1 : 1));
-            startTimer (repeatMs);
+            startTrackRepeat (y <= thumbTop);
         }
     }
 }
 
-void Plugin_File::timerCallback()
-{
-    moveScrollPosition (scrollPosition + (repeatUp ? -1 : 1));
-}
-
 void Plugin_File::mouseUp (const juce::MouseEvent&)
 {
-    stopTimer();
+    stopTrackRepeat();
 }
 
 void Plugin_File::mouseDrag (const juce::MouseEvent& e)
@@ -289,25 +236,11 @@ void Plugin_File::mouseDrag (const juce::MouseEvent& e)
 
     if (thumbDrag)
     {
-        const float track = (float) (visibleRows() * rowHeight - thumbHeight);
-        if (track <= 0.0f)
-            return;
-
-        float p = (float) juce::jmax (0, y + 20 - thumbHeight);
-        if (p > track)
-            p = (float) (int) (track + 1.0f);
-        moveScrollPosition ((int) (p * (float) (rowCount - visibleRows()) / track));
+        dragThumb (y, 20);
         return;
     }
 
-    if (! listDrag)
-        return;
-
-    if (y > height && topRow >= -1)
-        setTopRow (juce::jmin (topRow + 1, rowCount - 1, maxTop()));
-    else if (y < 0 && topRow > 0)
-        setTopRow (juce::jmin (juce::jmin (topRow, rowCount) - 1, maxTop()));
-    else
+    if (! listDrag || ! edgeDragStep (y))
         return;
 
     scrollPosition = topRow;
@@ -319,8 +252,5 @@ void Plugin_File::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWhee
     if (visibleRows() >= rowCount)
         return;
 
-    if (wheel.deltaY > 0)
-        moveScrollPosition (scrollPosition - 1);
-    else if (wheel.deltaY < 0)
-        moveScrollPosition (scrollPosition + 1);
+    wheelStep (wheel.deltaY);
 }

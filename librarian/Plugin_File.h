@@ -1,5 +1,6 @@
 #pragma once
 
+#include "librarian/ListScroll.h"
 #include "widgets/KroListenerList.h"
 #include "widgets/ParDes.h"
 
@@ -21,7 +22,7 @@ public:
 // at every paint, a selection, and a scroll bar whose track repeats a step
 // every 200 ms while it is held. It changes no program. Message thread only.
 class Plugin_File : public juce::Component,
-                    private juce::Timer
+                    protected ListScroll
 {
 public:
     // Codes of Action_PlugFile.
@@ -30,7 +31,7 @@ public:
     static constexpr int popupRow = 90;        // a popup click anywhere else
 
     static constexpr int slots = 128;
-    static constexpr int repeatMs = 200;
+    using ListScroll::repeatMs;
     static constexpr int thumbHeight = 43;
     static constexpr int thumbSourceWidth = 36;
 
@@ -46,10 +47,10 @@ public:
     // Selects a row as a click does, telling the listeners; a row outside the
     // list does nothing.
     void selectRow (int row);
-    void moveScrollPosition (int position);
+    using ListScroll::moveScrollPosition;
 
-    int visibleRows() const noexcept;
-    int maxTop() const noexcept;
+    using ListScroll::visibleRows;
+    using ListScroll::maxTop;
 
     int getRowCount() const noexcept       { return rowCount; }
     int getSelectedRow() const noexcept    { return selectedRow; }
@@ -64,8 +65,8 @@ public:
 
     // The auto-repeat of a held press on the scroll-bar track: running while
     // the button is held, one step per tick. Tests tick it by hand.
-    bool isRepeating() const noexcept      { return isTimerRunning(); }
-    void timerCallback() override;
+    using ListScroll::isRepeating;
+    using ListScroll::timerCallback;
 
     juce::uint32 backgroundColour = 0xFF373535;
 
@@ -95,21 +96,14 @@ private:
 
     void paintRow (juce::Graphics& g, int row, int y);
     void notify (int code);
-    int columnAt (int x) const noexcept;
-    void setTopRow (int row);
+    int scrollViewHeight() const noexcept override   { return height; }
 
     VelridAudioProcessor* processor;
 
     juce::Array<int> slotTable;
-    int rowCount = 0;
     int selectedRow = -1;
     int selectedSlot = -1;
-    int topRow = 0;
-    int scrollPosition = 0;
-    int rowHeight = 34;
     int numberFontHeight = 14, nameFontHeight = 15, categoryFontHeight = 12;
-    int columns = 0;
-    juce::Array<int> columnWidths;
     Colours colours;
 
     int scrollBarEdge = 242;
@@ -119,7 +113,6 @@ private:
     int width = 0, height = 0;
 
     juce::Point<int> pressPoint;
-    bool listDrag = false, thumbDrag = false, repeatUp = false;
 
     juce::Image thumbImage;
     ParDes popupBuilder;
