@@ -1,0 +1,362 @@
+#include "editor/MainComp.h"
+
+#include "controller/PluginProcessor.h"
+#include "editor/AboutPanel.h"
+#include "editor/AppBar.h"
+#include "editor/EditorLayout.h"
+#include "editor/EditorPanel.h"
+#include "editor/GroupClass.h"
+#include "editor/WheelCnt.h"
+#include "editor/PianoPad.h"
+#include "librarian/BankComp.h"
+#include "librarian/Lib_Manager_Comp.h"
+#include "librarian/WriteSnd.h"
+#include "librarian/xMitter.h"
+#include "model/DSIProgram.h"
+#include "sequencer/SEQ_win.h"
+#include "sequencer/SeqPanel.h"
+#include "widgets/KroSwitch.h"
+#include "widgets/LCD_Comp.h"
+
+namespace
+{
+    // Settings-block slots of the stored geometry.
+    constexpr int rootXSlot = 12, rootYSlot = 14;
+    constexpr int editorWidthSlot = 20, editorHeightSlot = 24;
+    constexpr int editPanelHeightSlot = 40;
+    constexpr int keyboardXSlot = 44, keyboardYSlot = 48, keyboardWidthSlot = 52, keyboardHeightSlot = 56;
+    constexpr int keyboardScaleSlot = 60;
+
+    constexpr int aboutBoxCode = 102;
+    constexpr int aboutBoxTimerMs = 2000;
+
+    constexpr int sequencerGroup = 12;
+    constexpr int clockGroup = 11;
+    constexpr int programDisplayGroup = 15;
+    constexpr int sequencerStepGroup = 60;
+    constexpr int clockSelectorPosition = 3;
+
+    // The keyboard's caption strip, repainted when the on-line state changes.
+    const juce::Rectangle<int> captionArea { 20, 0, 200, 20 };
+
+    const char* const onLineText = "DSI: PROPHET ZEZ2 ON-LINE";
+    const char* const offLineText = "OFF-LINE";
+
+    template <typename T>
+    void deleteAndClear (T*& p)
+    {
+        delete p;
+        p = nullptr;
+    }
+}
+
+//==============================================================================
+MainComp::MonitorSource& MainComp::monitorSource()
+{
+    static MonitorSource source;
+    return source;
+}
+
+juce::Rectangle<int> MainComp::monitorAreaOf (const juce::Component& c)
+{
+    if (auto& source = monitorSource())
+        return source (c);
+
+    // Without a display there is no monitor; the size policy then falls back
+    // to its default sizes.
+    const auto& displays = juce::Desktop::getInstance().getDisplays();
+
+    if (auto* d = c.isShowing() ? displays.getDisplayForRect (c.getScreenBounds()) : displays.getPrimaryDisplay())
+        return d->userArea;
+
+    return {};
+}
+
+//==============================================================================
+MainComp::MainComp (VelridAudioProcessor* p)
+    : juce::AudioProcessorEditor (*p),
+      processor (p),
+      cntrState (p->midiCntrState)
+{
+    Constuct();
+    cntrState.firstEditorBuilt = true;
+}
+
+MainComp::~MainComp()
+{
+    Clean_Up (true);
+    cancelPendingUpdate();
+}
+
+void MainComp::Constuct()
+{
+    cntrState.resources.MakeKnob();
+    cntrState.resources.MakeEnvelope();
+
+    cntrState.addListener (this);
+
+    cntrState.monitorArea = monitorAreaOf (*this);
+
+    bankView = new BankComp (cntrState);
+    addChildComponent (bankView);
+    bankView->grid.addListener (this);
+    bankView->okButton.addChangeListener (this);
+    bankView->addChangeListener (this);
+
+    editorPanel = new EditorPanel (cntrState);
+    addChildComponent (editorPanel);
+
+    for (auto* layer : { &editorPanel->layerA, &editorPanel->layerB })
+    {
+        if (auto* seq = (*layer)[sequencerGroup]; seq != nullptr && seq->seqEditLabel != nullptr)
+            seq->seqEditLabel->addListener (this);
+    }
+
+    for (auto* layer : { &editorPanel->layerA, &editorPanel->layerB })
+    {
+        if (auto* lcd = (*layer)[programDisplayGroup]; lcd != nullptr && lcd->programDisplay != nullptr)
+            lcd->programDisplay->addChangeListener (this);
+    }
+
+    topBar = new AppBar (cntrState.TBar_Height(), cntrState);
+    addAndMakeVisible (topBar);
+    topBar->setBounds (0, 0, cntrState.def_Width(), cntrState.TBar_Height());
+    topBar->addListeners (this, this, this);
+    topBar->showChannel();
+
+    setPos_EDIT();
+    editorPanel->setVisible (true);
+
+    keyboard = new KeyBrd (cntrState);
+    addChildComponent (keyboard);
+    keyboard->addListener (this);
+    keyboard->setAlwaysOnTop (true);
+    keyboard->setVisible (true);
+
+    setPos_PIANO();
+    Display_Program();
+    setPos_MAIN();
+
+    if (! cntrState.aboutShown)
+        Show_Window (aboutBoxCode, true, aboutBoxTimerMs);
+
+    cntrState.aboutShown = true;
+
+    ResizePanels();
+
+    cntrState.getPOLL();
+
+    if (! cntrState.firstEditorBuilt)
+        cntrState.pcAutomation = true;
+}
+
+void MainComp::Clean_Up (bool now)
+{
+    if (! now)
+        return;
+
+    deleteAndClear (topBar);
+    deleteAndClear (librarianWindow);
+    deleteAndClear (sequencerWindow);
+    sequencerShown = false;
+
+    // From here on no code reaches this view.
+    cntrState.removeListener (this);
+
+    deleteAndClear (bankView);
+    deleteAndClear (editorPanel);
+    deleteAndClear (midiSetupPage);
+    midiSetupShown = false;
+    deleteAndClear (aboutBox);
+    aboutBoxShown = false;
+    deleteAndClear (writePage);
+    writePageShown = false;
+    deleteAndClear (transferOverlay);
+    deleteAndClear (keyboard);
+    deleteAndClear (clipboard);
+    clipboardFull = false;
+}
+
+//==============================================================================
+void MainComp::changeListenerCallback (juce::ChangeBroadcaster*) {}
+void MainComp::Action_Button (int) {}
+void MainComp::KeyBrd_mouseUp() {}
+void MainComp::KeyBrd_mouseDrag (int, int) {}
+void MainComp::Action_kroLabel (KroLabel*) {}
+void MainComp::Action_Grid (int, int, int) {}
+void MainComp::WIN_Action (WinMovCan*, int) {}
+void MainComp::Config_MIDI (int, int) {}
+void MainComp::Show_Window (int, bool, int) {}
+void MainComp::hideProgressBar() {}
+
+//==============================================================================
+void MainComp::update_GUI_asyn()
+{
+    triggerAsyncUpdate();
+}
+
+void MainComp::handleAsyncUpdate()
+{
+}
+
+void MainComp::update_GUI_norm (unsigned int)
+{
+}
+
+void MainComp::Update_Par_Controls (int, int)
+{
+}
+
+void MainComp::Display_Program()
+{
+    editorPanel->PROGRAM_EDIT();
+
+    if (sequencerWindow != nullptr && sequencerWindow->panel != nullptr)
+        sequencerWindow->panel->GATE_EDIT();
+}
+
+//==============================================================================
+void MainComp::EditPanelLoc (int x, int y, int width, int height)
+{
+    if (bankViewShown)
+    {
+        editorPanel->setBounds (EditorLayout::parkedEditPanel());
+        editorPanel->setVisible (false);
+    }
+    else
+    {
+        editorPanel->setBounds (x, y, width, height);
+        editorPanel->setVisible (true);
+    }
+}
+
+void MainComp::setPos_EDIT()
+{
+    int h = cntrState.getINI_int32Val (editPanelHeightSlot);
+
+    if (h < EditorLayout::topBarHeight)
+        h = cntrState.edit_Height();
+
+    EditPanelLoc (0, EditorLayout::topBarHeight, getWidth(), h);
+}
+
+void MainComp::setPos_PIANO()
+{
+    const int y = cntrState.getINI_int32Val (keyboardYSlot);
+    const int kh = cntrState.getINI_int32Val (keyboardHeightSlot);
+    cntrState.keyboardScale = (float) cntrState.getINI_int32Val (keyboardScaleSlot) / 1000.0f;
+
+    if (y > EditorLayout::topBarHeight)
+        keyboard->ScaleMe (cntrState.keyboardScale, 0, cntrState.Piano_Top(), getWidth(), kh);
+    else
+        keyboard->ScaleMe (cntrState.keyboardScale, 0, cntrState.Piano_Top(), cntrState.def_Width(),
+                           EditorLayout::keyboardHeight);
+}
+
+void MainComp::setPos_MAIN()
+{
+    setSize (cntrState.def_Width(), cntrState.def_Height());
+}
+
+void MainComp::ResizePanels()
+{
+    const int w = getWidth(), h = getHeight();
+    const auto layout = EditorLayout::forSize (w, h, cntrState.def_Width(), bankViewShown);
+
+    cntrState.keyboardScale = layout.scale;
+    topBar->setSize (layout.topBar.getWidth(), layout.topBar.getHeight());
+
+    if (writePageShown && writePage != nullptr)
+        writePage->SetPosition (0, EditorLayout::topBarHeight, w, h - EditorLayout::topBarHeight);
+
+    if (bankViewShown)
+    {
+        EditPanelLoc (layout.editPanel.getX(), layout.editPanel.getY(),
+                      layout.editPanel.getWidth(), layout.editPanel.getHeight());
+        bankView->setAlwaysOnTop (false);
+        bankView->setAlwaysOnTop (true);
+        bankView->SetBankPosition (layout.bankView.getX(), layout.bankView.getY(),
+                                   layout.bankView.getWidth(), layout.bankView.getHeight());
+        keyboard->ScaleMe (layout.keyboard.scale, layout.keyboard.x, bankView->getBottom(),
+                           layout.keyboard.width, layout.keyboard.height);
+    }
+    else
+    {
+        EditPanelLoc (layout.editPanel.getX(), layout.editPanel.getY(),
+                      layout.editPanel.getWidth(), layout.editPanel.getHeight());
+        editorPanel->ScaleEditor (1.0f);
+        keyboard->ScaleMe (layout.keyboard.scale, layout.keyboard.x, editorPanel->getBottom(),
+                           layout.keyboard.width, layout.keyboard.height);
+    }
+
+    if (aboutBox != nullptr && aboutBox->isVisible())
+        aboutBox->setMidPos (w, h);
+
+    if (midiSetupShown && midiSetupPage != nullptr)
+        midiSetupPage->setMidPos (w, h);
+}
+
+void MainComp::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colours::black);
+}
+
+void MainComp::resized()
+{
+    if (! cntrState.firstEditorBuilt)
+        return;
+
+    ResizePanels();
+
+    cntrState.setINI_int32Val (rootXSlot, getX());
+    cntrState.setINI_int32Val (rootYSlot, getY());
+    cntrState.setINI_int32Val (editorWidthSlot, getWidth());
+    cntrState.setINI_int32Val (editorHeightSlot, getHeight());
+    cntrState.setINI_int32Val (keyboardXSlot, keyboard->getX());
+    cntrState.setINI_int32Val (keyboardYSlot, keyboard->getY());
+    cntrState.setINI_int32Val (keyboardWidthSlot, keyboard->getWidth());
+    cntrState.setINI_int32Val (keyboardHeightSlot, keyboard->getHeight());
+    cntrState.setINI_int32Val (keyboardScaleSlot, (int) (cntrState.keyboardScale * 1000.0f));
+}
+
+//==============================================================================
+VelridAudioProcessorEditor::VelridAudioProcessorEditor (VelridAudioProcessor* p)
+    : juce::AudioProcessorEditor (*p)
+{
+    rootView = std::make_unique<MainComp> (p);
+    addAndMakeVisible (*rootView);
+
+    resizeCorner = std::make_unique<juce::ResizableCornerComponent> (this, &constrainer);
+    addAndMakeVisible (*resizeCorner);
+
+    auto& state = p->midiCntrState;
+    constrainer.setSizeLimits (state.min_Width(), state.min_Height(), state.max_Width(), state.max_Height());
+
+    const int w = state.getINI_int32Val (editorWidthSlot);
+    const int h = state.getINI_int32Val (editorHeightSlot);
+
+    if (w >= smallestStoredSize && h >= smallestStoredSize)
+        setSize (w, h);
+    else
+        setSize (state.def_Width(), state.def_Height());
+}
+
+VelridAudioProcessorEditor::~VelridAudioProcessorEditor()
+{
+    resizeCorner.reset();
+    rootView.reset();
+}
+
+void VelridAudioProcessorEditor::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colours::black);
+}
+
+void VelridAudioProcessorEditor::resized()
+{
+    if (rootView != nullptr)
+        rootView->setBounds (0, 0, getWidth(), getHeight());
+
+    if (resizeCorner != nullptr)
+        resizeCorner->setBounds (getWidth() - cornerSize, getHeight() - cornerSize, cornerSize, cornerSize);
+}
