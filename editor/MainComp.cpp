@@ -1,5 +1,6 @@
 #include "editor/MainComp.h"
 
+#include "controller/GuiCodes.h"
 #include "controller/PluginProcessor.h"
 #include "editor/AboutPanel.h"
 #include "editor/AppBar.h"
@@ -197,14 +198,138 @@ void MainComp::update_GUI_asyn()
 
 void MainComp::handleAsyncUpdate()
 {
+    cntrState.drainGuiQueue (*this);
 }
 
-void MainComp::update_GUI_norm (unsigned int)
+KroSwitch* MainComp::switchOf (int layer, int group) const
 {
+    auto& groups = layer == 0 ? editorPanel->layerA : editorPanel->layerB;
+    auto* panel = groups[group];
+    return panel != nullptr ? panel->specialSwitch.get() : nullptr;
 }
 
-void MainComp::Update_Par_Controls (int, int)
+void MainComp::showOnLine (bool onLine)
 {
+    const juce::String text (onLine ? onLineText : offLineText);
+
+    keyboard->caption = text;
+    keyboard->repaint (captionArea);
+
+    if (midiSetupPage != nullptr)
+    {
+        midiSetupPage->onLineLabel->setText (text);
+
+        if (onLine)
+            midiSetupPage->SetCLKsel (cntrState.GetValue_Main (clockSelectorPosition));
+    }
+}
+
+void MainComp::update_GUI_norm (unsigned int code)
+{
+    const auto seven = [code] (int shift) { return (int) ((code >> shift) & 0x7F); };
+
+    switch (GuiCode::typeOf (code))
+    {
+        case GuiCode::noteOff:
+            keyboard->pianoPad().NoteOFF_Rec (seven (0));
+            break;
+
+        case GuiCode::noteOn:
+            keyboard->pianoPad().NoteON_Rec (seven (7));
+            break;
+
+        case GuiCode::controller:
+            // Only the modulation wheel has a display of its own.
+            if (seven (7) == 1)
+                keyboard->modulationWheel().SetValue (seven (0), false);
+            break;
+
+        case GuiCode::pitchBend:
+            // The wheel shows the upper seven bits of the 14-bit bend.
+            keyboard->pitchWheel().SetValue (seven (7), false);
+            break;
+
+        case GuiCode::parameter:
+            Update_Par_Controls ((int) ((code >> 8) & 0x7FF), (int) (code & 0xFF));
+            break;
+
+        case GuiCode::newProgram:
+            Display_Program();
+            break;
+
+        case GuiCode::onLine:
+            showOnLine (true);
+            break;
+
+        case GuiCode::offLine:
+            showOnLine (false);
+            break;
+
+        case GuiCode::transferEnd:
+            hideProgressBar();
+            break;
+
+        case GuiCode::transferProgress:
+            if (transferOverlay != nullptr)
+                transferOverlay->ProgressChanged ((int) ((code >> 8) & 0xFF), (int) (code & 0xFF));
+            break;
+
+        case GuiCode::bankStoreChanged:
+            bankView->Refill();
+            break;
+
+        case GuiCode::channelChanged:
+            topBar->showChannel();
+            break;
+
+        case GuiCode::seqPlayA:
+            if (auto* s = switchOf (0, sequencerGroup))
+                s->setValue (seven (0));
+            break;
+
+        case GuiCode::seqPlayB:
+            if (auto* s = switchOf (1, sequencerGroup))
+                s->setValue (seven (0));
+            break;
+
+        case GuiCode::editLayerB:
+            if (auto* s = switchOf (1, programDisplayGroup))
+                s->setValue (seven (0));
+            break;
+
+        case GuiCode::globalSetting:
+            if (midiSetupPage != nullptr)
+                midiSetupPage->SetCLKsel (cntrState.GetValue_Main (clockSelectorPosition));
+            break;
+
+        default:
+            break;
+    }
+}
+
+void MainComp::Update_Par_Controls (int index, int value)
+{
+    const auto& groups = cntrState.programModel.paramGroup;
+
+    if (index < 0 || index >= groups.size())
+        return;
+
+    const int g = (int) groups[index];
+    // The sequencer window and the set-up page exist only while they are open.
+    auto* seqPanel = sequencerWindow != nullptr ? sequencerWindow->panel : nullptr;
+
+    if (g == sequencerStepGroup)
+    {
+        if (seqPanel != nullptr)
+            seqPanel->Update_SeqG (index, value);
+    }
+    else if (g >= 1 && g <= programDisplayGroup)
+    {
+        editorPanel->Update_Groups (g, index, value);
+
+        if (seqPanel != nullptr && (g == clockGroup || g == sequencerGroup))
+            seqPanel->Update_Controls (index, value);
+    }
 }
 
 void MainComp::Display_Program()
@@ -292,7 +417,7 @@ void MainComp::ResizePanels()
     if (aboutBox != nullptr && aboutBox->isVisible())
         aboutBox->setMidPos (w, h);
 
-    if (midiSetupShown && midiSetupPage != nullptr)
+    if (midiSetupPage != nullptr)
         midiSetupPage->setMidPos (w, h);
 }
 

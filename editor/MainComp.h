@@ -23,6 +23,7 @@ class WriteSnd;
 class AboutPanel;
 class SEQ_win;
 class xMitter;
+class KroSwitch;
 
 // The editor's root view: it builds and owns every view of the editor, keeps
 // them laid out for the window's size, and is the controller state's one
@@ -112,6 +113,11 @@ public:
     xMitter* transferOverlay = nullptr;
 
 private:
+    // The special switch of a layer's group panel, or null.
+    KroSwitch* switchOf (int layer, int group) const;
+    // The keyboard's caption and the set-up page show the on-line state.
+    void showOnLine (bool onLine);
+
     MidiCntrState& cntrState;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainComp)
