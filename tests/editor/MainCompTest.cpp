@@ -64,7 +64,10 @@ namespace
             { 1200, 800, 1200, 800 },
             { 99, 800, 1000, 800 },
             { 1200, 99, 1200, 870 },
-            { 100, 100, 100, 100 },     // taken as it comes: the limits bind only the corner
+            // A stored size is held within the corner's limits, so a damaged
+            // settings file cannot ask for a huge window.
+            { 100, 100, 454, 330 },
+            { 90000, 50000, 4000, 870 },
             { 0, 0, 1000, 870 },
         };
 
