@@ -11,8 +11,8 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   # Real hosts for the plug-in checks, and a display for the Standalone.
   ardour jackd2 jalv lilv-utils xvfb
-  # Real X input events and screenshots for the editor's real-window checks.
-  xdotool x11-apps imagemagick
+  # Real X input events for the editor's real-window checks.
+  xdotool
 )
 # Further packages that only some runs need (the fuzz build's clang), as one
 # blank-separated list in the environment.

@@ -126,7 +126,9 @@ namespace
     }
 
     // The menu button at the editor's top-left draws three grey bars, 20 by
-    // 3 pixels, 6 pixels apart, at (8, 8), on the top bar's black.
+    // 3 pixels, 6 pixels apart, at (8, 8), on the top bar's black. A page
+    // that shades the whole editor (the about box, the set-up page, the
+    // transfer overlay) darkens them alike, so any one grey will do.
     int locate (const XScreen& s, Area a)
     {
         const auto shot = take (s, a);
@@ -134,23 +136,31 @@ namespace
         if (! shot)
             return 1;
 
-        constexpr juce::uint32 bar = 0x999999, black = 0x000000;
+        constexpr juce::uint32 black = 0x000000;
         const auto& r = shot->area;
+
+        const auto isGrey = [] (juce::uint32 c)
+        {
+            const int red = (int) (c >> 16), green = (int) ((c >> 8) & 0xFF), blue = (int) (c & 0xFF);
+            return red >= 0x20 && std::abs (red - green) <= 2 && std::abs (red - blue) <= 2;
+        };
 
         for (int y = r.y + 8; y + 16 < r.y + r.h; ++y)
             for (int x = r.x + 8; x + 21 < r.x + r.w; ++x)
             {
-                const auto is = [&] (int dx, int dy, juce::uint32 c) { return near (shot->at (x + dx, y + dy), c, 4); };
+                const auto bar = shot->at (x, y);
 
-                if (! is (0, 0, bar))
+                if (! isGrey (bar))
                     continue;
+
+                const auto is = [&] (int dx, int dy, juce::uint32 c) { return near (shot->at (x + dx, y + dy), c, 4); };
 
                 bool match = is (-1, 0, black) && is (0, -1, black) && is (20, 0, black) && is (0, 3, black);
 
-                for (int bar_y : { 0, 6, 12 })
+                for (int barY : { 0, 6, 12 })
                     for (int dy = 0; dy < 3 && match; ++dy)
-                        for (int dx = 0; dx < 20 && match; dx += 19)
-                            match = is (dx, bar_y + dy, bar);
+                        for (int dx = 0; dx < 20 && match; ++dx)
+                            match = is (dx, barY + dy, bar);
 
                 if (match)
                 {

@@ -279,7 +279,7 @@ private:
             }
 
         juce::TemporaryFile temp (memoryFile);
-        if (temp.getFile().replaceWithText (lines.joinIntoString ("\n") + "\n"))
+        if (temp.getFile().replaceWithText (lines.joinIntoString ("\n") + "\n", false, false, "\n"))
             temp.overwriteTargetFileWithTemporary();
     }
 

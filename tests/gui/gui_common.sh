@@ -1,0 +1,143 @@
+# Shared by the real-window checks, which run under xvfb-run with a display of
+# their own. A check starts a real host process, waits for the editor to be
+# painted, and acts on it with real X input events (xdotool), looking at the
+# screen the way a musician does: every page is known by its pixels, every
+# desktop window by the window list. Every wait polls with a limit.
+# Needs PROBE (tessaline_gui_probe) in the environment.
+# shellcheck source=../hosts/host_common.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../hosts/host_common.sh"
+: "${PROBE:?the screen probe}"
+: "${DISPLAY:?a display; run under xvfb-run}"
+cd "$work"
+
+# How long a page may take to be painted after the click that opens it; a
+# loaded machine repaints the whole 1000x870 editor slowly.
+limit=30
+app_pid=""
+ex=0
+ey=0
+
+# start_app NAME COMMAND...: starts a host process, its output in NAME.log.
+start_app() {
+  local name="$1"
+  shift
+  "$@" > "$work/$name.log" 2>&1 &
+  app_pid=$!
+  started_pids+=("$app_pid")
+}
+
+app_running() { [ -e "/proc/$app_pid" ] && [ "$(cut -d ' ' -f 3 "/proc/$app_pid/stat" 2>/dev/null)" != "Z" ]; }
+app_ended() { ! app_running; }
+
+locate_editor() {
+  local at
+  at="$("$PROBE" locate)" || return 1
+  read -r ex ey <<< "$at"
+}
+
+# Waits until the editor's top bar is on the screen and notes its corner.
+find_editor() { wait_for "$limit" "editor on the screen" locate_editor; }
+
+# click X Y: a left click at editor coordinates.
+click() { xdotool mousemove $((ex + $1)) $((ey + $2)) click 1; }
+
+# share X Y W H RRGGBB [TOLERANCE]: per cent of the editor rectangle in that colour.
+share() { "$PROBE" share $((ex + $1)) $((ey + $2)) "$3" "$4" "$5" "${6:-8}"; }
+# Mostly of that colour, or hardly at all.
+covered() { [ "$(share "$@")" -ge 90 ]; }
+clear_of() { [ "$(share "$@")" -le 10 ]; }
+pixel_near() {   # pixel_near X Y RRGGBB: the editor pixel is that colour, within 6
+  covered "$1" "$2" 1 1 "$3" 6
+}
+
+# The process's mapped windows: "ID X Y W H [menu]" per line.
+windows() { "$PROBE" windows "$app_pid"; }
+# window_sized W H: the id of the process's window of that size.
+window_sized() { windows | awk -v w="$1" -v h="$2" '$4 == w && $5 == h && $6 == "" { print $1; exit }'; }
+has_window() { [ -n "$(window_sized "$1" "$2")" ]; }
+lacks_window() { [ -z "$(window_sized "$1" "$2")" ]; }
+# The popup menus on the screen, newest last: "ID X Y W H menu".
+menus() { windows | awk '$6 == "menu"'; }
+menu_count() { menus | wc -l; }
+menu_count_is() { [ "$(menu_count)" -eq "$1" ]; }
+
+# The framework's popup menus ignore a release that comes less than 250 ms
+# after the menu window was made; a click waits out that guard from the
+# moment the menu was first seen.
+menu_seen_ms=0
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+# wait_menus N: waits until N popup menus are up, and notes when.
+wait_menus() {
+  wait_for "$limit" "$1 popup menus" menu_count_is "$1"
+  menu_seen_ms="$(now_ms)"
+}
+settle_menu() {
+  local left=$((menu_seen_ms + 300 - $(now_ms)))
+  [ "$left" -le 0 ] || sleep "0.$(printf '%03d' "$left")"
+}
+
+# click_for_menu X Y: a click that opens a popup menu, and the wait for it.
+click_for_menu() {
+  local before
+  before="$(menu_count)"
+  click "$1" "$2"
+  wait_menus $((before + 1))
+}
+
+# point_at_item LAYOUT INDEX: rests the pointer on an entry of the newest popup
+# menu until the menu highlights it. LAYOUT has one letter per entry, i an
+# item and s a separator; INDEX counts entries from 0. Items share the menu's
+# height left after its 2-pixel border and the 10-pixel separators.
+point_at_item() {
+  local layout="$1" index="$2" line x y w h items separators item_h top i
+  line="$(menus | tail -n 1)"
+  [ -n "$line" ] || fail "no popup menu to choose from"
+  read -r _ x y w h _ <<< "$line"
+  items="${layout//s/}"
+  separators="${layout//i/}"
+  item_h=$(((h - 4 - 10 * ${#separators}) / ${#items}))
+  top=$((y + 2))
+  for ((i = 0; i < index; i++)); do
+    if [ "${layout:i:1}" = s ]; then top=$((top + 10)); else top=$((top + item_h)); fi
+  done
+  local py=$((top + item_h / 2))
+  xdotool mousemove $((x + w / 3)) "$py"
+  wait_for "$limit" "menu item $index highlighted" highlighted $((x + 4)) "$py"
+}
+highlighted() { [ "$("$PROBE" share "$1" "$2" 1 1 808080 6)" -ge 100 ]; }
+
+# choose_item LAYOUT INDEX: clicks an item; every menu then goes.
+choose_item() {
+  point_at_item "$1" "$2"
+  settle_menu
+  xdotool click 1
+  wait_for "$limit" "the menus to close" menu_count_is 0
+}
+
+# open_submenu LAYOUT INDEX: an item with a submenu opens it while pointed at.
+open_submenu() {
+  local before
+  before="$(menu_count)"
+  point_at_item "$1" "$2"
+  wait_menus $((before + 1))
+}
+
+no_windows() { [ -z "$(windows)" ]; }
+
+# The workbench (WORKBENCH) with its memory listing in $work/memory.txt.
+start_workbench() {
+  start_app workbench "${WORKBENCH:?the workbench}" --memory "$work/memory.txt" "$@"
+}
+
+# snapshot FILE: asks the workbench for its memory listing and keeps it as FILE.
+snapshot() {
+  rm -f "$work/memory.txt"
+  kill -USR1 "$app_pid"
+  wait_for "$limit" "the workbench's memory listing" test -s "$work/memory.txt"
+  mv "$work/memory.txt" "$1"
+}
+
+# digest X Y W H: a hash of the editor rectangle's pixels.
+digest() { "$PROBE" digest $((ex + $1)) $((ey + $2)) "$3" "$4"; }
+digest_is() { [ "$(digest "$1" "$2" "$3" "$4")" = "$5" ]; }
+digest_is_not() { [ "$(digest "$1" "$2" "$3" "$4")" != "$5" ]; }
