@@ -180,9 +180,18 @@ namespace
         EXPECT_EQ (std::vector<int> (first[0].getRawData(), first[0].getRawData() + first[0].getRawDataSize()),
                    (std::vector<int> { 0xF0, 0x01, 0x2F, 0x05, 0x01, 0x00, 0xF7 }));
 
+        // One answer at a time: the overlay moves on with each program.
+        std::vector<int> shown;
         for (int i = 0; i < 200 && synth.getPendingAnswerCount() > 0; ++i)
+        {
             synth.deliverAnswers();
-        root().handleUpdateNowIfNeeded();
+            root().handleUpdateNowIfNeeded();
+            if (root().transferOverlay != nullptr)
+                shown.push_back (root().transferOverlay->progress);
+        }
+        ASSERT_EQ (shown.size(), 127u);   // the last answer closes it
+        for (int p = 0; p < 127; ++p)
+            EXPECT_EQ (shown[(size_t) p], p);
 
         EXPECT_EQ (root().transferOverlay, nullptr);
         EXPECT_FALSE (state().transferActive.load());
