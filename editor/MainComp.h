@@ -174,6 +174,8 @@ private:
     LCD_Comp* programDisplayOf (int layer) const;
     // Bank n of the bank store when n names one of the synthesizer's banks.
     Bank_Program* bankAt (int bank) const;
+    // A desktop window of the editor centred on the editor's monitor.
+    void centreOnMonitor (juce::Component& window, int width, int height) const;
     // The bank view's grid refilled as it was last filled.
     void refillBankGrid();
     // Applies a switch of the set-up page and its settings byte.

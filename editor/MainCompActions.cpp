@@ -44,17 +44,8 @@ void MainComp::programDisplayClicked (int zone)
     else if (zone == LCD_Comp::categoryZone)
     {
         CategoryPopup (editBufferCategoryCode, 0, 0);
-
-        // Shown from the edit buffer whatever the menu did, so a dismissed
-        // menu leaves the display as the program is.
-        int category = 0;
-        {
-            const juce::ScopedLock sl (cntrState.stateLock);
-            category = cntrState.workingBank.PatchGetCat();
-        }
-
-        if (auto* display = programDisplayOf (0))
-            display->Set_Cat (category, cntrState.programModel.Category (category));
+        // Shown from the edit buffer whatever the menu did.
+        editorPanel->showEditBufferCategory();
     }
 }
 

@@ -51,6 +51,14 @@ bool& MainComp::windowsOnDesktop()
     return onDesktop;
 }
 
+void MainComp::centreOnMonitor (juce::Component& window, int width, int height) const
+{
+    // Without a display there is no monitor to centre on (the framework's own
+    // centring assumes one).
+    const auto area = monitorAreaOf (*this);
+    window.setBounds (area.isEmpty() ? juce::Rectangle<int> (width, height) : area.withSizeKeepingCentre (width, height));
+}
+
 //==============================================================================
 void MainComp::Show_Window (int code, bool show, int parameter)
 {
@@ -191,7 +199,7 @@ void MainComp::show_Lib (bool open)
     }
 
     librarianWindow->content->setSize (librarianWidth, librarianHeight);
-    librarianWindow->centreWithSize (librarianWidth, librarianHeight);
+    centreOnMonitor (*librarianWindow, librarianWidth, librarianHeight);
     bringToFront (*librarianWindow);
     librarianWindow->setVisible (true);
 }
@@ -215,7 +223,7 @@ void MainComp::show_Sequencer (bool open, int layer)
     panel.setSize (sequencerWidth, sequencerHeight);
     panel.GATE_EDIT();
 
-    sequencerWindow->centreWithSize (sequencerWidth, sequencerHeight);
+    centreOnMonitor (*sequencerWindow, sequencerWidth, sequencerHeight);
     bringToFront (*sequencerWindow);
     sequencerWindow->setVisible (true);
 }

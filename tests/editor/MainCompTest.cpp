@@ -178,12 +178,12 @@ namespace
         auto editor = open();
         auto& root = *editor->rootView;
 
-        root.librarianWindow = new Lib_Manager_Win (&host.processor(), false);
-        root.sequencerWindow = new SEQ_win (state(), false);
-        root.sequencerShown = true;
-        root.midiSetupPage = new MIDI_Setup (state());
-        root.addAndMakeVisible (root.midiSetupPage);
-        root.midiSetupShown = true;
+        MainComp::windowsOnDesktop() = false;
+        root.show_Lib (true);
+        root.show_Sequencer (true, 0);
+        root.Show_Window (102, false, 0);
+        root.Show_Window (104, true, 0);
+        ASSERT_TRUE (root.midiSetupShown);
 
         juce::Component::SafePointer<juce::Component> librarian (root.librarianWindow),
             sequencer (root.sequencerWindow), setup (root.midiSetupPage), keyboard (root.keyboard);
@@ -194,5 +194,6 @@ namespace
         EXPECT_EQ (sequencer.getComponent(), nullptr);
         EXPECT_EQ (setup.getComponent(), nullptr);
         EXPECT_EQ (keyboard.getComponent(), nullptr);
+        MainComp::windowsOnDesktop() = true;
     }
 }
