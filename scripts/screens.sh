@@ -1,0 +1,104 @@
+#!/usr/bin/env bash
+# Writes a PNG screenshot of the editor and of each of its pages and windows,
+# taken under Xvfb in the workbench (the editor with the simulated
+# synthesizer), for review:
+#   editor.png, bank-view.png, transfer-overlay.png, write-page.png,
+#   midi-setup.png, about-box.png, librarian-preset-bank.png,
+#   librarian-library.png, sequencer.png
+#   scripts/screens.sh [FOLDER]     into FOLDER (default: the build folder)
+# Environment: TESSALINE_BUILD_DIR (build folder, default build/); the
+# workbench and the screen probe are built there first.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${TESSALINE_BUILD_DIR:-$root/build}"
+
+if [ -z "${TESSALINE_SCREENS_INNER:-}" ]; then
+  out="${1:-$build}"
+  mkdir -p "$out"
+  out="$(cd "$out" && pwd)"
+  "$root/scripts/setup.sh"
+  export CCACHE_SLOPPINESS=time_macros
+  [ -f "$build/CMakeCache.txt" ] || cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
+  cmake --build "$build" --target tessaline_workbench tessaline_gui_probe
+  # A display of its own, of the size the editor and its windows need.
+  TESSALINE_SCREENS_INNER=1 PROBE="$build/tests/gui/tessaline_gui_probe" \
+    WORKBENCH="$build/tests/workbench/tessaline_workbench" \
+    exec xvfb-run -a -s "-screen 0 1920x1080x24" bash "$0" "$out"
+fi
+
+out="$1"
+source "$root/tests/gui/gui_common.sh"
+
+# grab NAME [X Y W H]: the editor, or an editor rectangle, as NAME.png.
+grab() {
+  if [ $# -eq 1 ]; then set -- "$1" 0 0 1000 870; fi
+  "$PROBE" grab "$out/$1.png" $((ex + $2)) $((ey + $3)) "$4" "$5"
+  echo "wrote $out/$1.png"
+}
+# grab_window NAME W H: the plug-in's desktop window of that size.
+grab_window() {
+  local x y
+  read -r _ x y _ <<< "$(windows | awk -v id="$(window_sized "$2" "$3")" '$1 == id')"
+  "$PROBE" grab "$out/$1.png" "$x" "$y" "$2" "$3"
+  echo "wrote $out/$1.png"
+}
+
+page_area=(10 300 40 200 141414)
+setup_port=(200 76 50 12 282626)
+bar_fill=(310 423 50 8 3FA8C8 20)
+
+# Slow answers, so the transfer overlay can be caught with its bar under way.
+start_workbench --answer-delay 40
+find_editor
+wait_for "$limit" "the about box to close by itself" pixel_near 8 8 999999
+grab editor
+
+click 64 15
+wait_for "$limit" "bank view" covered "${page_area[@]}"
+grid="$(digest 205 80 300 400)"
+click 117 123
+wait_for "$limit" "the grid to show bank U2" digest_is_not 205 80 300 400 "$grid"
+grab bank-view
+
+click_for_menu 315 57
+open_submenu iisii 0
+choose_item iiiiiiii 1
+wait_for "$limit" "the overlay's bar to move" covered "${bar_fill[@]}"
+grab transfer-overlay
+wait_for "$limit" "the overlay to close" covered "${page_area[@]}"
+click 64 15
+wait_for "$limit" "editing panel" clear_of "${page_area[@]}"
+
+click 352 15
+wait_for "$limit" "write page" covered "${page_area[@]}"
+grab write-page
+click 352 15
+wait_for "$limit" "editing panel" clear_of "${page_area[@]}"
+
+click 208 15
+wait_for "$limit" "MIDI set-up page" covered "${setup_port[@]}"
+grab midi-setup
+click 696 249
+wait_for "$limit" "set-up page closed" clear_of "${setup_port[@]}"
+
+click_for_menu 112 15
+choose_item iisisi 5
+wait_for "$limit" "about box" pixel_near 8 8 5C5C5C
+grab about-box
+click 500 500
+wait_for "$limit" "about box closed" pixel_near 8 8 999999
+
+click 18 18
+wait_for "$limit" "librarian window" has_window 1000 620
+grab_window librarian-preset-bank 1000 620
+read -r _ lx ly _ <<< "$(windows | awk -v id="$(window_sized 1000 620)" '$1 == id')"
+tabs="$("$PROBE" digest "$lx" "$((ly + 60))" 1000 500)"
+xdotool mousemove $((lx + 180)) $((ly + 40)) click 1
+wait_for "$limit" "the LIBRARY page" bash -c "[ \"\$('$PROBE' digest $lx $((ly + 60)) 1000 500)\" != '$tabs' ]"
+grab_window librarian-library 1000 620
+xdotool mousemove $((lx + 10)) $((ly + 12)) click 1
+wait_for "$limit" "librarian window closed" lacks_window 1000 620
+
+click 845 76
+wait_for "$limit" "sequencer window" has_window 1024 716
+grab_window sequencer 1024 716
