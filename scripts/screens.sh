@@ -53,11 +53,9 @@ find_editor
 wait_for "$limit" "the about box to close by itself" pixel_near 8 8 999999
 grab editor
 
-click 64 15
-wait_for "$limit" "bank view" covered "${page_area[@]}"
+click_until 64 15 "bank view" covered "${page_area[@]}"
 grid="$(digest 205 80 300 400)"
-click 117 123
-wait_for "$limit" "the grid to show bank U2" digest_is_not 205 80 300 400 "$grid"
+click_until 117 123 "the grid to show bank U2" digest_is_not 205 80 300 400 "$grid"
 grab bank-view
 
 click_for_menu 315 57
@@ -66,39 +64,30 @@ choose_item iiiiiiii 1
 wait_for "$limit" "the overlay's bar to move" covered "${bar_fill[@]}"
 grab transfer-overlay
 wait_for "$limit" "the overlay to close" covered "${page_area[@]}"
-click 64 15
-wait_for "$limit" "editing panel" clear_of "${page_area[@]}"
+click_until 64 15 "editing panel" clear_of "${page_area[@]}"
 
-click 352 15
-wait_for "$limit" "write page" covered "${page_area[@]}"
+click_until 352 15 "write page" covered "${page_area[@]}"
 grab write-page
-click 352 15
-wait_for "$limit" "editing panel" clear_of "${page_area[@]}"
+click_until 352 15 "editing panel" clear_of "${page_area[@]}"
 
-click 208 15
-wait_for "$limit" "MIDI set-up page" covered "${setup_port[@]}"
+click_until 208 15 "MIDI set-up page" covered "${setup_port[@]}"
 grab midi-setup
-click 696 249
-wait_for "$limit" "set-up page closed" clear_of "${setup_port[@]}"
+click_until 696 249 "set-up page closed" clear_of "${setup_port[@]}"
 
 click_for_menu 112 15
 choose_item iisisi 5
 wait_for "$limit" "about box" pixel_near 8 8 5C5C5C
 grab about-box
-click 500 500
-wait_for "$limit" "about box closed" pixel_near 8 8 999999
+click_until 500 500 "about box closed" pixel_near 8 8 999999
 
-click 18 18
-wait_for "$limit" "librarian window" has_window 1000 620
+click_until 18 18 "librarian window" has_window 1000 620
 grab_window librarian-preset-bank 1000 620
 read -r _ lx ly _ <<< "$(windows | awk -v id="$(window_sized 1000 620)" '$1 == id')"
 tabs="$("$PROBE" digest "$lx" "$((ly + 60))" 1000 500)"
-xdotool mousemove $((lx + 180)) $((ly + 40)) click 1
-wait_for "$limit" "the LIBRARY page" bash -c "[ \"\$('$PROBE' digest $lx $((ly + 60)) 1000 500)\" != '$tabs' ]"
+library_shown() { [ "$("$PROBE" digest "$lx" $((ly + 60)) 1000 500)" != "$tabs" ]; }
+tap_until $((lx + 180)) $((ly + 40)) "the LIBRARY page" library_shown
 grab_window librarian-library 1000 620
-xdotool mousemove $((lx + 10)) $((ly + 12)) click 1
-wait_for "$limit" "librarian window closed" lacks_window 1000 620
+tap_until $((lx + 10)) $((ly + 12)) "librarian window closed" lacks_window 1000 620
 
-click 845 76
-wait_for "$limit" "sequencer window" has_window 1024 716
+click_until 845 76 "sequencer window" has_window 1024 716
 grab_window sequencer 1024 716

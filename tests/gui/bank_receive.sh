@@ -22,11 +22,9 @@ grid=(205 80 300 400)
 bar_background=(600 423 70 8 777781 10)
 bar_fill=(310 423 50 8 3FA8C8 20)
 
-click 64 15
-wait_for "$limit" "bank view" covered "${page_area[@]}"
+click_until 64 15 "bank view" covered "${page_area[@]}"
 u1_grid="$(digest "${grid[@]}")"
-click 117 123
-wait_for "$limit" "the grid to show bank U2" digest_is_not "${grid[@]}" "$u1_grid"
+click_until 117 123 "the grid to show bank U2" digest_is_not "${grid[@]}" "$u1_grid"
 before="$(digest "${grid[@]}")"
 
 click_for_menu 315 57
@@ -40,10 +38,8 @@ wait_for "$limit" "the overlay to close after the last program" covered "${page_
 # The grid refills with what arrived, and shows it again when bank U2 is chosen anew.
 wait_for "$limit" "the grid to show the received bank" digest_is_not "${grid[@]}" "$before"
 received="$(digest "${grid[@]}")"
-click 117 87
-wait_for "$limit" "the grid to show bank U1" digest_is_not "${grid[@]}" "$received"
-click 117 123
-wait_for "$limit" "the grid to show bank U2 as received" digest_is "${grid[@]}" "$received"
+click_until 117 87 "the grid to show bank U1" digest_is_not "${grid[@]}" "$received"
+click_until 117 123 "the grid to show bank U2 as received" digest_is "${grid[@]}" "$received"
 
 # Every program of the plug-in's bank U2 is the synthesizer's, byte for byte.
 snapshot "$work/after.txt"

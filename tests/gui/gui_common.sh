@@ -38,8 +38,27 @@ locate_editor() {
 # Waits until the editor's top bar is on the screen and notes its corner.
 find_editor() { wait_for "$limit" "editor on the screen" locate_editor; }
 
-# click X Y: a left click at editor coordinates.
-click() { xdotool mousemove $((ex + $1)) $((ey + $2)) click 1; }
+# tap X Y: a left click at screen coordinates.
+tap() { xdotool mousemove "$1" "$2" click 1; }
+
+# tap_until X Y WHAT CHECK...: one tap, then the wait for what it does. A
+# loaded machine may take seconds over a click (each settings file write is
+# synced to the disk on the message thread), so a click is never repeated: a
+# second one could undo a slow first.
+tap_until() {
+  local x="$1" y="$2" what="$3"
+  shift 3
+  # Shown with a failing check's output: what was clicked, and when.
+  echo "$(date +%T.%N | cut -c1-12) tap $x $y for $what" >&2
+  tap "$x" "$y"
+  wait_for "$limit" "$what" "$@"
+}
+# click_until X Y WHAT CHECK...: the same at editor coordinates.
+click_until() {
+  local x="$1" y="$2"
+  shift 2
+  tap_until $((ex + x)) $((ey + y)) "$@"
+}
 
 # share X Y W H RRGGBB [TOLERANCE]: per cent of the editor rectangle in that colour.
 share() { "$PROBE" share $((ex + $1)) $((ey + $2)) "$3" "$4" "$5" "${6:-8}"; }
@@ -80,14 +99,15 @@ settle_menu() {
 click_for_menu() {
   local before
   before="$(menu_count)"
-  click "$1" "$2"
-  wait_menus $((before + 1))
+  click_until "$1" "$2" "popup menu" menu_count_is $((before + 1))
+  menu_seen_ms="$(now_ms)"
 }
 
 # point_at_item LAYOUT INDEX: rests the pointer on an entry of the newest popup
-# menu until the menu highlights it. LAYOUT has one letter per entry, i an
-# item and s a separator; INDEX counts entries from 0. Items share the menu's
-# height left after its 2-pixel border and the 10-pixel separators.
+# menu, at item_x item_y, until the menu highlights it. LAYOUT has one letter
+# per entry, i an item and s a separator; INDEX counts entries from 0. Items
+# share the menu's height left after its 2-pixel border and the 10-pixel
+# separators.
 point_at_item() {
   local layout="$1" index="$2" line x y w h items separators item_h top i
   line="$(menus | tail -n 1)"
@@ -100,9 +120,10 @@ point_at_item() {
   for ((i = 0; i < index; i++)); do
     if [ "${layout:i:1}" = s ]; then top=$((top + 10)); else top=$((top + item_h)); fi
   done
-  local py=$((top + item_h / 2))
-  xdotool mousemove $((x + w / 3)) "$py"
-  wait_for "$limit" "menu item $index highlighted" highlighted $((x + 4)) "$py"
+  item_x=$((x + w / 3))
+  item_y=$((top + item_h / 2))
+  xdotool mousemove "$item_x" "$item_y"
+  wait_for "$limit" "menu item $index highlighted" highlighted $((x + 4)) "$item_y"
 }
 highlighted() { [ "$("$PROBE" share "$1" "$2" 1 1 808080 6)" -ge 100 ]; }
 
@@ -110,8 +131,7 @@ highlighted() { [ "$("$PROBE" share "$1" "$2" 1 1 808080 6)" -ge 100 ]; }
 choose_item() {
   point_at_item "$1" "$2"
   settle_menu
-  xdotool click 1
-  wait_for "$limit" "the menus to close" menu_count_is 0
+  tap_until "$item_x" "$item_y" "the menus to close" menu_count_is 0
 }
 
 # open_submenu LAYOUT INDEX: an item with a submenu opens it while pointed at.

@@ -16,30 +16,24 @@ page_area=(10 300 40 200 141414)
 grid=(205 104 300 300)
 display=(202 30 240 62)
 
-click 352 15
-wait_for "$limit" "write page" covered "${page_area[@]}"
+click_until 352 15 "write page" covered "${page_area[@]}"
 u1_grid="$(digest "${grid[@]}")"
-click 122 189
-wait_for "$limit" "the slot grid to show bank U3" digest_is_not "${grid[@]}" "$u1_grid"
+click_until 122 189 "the slot grid to show bank U3" digest_is_not "${grid[@]}" "$u1_grid"
 
 # The fourth row is U3 P4; the display then names it.
 number="$(digest "${display[@]}")"
-click 302 263
-wait_for "$limit" "the display to show the chosen slot" digest_is_not "${display[@]}" "$number"
+click_until 302 263 "the display to show the chosen slot" digest_is_not "${display[@]}" "$number"
 
 # The name zone opens the rename box, its OK button where the display shows
 # the end of its category line, with the name selected for typing.
 ok_button=(404 66 50 18)
 closed="$(digest "${ok_button[@]}")"
-click 260 60
-wait_for "$limit" "the rename box" digest_is_not "${ok_button[@]}" "$closed"
+click_until 260 60 "the rename box" digest_is_not "${ok_button[@]}" "$closed"
 xdotool key ctrl+a
 xdotool type --delay 10 "WB WRITE ONE"
-click 429 75
-wait_for "$limit" "the rename box to close" digest_is "${ok_button[@]}" "$closed"
+click_until 429 75 "the rename box to close" digest_is "${ok_button[@]}" "$closed"
 
-click 617 829
-wait_for "$limit" "the write page to close" clear_of "${page_area[@]}"
+click_until 617 829 "the write page to close" clear_of "${page_area[@]}"
 
 # Only U3 P4 changed on the synthesizer, to the written program, and the
 # plug-in's bank store holds the same bytes.
