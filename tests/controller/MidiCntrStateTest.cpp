@@ -305,9 +305,8 @@ TEST_F (MidiCntrStateFiles, TheBankDataFileIsWrittenAsCollectedWithShortBanksCom
 
     auto expected = patternedDataFile();
     auto* bytes = static_cast<char*> (expected.getData());
-    std::memset (bytes + SettingsFiles::markerBytes + 2 * SettingsFiles::bankBytes + 1000, 0,
-                 (size_t) SettingsFiles::bankBytes - 1000);
-    std::memset (bytes + SettingsFiles::markerBytes + 7 * SettingsFiles::bankBytes, 0, (size_t) SettingsFiles::bankBytes);
+    std::memset (bytes + 13 + 2 * 262144 + 1000, 0, 262144 - 1000);
+    std::memset (bytes + 13 + 7 * 262144, 0, 262144);
 
     EXPECT_TRUE (collected == expected);
     EXPECT_TRUE (TempSettingsFolder::read (folder.dataFile()) == expected);
