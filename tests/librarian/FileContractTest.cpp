@@ -173,7 +173,9 @@ TEST (FileContract, EachReaderTakesItsOwnFilesAndRefusesEveryOther)
         file.getParentDirectory().createDirectory();
         ASSERT_TRUE (file.replaceWithData (row.file.begin(), (size_t) row.file.size()) || row.file.isEmpty());
         if (row.file.isEmpty())
+        {
             ASSERT_TRUE (file.deleteFile() && file.create().wasOk());
+        }
 
         // A library import.
         KroFile importer;
@@ -181,7 +183,9 @@ TEST (FileContract, EachReaderTakesItsOwnFilesAndRefusesEveryOther)
         const auto imported = importer.Load_Library_File (file);
         EXPECT_EQ (imported == KroFile::Read::refused ? -1 : importer.m_Lib.size(), row.library);
         if (row.library > 0)
+        {
             EXPECT_EQ (importer.m_Lib.GET_MEM (0), juce::MemoryBlock (record (1).begin(), 2048));
+        }
 
         // The working library, read over a library that holds one record.
         KroFile working;
@@ -189,13 +193,17 @@ TEST (FileContract, EachReaderTakesItsOwnFilesAndRefusesEveryOther)
         const auto read = working.readWorkingLibrary (file);
         EXPECT_EQ (read == KroFile::Read::read ? working.LIB.size() : -1, row.working);
         if (row.working < 0)
+        {
             EXPECT_EQ (working.LIB.GET_MEM (0), juce::MemoryBlock (record (99).begin(), 2048));
+        }
 
         // Program and bank files.
         FileMan files;
         EXPECT_EQ (files.Load_Program_Single_File (file), row.program);
         if (row.program)
+        {
             EXPECT_EQ (files.loadedProgram->programData, record (row.file[3] == 0x02 ? 7 : 8));
+        }
 
         FileMan banks;
         const bool bankTaken = banks.Load_Program_Bank_File (file);
@@ -207,13 +215,19 @@ TEST (FileContract, EachReaderTakesItsOwnFilesAndRefusesEveryOther)
         EXPECT_EQ (processor.load_ProgramStateInformation (file), row.fxp);
         EXPECT_EQ (state.workingBank.editBuffer == editBefore, ! row.fxp);
         if (row.fxp)
+        {
             EXPECT_EQ (state.workingBank.editBuffer, record (40));
+        }
 
         EXPECT_EQ (processor.load_BankStateInformation (file), row.fxb);
         if (row.fxb)
+        {
             EXPECT_EQ (state.workingBank.GetData (127), record (627));
+        }
         else if (! row.fxp)
+        {
             EXPECT_TRUE (state.workingBank.bankData == programsBefore);
+        }
 
         // The bank data file's reader.
         juce::OwnedArray<Bank_Program> store;
@@ -221,6 +235,8 @@ TEST (FileContract, EachReaderTakesItsOwnFilesAndRefusesEveryOther)
             store.add (new Bank_Program ("bank " + juce::String (b)));
         EXPECT_EQ (SettingsFiles::readBankData (file, store), row.bankData);
         if (row.bankData)
+        {
             EXPECT_EQ (store[7]->GetData (127), record (1023));
+        }
     }
 }

@@ -243,7 +243,9 @@ TEST_F (LibraryPage, YesSavesFirstAndASaveThatIsCancelledOrFailsStopsWhatFollows
         EXPECT_EQ (target.existsAsFile(), c.save == saved) << what;
         EXPECT_EQ ((int) requests.size(), (c.save != notAsked ? 1 : 0) + (goesOn && c.menuId != 0 ? 1 : 0)) << what;
         if (c.save != notAsked)
+        {
             EXPECT_TRUE (requests[0].save) << what;
+        }
 
         if (c.menuId == 0)
         {
