@@ -159,6 +159,10 @@ TEST (FileContract, EachReaderTakesItsOwnFilesAndRefusesEveryOther)
         { "program dump",               dump,                     -1,  -1,   true,  1,   false, false, false },
         { "edit-buffer dump",           edit,                     -1,  -1,   true,  0,   false, false, false },
         { "foreign SysEx, a dump long", foreign,                  -1,  -1,   false, 0,   false, false, false },
+        { "raw program image",          record (10),              -1,  -1,   true,  0,   false, false, false },
+        { "raw image and one byte more", join ({ record (10), { 0 } }), -1, -1, false, 0, false, false, false },
+        { "image-long message",         join ({ { 0xF0 }, Bytes (record (10).begin() + 1, 2046), { 0xF7 } }),
+                                                                  -1,  -1,   false, 0,   false, false, false },
         { "program dump cut short",     cut (dump, 2000),         -1,  -1,   false, 0,   false, false, false },
         { ".fxp program chunk",         fxp(),                    -1,  -1,   false, 0,   true,  false, false },
         { ".fxb bank chunk",            fxb(),                    -1,  -1,   false, 0,   false, true,  false },
@@ -200,9 +204,10 @@ TEST (FileContract, EachReaderTakesItsOwnFilesAndRefusesEveryOther)
         // Program and bank files.
         FileMan files;
         EXPECT_EQ (files.Load_Program_Single_File (file), row.program);
-        if (row.program)
+        if (row.program && files.loadedProgram != nullptr)
         {
-            EXPECT_EQ (files.loadedProgram->programData, record (row.file[3] == 0x02 ? 7 : 8));
+            const int k = row.file[0] != 0xF0 ? 10 : row.file[3] == 0x02 ? 7 : 8;
+            EXPECT_EQ (files.loadedProgram->programData, record (k));
         }
 
         FileMan banks;
