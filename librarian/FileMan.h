@@ -28,15 +28,18 @@ namespace FileDialog
     using Chooser = std::function<juce::File (const Request&)>;
     Chooser setChooser (Chooser chooser);   // returns the chooser it replaced
 
-    // Sets a chooser for its lifetime and then puts the previous one back.
-    struct ScopedChooser
+    // Sets a stand-in for its lifetime and then puts the previous one back.
+    template <typename Function, Function (*set) (Function)>
+    struct ScopedStandIn
     {
-        explicit ScopedChooser (Chooser chooser) : previous (setChooser (std::move (chooser))) {}
-        ~ScopedChooser()                         { setChooser (std::move (previous)); }
+        explicit ScopedStandIn (Function f) : previous (set (std::move (f))) {}
+        ~ScopedStandIn()                     { set (std::move (previous)); }
 
-        Chooser previous;
-        JUCE_DECLARE_NON_COPYABLE (ScopedChooser)
+        Function previous;
+        JUCE_DECLARE_NON_COPYABLE (ScopedStandIn)
     };
+
+    using ScopedChooser = ScopedStandIn<Chooser, setChooser>;
 
     // Asks whether an existing file that the user did not pick in the dialog
     // may be replaced: true to replace it. A confirmer set by a test answers
@@ -47,14 +50,7 @@ namespace FileDialog
     using Confirmer = std::function<bool (const juce::File&)>;
     Confirmer setConfirmer (Confirmer confirmer);   // returns the confirmer it replaced
 
-    struct ScopedConfirmer
-    {
-        explicit ScopedConfirmer (Confirmer confirmer) : previous (setConfirmer (std::move (confirmer))) {}
-        ~ScopedConfirmer()                             { setConfirmer (std::move (previous)); }
-
-        Confirmer previous;
-        JUCE_DECLARE_NON_COPYABLE (ScopedConfirmer)
-    };
+    using ScopedConfirmer = ScopedStandIn<Confirmer, setConfirmer>;
 }
 
 // The one place where the plug-in asks the user for a file and reads or
