@@ -19,7 +19,8 @@ class VelridAudioProcessor;
 // plug-in program, rename, delete and add the current program. It asks the
 // user through its in-page text box and keeps the working library "Lib.dat",
 // which the window reads right after building the page and the page writes
-// when it goes. Message thread only.
+// back, when the library differs from it, on DONE and when it goes. Files
+// that are not libraries are refused with a message. Message thread only.
 class LibClass : public juce::Component,
                  public LibButListener,
                  public textmsgListener,

@@ -553,10 +553,14 @@ TEST_F (LibraryPage, ApplyMakesTheRecordTheCurrentPluginProgramAndTheEditBuffer)
     startWith ({ 1, 2 });
     host.processor().setCurrentProgram (5);
     list().setListIndex (1, true);
+    host.takeSent();
 
     click (LibClass::applyButton);
     EXPECT_EQ (state().workingBank.editBuffer, image (2));
     EXPECT_EQ (state().workingBank.GetData (5), image (2));
+
+    // The record goes to the plug-in only; the synthesizer is sent nothing.
+    EXPECT_TRUE (host.takeSent().empty());
 }
 
 TEST_F (LibraryPage, ThePageWritesTheWorkingLibraryWhenItGoesOnlyWhenItChangedIt)
