@@ -1,5 +1,7 @@
 #include "PluginProcessor.h"
 
+#include "editor/MainComp.h"
+
 #include <cmath>
 #include <memory>
 #include <new>
@@ -268,8 +270,8 @@ double VelridAudioProcessor::getTailLengthSeconds() const         { return 0.0; 
 bool VelridAudioProcessor::acceptsMidi() const                    { return true; }
 bool VelridAudioProcessor::producesMidi() const                   { return true; }
 
-juce::AudioProcessorEditor* VelridAudioProcessor::createEditor()  { return nullptr; }
-bool VelridAudioProcessor::hasEditor() const                      { return false; }
+juce::AudioProcessorEditor* VelridAudioProcessor::createEditor()  { return new VelridAudioProcessorEditor (this); }
+bool VelridAudioProcessor::hasEditor() const                      { return true; }
 
 //==============================================================================
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

@@ -12,7 +12,7 @@ TEST (PluginProcessor, PresentsItselfAsTheHostExpects)
     EXPECT_EQ (p.getNumPrograms(), 128);
     EXPECT_TRUE (p.acceptsMidi());
     EXPECT_TRUE (p.producesMidi());
-    EXPECT_FALSE (p.hasEditor());
+    EXPECT_TRUE (p.hasEditor());
     EXPECT_EQ (p.getTailLengthSeconds(), 0.0);
     EXPECT_EQ (p.getLatencySamples(), 0);
     EXPECT_FALSE (p.silenceInProducesSilenceOut());

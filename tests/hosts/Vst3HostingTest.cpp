@@ -74,7 +74,7 @@ TEST_F (Vst3Hosting, OffersTheProcessorsParametersProgramsAndMidi)
 
     EXPECT_TRUE (instance->acceptsMidi());
     EXPECT_TRUE (instance->producesMidi());
-    EXPECT_FALSE (instance->hasEditor());
+    EXPECT_TRUE (instance->hasEditor());
 
     const auto params = ownParameters (*instance);
     ASSERT_EQ (params.size(), 417);
