@@ -186,8 +186,18 @@ void MainComp::showProgressBar (int mode, int bank, int target, int program)
 
     switch (mode)
     {
-        case receiveOneBank:    cntrState.startBankReceive (receiveOneBank, bank, program); break;
-        case receiveUserBanks:  cntrState.startBankReceive (receiveUserBanks, 0, program); break;
+        case receiveOneBank:
+            // With the output port closed no request can go: the overlay
+            // says so and waits for CANCEL instead of counting to 128.
+            if (! transferOverlay->RefuseWhenPortClosed())
+                cntrState.startBankReceive (receiveOneBank, bank, program);
+            break;
+
+        case receiveUserBanks:
+            if (! transferOverlay->RefuseWhenPortClosed())
+                cntrState.startBankReceive (receiveUserBanks, 0, program);
+            break;
+
         case transmitOneBank:   transferOverlay->Transmit_Bank_PRG (bank, target); break;
         case transmitUserBanks: transferOverlay->Transmit_Bank_PRG (0, target); break;
         default:                break;

@@ -126,11 +126,8 @@ void MainComp::show_Write (bool open)
     writePage->setBounds (0, EditorLayout::topBarHeight, w, h);
     addChildComponent (writePage);
 
-    if (writePage->grid.gridMode != 0)
-        writePage->grid.Populate (writePage->grid.gridMode, writePage->grid.gridValue);
-    else
-        writePage->grid.Populate (0, cntrState.currentBank.load());
-
+    // The page fills its own grid with the bank it writes to, which is never
+    // a factory bank.
     writePage->setAlwaysOnTop (true);
     writePage->writeButton.addChangeListener (this);
     writePage->cancelButton.addChangeListener (this);
@@ -142,7 +139,9 @@ void MainComp::show_Write (bool open)
 
 bool MainComp::WriteProgram (juce::String name, int category, int bank, int program, bool, bool)
 {
-    if (! WriteSnd::StoreProgram (cntrState, name, category, bank, program))
+    // A write the page refuses leaves everything as it was; the page says why.
+    if (writePage != nullptr ? ! writePage->WriteChosenProgram()
+                             : ! WriteSnd::StoreProgram (cntrState, name, category, bank, program))
         return false;
 
     cntrState.currentBank = bank;

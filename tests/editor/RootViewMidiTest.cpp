@@ -276,4 +276,26 @@ namespace
         EXPECT_EQ (state().synthChannel.load(), 5);
         EXPECT_EQ (label->text, "Channel: 5");
     }
+
+    TEST_F (RootViewMidi, AReceiveWithTheOutputPortClosedSaysSoAndSendsNothing)
+    {
+        root().Config_MIDI (302, 0);
+        root().Show_Window (104, false, 0);
+        root().Action_Button (AppBar::banksId);
+        heardSysex();
+
+        receiveBank ("User Bank 2");
+        ASSERT_NE (root().transferOverlay, nullptr);
+        EXPECT_TRUE (root().transferOverlay->notice.isVisible());
+        EXPECT_FALSE (state().bankReceive.load());
+
+        // Opened again, the synthesizer hears no request at all.
+        root().Config_MIDI (302, 1);
+        heardSysex();
+        EXPECT_TRUE (heardSysex().empty());
+
+        root().transferOverlay->cancelButton.sendSynchronousChangeMessage();
+        EXPECT_EQ (root().transferOverlay, nullptr);
+        EXPECT_FALSE (state().transferActive.load());
+    }
 }

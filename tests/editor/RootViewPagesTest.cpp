@@ -8,6 +8,7 @@
 #include "librarian/BankComp.h"
 #include "librarian/Lib_Manager_Comp.h"
 #include "librarian/WriteSnd.h"
+#include "controller/MIDI_OUT_Control.h"
 #include "model/DSIProgBank.h"
 #include "sequencer/SEQ_win.h"
 #include "sequencer/SeqPanel.h"
@@ -131,6 +132,25 @@ namespace
         EXPECT_EQ (state().currentProgram.load(), 33);
         EXPECT_EQ (state().bankStore[2]->get_ProgramName (33).trimEnd(), "NEW SOUND");
         EXPECT_EQ (synth.getProgram (2, 33), state().bankStore[2]->GetData (33));
+    }
+
+    TEST_F (RootViewFlow, ARefusedWriteKeepsThePageOpenAndTheStoreAsItWas)
+    {
+        open();
+        root().Show_Window (102, false, 0);
+        host.state().midiOut->Activate_Port (0);
+        const auto slot = state().bankStore[2]->GetData (33);
+
+        root().Action_Button (AppBar::writeId);
+        auto* page = root().writePage;
+        ASSERT_NE (page, nullptr);
+        page->Action_Grid (91, 2, 33);
+        page->writeButton.sendSynchronousChangeMessage();
+
+        EXPECT_EQ (root().writePage, page);
+        EXPECT_TRUE (page->notice.isVisible());
+        EXPECT_EQ (state().bankStore[2]->GetData (33), slot);
+        EXPECT_NE (state().currentProgram.load(), 33);
     }
 
     TEST_F (RootViewFlow, PagesOpenedTwiceLeaveOneChild)
