@@ -154,8 +154,9 @@ public:
     static constexpr int gestureEndMs = 200;
 
     // Members, in the order they are built.
-    // The play head's position at the end of the last block; empty when it
-    // gave none, which stands for the framework's defaults. Audio thread only.
+    // The play head's position for the block being processed (or the last
+    // one); empty when it gave none, which stands for the framework's
+    // defaults. Audio thread only.
     juce::Optional<juce::AudioPlayHead::PositionInfo> lastPosInfo;
     juce::int32 numParameters = 0;
     MidiCntrState midiCntrState;
