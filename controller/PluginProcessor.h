@@ -134,7 +134,8 @@ public:
 
     //==============================================================================
     // Chunks and preset files. The loads return false, and change nothing,
-    // for a missing file or data that is not exactly one chunk of its kind.
+    // for a missing file or data that is shorter than a chunk of its kind or
+    // lacks its tag; bytes after the chunk are ignored.
     static void wrapProgram (const juce::MemoryBlock& program, juce::MemoryBlock& dest);
     bool setBankChunk (const void* data, int sizeInBytes);
     bool setProgramChunk (const void* data, int sizeInBytes);
