@@ -412,7 +412,8 @@ private:
     int sysexInFlight = 0;                            // long System Exclusive sends under way
     juce::Array<juce::uint8> sysexDispatch;           // MIDI input thread only
     juce::Array<juce::uint8> unpackedImage;           // MIDI input thread only
-    // The last program request: a bank receive advances only on its answer.
+    // The last program request: after a cancelled receive its answer only
+    // fills its bank slot.
     bool requestOutstanding = false;                  // under stateLock
     bool requestForReceive = false;
     int requestBank = 0, requestProgram = 0;

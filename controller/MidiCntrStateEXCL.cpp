@@ -261,7 +261,7 @@ void MidiCntrState::Rec_Sound_Dump (const juce::uint8* m, int length)
 
     unpack (m + 6, packedBytes, image);
 
-    enum class Kind { selected, received, stray, lateAnswer } kind;
+    enum class Kind { selected, received, lateAnswer } kind;
     bool active = false;
     int mode = -1;
 
@@ -275,8 +275,11 @@ void MidiCntrState::Rec_Sound_Dump (const juce::uint8* m, int length)
         active = transferActive;
         mode = transferMode;
 
+        // During a receive every dump is stored and moves the chain on, so
+        // one the synthesizer sent of its own accord cannot stall it; after
+        // a cancel, the answer to the receive's last request only fills its slot.
         if (bankReceive)
-            kind = answers ? Kind::received : Kind::stray;
+            kind = Kind::received;
         else
             kind = (answers && requestForReceive) ? Kind::lateAnswer : Kind::selected;
 
@@ -302,9 +305,6 @@ void MidiCntrState::Rec_Sound_Dump (const juce::uint8* m, int length)
         case Kind::lateAnswer:
             Update_GUI (GuiCode::make (GuiCode::bankStoreChanged));
             return;
-
-        case Kind::stray:
-            return;   // kept in the bank store; the chain waits for its own answer
 
         case Kind::received:
             break;
