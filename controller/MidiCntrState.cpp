@@ -14,8 +14,6 @@ namespace
 
 MidiCntrState::MidiCntrState()
 {
-    guiQueue.reserve (reservedGuiCodes);
-    spareGuiQueue.reserve (reservedGuiCodes);
     InitializeMe();
 }
 
@@ -84,23 +82,39 @@ MidiCntrState::~MidiCntrState()
         bankStore.clear();
     }
 
+    guiTimer.stopTimer();
     handler.reset();
 }
 
 //==============================================================================
 void MidiCntrState::addListener (stateListener* listener)
 {
-    if (listener == nullptr)
+    if (listener == nullptr || stateListeners.contains (listener))
         return;
 
-    const juce::ScopedLock sl (stateLock);
-    stateListeners.addIfNotAlreadyThere (listener);
+    // A view that opens reads the whole state: codes left from an earlier
+    // view are dropped rather than replayed to it.
+    if (stateListeners.isEmpty())
+    {
+        guiQueue.discardAll();
+        guiCodesLost = false;
+        guiTimer.startTimer (guiPollMs);
+    }
+
+    stateListeners.add (listener);
+    registeredViews = stateListeners.size();
 }
 
 void MidiCntrState::removeListener (stateListener* listener)
 {
-    const juce::ScopedLock sl (stateLock);
     stateListeners.removeFirstMatchingValue (listener);
+    registeredViews = stateListeners.size();
+
+    if (stateListeners.isEmpty())
+    {
+        guiTimer.stopTimer();
+        guiQueue.discardAll();
+    }
 }
 
 //==============================================================================

@@ -36,6 +36,8 @@ protected:
         state.reset();
     }
 
+    // The test thread is the message thread.
+    juce::ScopedJuceInitialiser_GUI juce;
     TempSettingsFolder folder;
     RecordingView view;
     std::unique_ptr<MidiCntrState> state;
@@ -207,28 +209,83 @@ TEST_F (GuiCodes, DrainingKeepsTheOrderAndLeavesLaterCodesForTheNextDrain)
     EXPECT_EQ (view.drain (*state), (std::vector<juce::uint32> { 0x12000000 }));
 }
 
-TEST_F (GuiCodes, PostingDoesNotAllocateOnceTheQueueIsWarm)
+TEST_F (GuiCodes, ViewsAreToldOnlyOnTheMessageThreadAndTheTimerAnnouncesTheRest)
 {
-    const size_t reserved = MidiCntrState::reservedGuiCodes;
+    // On the message thread the view is told at once.
+    state->Internal_CHANNEL_Change();
+    EXPECT_EQ (view.asyncCalls.load(), 1);
+    view.drain (*state);
 
-    for (int round = 0; round < 3; ++round)
+    // From another thread only the code is queued; the views' timer tells
+    // the view, and only while codes wait.
+    std::thread audio ([this] { state->Internal_NoteOn (1, 60, 100); });
+    audio.join();
+    EXPECT_EQ (view.asyncCalls.load(), 1);
+    state->announceGuiCodes();
+    EXPECT_EQ (view.asyncCalls.load(), 2);
+    EXPECT_EQ (view.drain (*state), (std::vector<juce::uint32> { (0x90u << 20) + (60 << 7) + 100 }));
+    state->announceGuiCodes();
+    EXPECT_EQ (view.asyncCalls.load(), 2);
+}
+
+TEST_F (GuiCodes, PostingNeverAllocatesFromAnyThread)
+{
+    view.codes.reserve (MidiCntrState::guiQueueCapacity);
+    std::int64_t allocations = -1;
+
+    std::thread audio ([&]
     {
-        for (size_t i = 0; i < reserved / 2; ++i)
-            state->Internal_ParameterChange (40, (int) i);
-        view.drain (*state);
-    }
+        AllocationCountingScope scope;
+        for (size_t i = 0; i < MidiCntrState::guiQueueCapacity / 2 - 1; ++i)
+        {
+            state->Internal_NoteOn (1, 60, 100);
+            state->Internal_Pitch (1, 8192);
+        }
+        allocations = scope.count();
+    });
+    audio.join();
+    EXPECT_EQ (allocations, 0);
 
-    view.codes.reserve (reserved);
     AllocationCountingScope scope;
-    for (size_t i = 0; i < reserved / 2; ++i)
-    {
-        state->Internal_NoteOn (1, 60, 100);
-        state->Internal_Pitch (1, 8192);
-    }
+    state->Internal_ParameterChange (40, 1);
     EXPECT_EQ (scope.count(), 0);
 
     view.codes.clear();
     state->drainGuiQueue (view);
-    EXPECT_EQ (view.codes.size(), reserved);
-    EXPECT_GE (state->guiQueue.capacity(), reserved);
+    EXPECT_EQ (view.codes.size(), MidiCntrState::guiQueueCapacity - 1);
+    EXPECT_EQ (view.refreshes, 0);
+}
+
+// Codes beyond the queue's capacity are lost; the view is then made to show
+// everything from the state again, once, at the end of its next drain.
+TEST_F (GuiCodes, AFullQueueMakesTheViewRefreshEverythingAtItsNextDrain)
+{
+    constexpr auto capacity = MidiCntrState::guiQueueCapacity;
+
+    std::thread midi ([this]
+    {
+        for (size_t i = 0; i < capacity + 100; ++i)
+            state->Internal_ParameterChange ((int) (i % 2048), (int) (i & 0xFF));
+    });
+    midi.join();
+
+    const auto taken = view.drain (*state);
+    EXPECT_EQ (taken.size(), capacity);
+    EXPECT_EQ (view.refreshes, 1);
+
+    // The first codes kept their order; the last ones were the ones lost.
+    for (size_t i = 0; i < taken.size(); ++i)
+        ASSERT_EQ (GuiCode::firstValue (taken[i]), (juce::uint32) (i % 2048)) << i;
+
+    state->Internal_CHANNEL_Change();
+    EXPECT_EQ (view.drain (*state), std::vector<juce::uint32> { 0x1E000000u });
+    EXPECT_EQ (view.refreshes, 1);
+
+    // A view that registers anew starts from an empty queue.
+    for (size_t i = 0; i < capacity + 1; ++i)
+        state->Internal_NoteOn (1, 60, 1);
+    state->removeListener (&view);
+    state->addListener (&view);
+    EXPECT_TRUE (view.drain (*state).empty());
+    EXPECT_EQ (view.refreshes, 1);
 }
