@@ -127,8 +127,9 @@ public:
     void PARAMETER_GLOBAL_CHANGE (int position, int value);
 
     // Message thread: hands every queued code to the view, in the order the
-    // codes were posted, then has it refresh everything when codes were
-    // lost. Codes posted meanwhile wait for the next drain.
+    // codes were posted (a parameter code with the value its parameter holds
+    // now), then has it refresh everything when codes were lost. Codes posted
+    // meanwhile wait for the next drain.
     void drainGuiQueue (stateListener& view);
 
     // Message thread: what the views' timer does when codes wait.
@@ -437,6 +438,7 @@ private:
     int requestBank = 0, requestProgram = 0;
 
     void tellViews();
+    juce::uint32 withCurrentValue (juce::uint32 code);
 
     // Announces waiting codes to the views while one is registered.
     struct GuiTimer : juce::Timer

@@ -39,11 +39,25 @@ void MidiCntrState::drainGuiQueue (stateListener& view)
 
     juce::uint32 code = 0;
     while (guiQueue.takeBefore (limit, code))
-        view.update_GUI_norm (code);
+        view.update_GUI_norm (withCurrentValue (code));
 
     // Whatever the lost codes said, the state holds it now.
     if (lost)
         view.refreshAll();
+}
+
+juce::uint32 MidiCntrState::withCurrentValue (juce::uint32 code)
+{
+    // A parameter code is handed over with the value the edit buffer holds
+    // now. The control that shows it also writes it back as the edit-buffer
+    // byte, so a code that waited while the parameter moved on (or whose
+    // successors were lost) would otherwise put an old value back into the
+    // program and show it.
+    if (GuiCode::typeOf (code) != GuiCode::parameter)
+        return code;
+
+    const auto id = GuiCode::firstValue (code);
+    return GuiCode::make (GuiCode::parameter, id, (juce::uint32) Program_Param_Get ((int) id));
 }
 
 //==============================================================================

@@ -89,9 +89,10 @@ TEST_F (MessageThreadHop, EditsFromAnotherThreadArriveInOrderInOneCallback)
     EXPECT_EQ (state->Program_Param_Get (41), 20);
     EXPECT_EQ (state->seqPlayA.load(), 1);
 
-    // Sequencer play A shows as its own switch code, never as a parameter.
+    // Sequencer play A shows as its own switch code, never as a parameter;
+    // each parameter code shows the value its parameter holds by then.
     EXPECT_EQ (view.drain (*state), (std::vector<juce::uint32> {
-        0x10000000u + (40 << 8) + 10, 0x10000000u + (41 << 8) + 20, 0x10000000u + (40 << 8) + 11, 0x20000001u }));
+        0x10000000u + (40 << 8) + 11, 0x10000000u + (41 << 8) + 20, 0x10000000u + (40 << 8) + 11, 0x20000001u }));
     EXPECT_FALSE (state->handler->hasPending());
 
     // With nothing waiting the listeners are not called.
