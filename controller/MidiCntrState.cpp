@@ -14,6 +14,11 @@ namespace
 
 MidiCntrState::MidiCntrState()
 {
+    if (auto* mm = juce::MessageManager::getInstanceWithoutCreating())
+        messageThread = mm->getCurrentMessageThread();
+    else
+        messageThread = juce::Thread::getCurrentThreadId();
+
     InitializeMe();
 }
 
@@ -179,7 +184,7 @@ void MidiCntrState::Program_Param_Set (int id, int value)
     // The host and the views are told outside the lock. Only the message
     // thread may call the processor, so elsewhere the report takes the hop,
     // whose consumer makes the same report there.
-    if (juce::MessageManager::existsAndIsCurrentThread())
+    if (onMessageThread())
         reportOwnChange (switchedOff, 0);
     else if (handler != nullptr)
         handler->Send_ParamInt (switchedOff, 0);

@@ -440,6 +440,11 @@ private:
     void tellViews();
     juce::uint32 withCurrentValue (juce::uint32 code);
 
+    // The message thread, as it was when this state was built. Asking the
+    // framework each time would take its lock on the audio thread.
+    bool onMessageThread() const noexcept  { return juce::Thread::getCurrentThreadId() == messageThread; }
+    juce::Thread::ThreadID messageThread = nullptr;
+
     // Announces waiting codes to the views while one is registered.
     struct GuiTimer : juce::Timer
     {

@@ -14,7 +14,7 @@ void MidiCntrState::Update_GUI (unsigned int code)
     // Only the message thread may tell a view: it schedules its drain there.
     // Elsewhere the views' timer announces the code a moment later, so that
     // no audio or MIDI thread ever posts a message or waits for one.
-    if (juce::MessageManager::existsAndIsCurrentThread())
+    if (onMessageThread())
         tellViews();
 }
 
