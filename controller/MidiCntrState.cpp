@@ -14,11 +14,6 @@ namespace
 
 MidiCntrState::MidiCntrState()
 {
-    if (auto* mm = juce::MessageManager::getInstanceWithoutCreating())
-        messageThread = mm->getCurrentMessageThread();
-    else
-        messageThread = juce::Thread::getCurrentThreadId();
-
     InitializeMe();
 }
 
@@ -92,6 +87,12 @@ MidiCntrState::~MidiCntrState()
 }
 
 //==============================================================================
+bool MidiCntrState::onMessageThread() noexcept
+{
+    auto* mm = juce::MessageManager::getInstanceWithoutCreating();
+    return mm != nullptr && mm->getCurrentMessageThread() == juce::Thread::getCurrentThreadId();
+}
+
 void MidiCntrState::addListener (stateListener* listener)
 {
     if (listener == nullptr || stateListeners.contains (listener))

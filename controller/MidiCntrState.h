@@ -440,10 +440,11 @@ private:
     void tellViews();
     juce::uint32 withCurrentValue (juce::uint32 code);
 
-    // The message thread, as it was when this state was built. Asking the
-    // framework each time would take its lock on the audio thread.
-    bool onMessageThread() const noexcept  { return juce::Thread::getCurrentThreadId() == messageThread; }
-    juce::Thread::ThreadID messageThread = nullptr;
+    // Whether the calling thread is the message thread now. The framework's
+    // own question takes a lock of the message manager, which the audio
+    // thread must not; its thread id is read instead. (A plug-in's message
+    // thread can change after the processor is built, so it is not kept.)
+    static bool onMessageThread() noexcept;
 
     // Announces waiting codes to the views while one is registered.
     struct GuiTimer : juce::Timer

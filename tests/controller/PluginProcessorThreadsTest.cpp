@@ -193,13 +193,15 @@ TEST (ProcessorRealTime, BlocksWithTheEditorOpenNeitherAllocateNorTakeTheMessage
 
     EXPECT_EQ (allocations, 0);
 
-    if (! LockRecordingScope::recordsLocks())
-        GTEST_SKIP() << "this build's sanitizer owns pthread_mutex_lock";
-
-    EXPECT_FALSE (audioLocks.empty());
-    for (auto* m : audioLocks)
-        EXPECT_TRUE (allowed.count (m) == 1) << "the audio thread locked " << m
-                                             << (m == LockRecordingScope::tooMany ? " (and more)" : "");
+    // The sanitizer builds leave pthread_mutex_lock to their runtimes and
+    // record no locks; the plain build checks them.
+    if (LockRecordingScope::recordsLocks())
+    {
+        EXPECT_FALSE (audioLocks.empty());
+        for (auto* m : audioLocks)
+            EXPECT_TRUE (allowed.count (m) == 1) << "the audio thread locked " << m
+                                                 << (m == LockRecordingScope::tooMany ? " (and more)" : "");
+    }
 }
 
 TEST (ProcessorThreads, StateFromOneThreadWhileTwoSetParametersAndBlocksRun)
