@@ -1,6 +1,7 @@
 #include "PluginProcessor.h"
 
 #include "editor/MainComp.h"
+#include "platform/RealTimeCheck.h"
 
 #include <cmath>
 #include <memory>
@@ -114,6 +115,7 @@ bool VelridAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) c
 
 void VelridAudioProcessor::processBlock (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi)
 {
+    [[maybe_unused]] const RealTimeScope realTime ("processBlock");
     const int n = audio.getNumSamples();
     const double hostRate = getSampleRate();
     const int rate = juce::roundToInt (hostRate);
