@@ -177,31 +177,18 @@ TEST_F (StateChunks, ChunksAreTakenAsFarAsTheyAreUnderstood)
         const auto& nowBank = other.state().workingBank.bankData;
         const auto& nowEdit = other.state().workingBank.editBuffer;
 
-        switch (c.outcome)
+        if (c.outcome == programTaken)
         {
-            case refused:
-                EXPECT_EQ (nowBank, bank) << c.what;
-                EXPECT_EQ (nowEdit, edit) << c.what;
-                EXPECT_EQ (p.getCurrentProgram(), 4) << c.what;
-                break;
-
-            case programTaken:
-                EXPECT_EQ (nowEdit, savedEdit) << c.what;
-                EXPECT_EQ (other.state().workingBank.GetData (4), savedEdit) << c.what;
-                break;
-
-            case bankOnly:
-                EXPECT_EQ (nowBank, savedBank) << c.what;
-                EXPECT_EQ (nowEdit, edit) << c.what;
-                EXPECT_EQ (p.getCurrentProgram(), 4) << c.what;
-                break;
-
-            case wholeState:
-                EXPECT_EQ (nowBank, savedBank) << c.what;
-                EXPECT_EQ (nowEdit, savedEdit) << c.what;
-                EXPECT_EQ (p.getCurrentProgram(), 9) << c.what;
-                break;
+            EXPECT_EQ (nowEdit, savedEdit) << c.what;
+            EXPECT_EQ (other.state().workingBank.GetData (4), savedEdit) << c.what;
+            continue;
         }
+
+        // The instance's own programs, or the saved bank, with or without the trailer.
+        const bool bankTaken = c.outcome != refused, trailerTaken = c.outcome == wholeState;
+        EXPECT_EQ (nowBank, bankTaken ? savedBank : bank) << c.what;
+        EXPECT_EQ (nowEdit, trailerTaken ? savedEdit : edit) << c.what;
+        EXPECT_EQ (p.getCurrentProgram(), trailerTaken ? 9 : 4) << c.what;
     }
 
     // The host's and the files' entry points take the same rules.

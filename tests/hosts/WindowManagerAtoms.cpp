@@ -8,9 +8,13 @@
 
 namespace
 {
+// The connection stays open: a bare server resets, and forgets its atoms,
+// when its last client leaves.
+Display* display = nullptr;
+
 void internWindowManagerAtoms()
 {
-    Display* display = XOpenDisplay (nullptr);
+    display = XOpenDisplay (nullptr);
     if (display == nullptr)
         return;
 
@@ -24,8 +28,6 @@ void internWindowManagerAtoms()
     for (const char* name : names)
         XInternAtom (display, name, False);
 
-    // The connection stays open: a bare server resets, and forgets its atoms,
-    // when its last client leaves.
     XSync (display, False);
 }
 
