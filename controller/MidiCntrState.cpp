@@ -21,6 +21,9 @@ void MidiCntrState::InitializeMe()
 {
     handler = std::make_unique<HandlerComp>();
 
+    // What killed writers left in the shared folder goes before anything is read.
+    SettingsFiles::removeStaleTemporaries (SettingsFiles::folder());
+
     globalBlock.setSize (SettingsFiles::globalBytes, true);
     settingsBlock.setSize (SettingsFiles::settingsBytes, true);
 

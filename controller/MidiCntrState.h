@@ -31,6 +31,13 @@ namespace SettingsFiles
     constexpr const char* folderName = "ZeziZattings";
     constexpr const char* settingsName = "ZEZ2plugst.dat";
     constexpr const char* dataName = "ZEZ2_data.dat";
+    constexpr const char* presetBankName = "ZEZ2 Preset bank.fxb";
+    constexpr const char* libraryName = "Lib.dat";
+
+    // No file of the plug-in's comes near this (a bank data file is 2 MB, a
+    // library of 10,000 programs about 20 MB); a whole-file read refuses
+    // anything larger rather than take the memory it would need.
+    constexpr juce::int64 maxWholeFileBytes = 64 * 1024 * 1024;
 
     // "Zorvik7 Data>", banks U1 to U4 and F1 to F4 of 128 images, "<Zorvik7 Data".
     constexpr const char* dataStartMarker = "Zorvik7 Data>";
@@ -66,6 +73,13 @@ namespace SettingsFiles
     // False for a file that is not whole (by the test above): the banks may
     // then hold part of it, and the caller fills them anew.
     bool readBankData (const juce::File& file, juce::OwnedArray<Bank_Program>& banks);
+
+    // A file is replaced through a temporary sibling, "<name>.<pid>.<n>.tmp",
+    // renamed over it once written; a process killed while writing leaves its
+    // sibling behind. Removes the siblings of the plug-in's own files in the
+    // folder whose writing process no longer runs; a live writer's file, and
+    // any file of another naming, is left alone. Returns how many went.
+    int removeStaleTemporaries (const juce::File& folder);
 }
 
 // The controller state: one per plug-in instance, shared by the processor and
@@ -191,6 +205,8 @@ public:
     void Activate_MIDI_KBD (int n);
     void Deactivate_MIDI_IN();
     void Deactivate_MIDI_KBD();
+    // Whether anything sent now reaches the synthesizer's port.
+    bool isOutputOpen() const noexcept   { return midiOut != nullptr && midiOut->portOpen.load(); }
 
     //==============================================================================
     // ---- The MIDI link with the synthesizer ------------------------------------

@@ -1,6 +1,8 @@
 #include "MidiCntrState.h"
 
 #include <atomic>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -12,6 +14,47 @@
 
 namespace
 {
+    constexpr const char* temporaryEnding = ".tmp";
+
+    // "<name>.<pid>.<n>.tmp": the writing process and its own count, so two
+    // writers, in one process or two, never share a temporary file.
+    juce::String temporaryNameFor (const juce::String& targetName, int pid, juce::uint32 n)
+    {
+        return targetName + "." + juce::String (pid) + "." + juce::String (n) + temporaryEnding;
+    }
+
+    bool isDecimal (const juce::String& text)
+    {
+        return text.isNotEmpty() && text.length() <= 10 && text.containsOnly ("0123456789");
+    }
+
+    // The writer's process id of a temporary sibling of `targetName`; 0 when
+    // the name is not one.
+    int temporaryWriter (const juce::String& fileName, const juce::String& targetName)
+    {
+        if (! fileName.startsWith (targetName + ".") || ! fileName.endsWith (temporaryEnding))
+            return 0;
+
+        const auto middle = fileName.substring (targetName.length() + 1, fileName.length() - (int) std::strlen (temporaryEnding));
+        const int dot = middle.indexOfChar ('.');
+        if (dot < 0)
+            return 0;
+
+        const auto pid = middle.substring (0, dot), count = middle.substring (dot + 1);
+        if (! isDecimal (pid) || ! isDecimal (count))
+            return 0;
+
+        const auto value = pid.getLargeIntValue();
+        return value > 0 && value <= std::numeric_limits<int>::max() ? (int) value : 0;
+    }
+
+    // A process that may still write: one that runs, or one this process may
+    // not signal (which runs too).
+    bool processRuns (int pid)
+    {
+        return pid == (int) ::getpid() || ::kill ((pid_t) pid, 0) == 0 || errno != ESRCH;
+    }
+
     // Writes the contents to a file of its own beside the target, then renames
     // it over the target. A rename replaces the target in one step, so a reader
     // (in this or any other instance) sees the old file or the new one, whole,
@@ -23,10 +66,7 @@ namespace
             return false;
 
         static std::atomic<juce::uint32> counter { 0 };
-        const auto temp = folder.getChildFile (target.getFileName()
-                                               + "." + juce::String ((int) ::getpid())
-                                               + "." + juce::String (++counter)
-                                               + ".tmp");
+        const auto temp = folder.getChildFile (temporaryNameFor (target.getFileName(), (int) ::getpid(), ++counter));
         temp.deleteFile();
 
         bool written = false;
@@ -131,6 +171,27 @@ bool SettingsFiles::readBankData (const juce::File& file, juce::OwnedArray<Bank_
     return readFully (in, marker, markerBytes) && std::memcmp (marker, dataEndMarker, markerBytes) == 0;
 }
 
+int SettingsFiles::removeStaleTemporaries (const juce::File& settingsFolder)
+{
+    const char* const ownFiles[] = { settingsName, dataName, presetBankName, libraryName };
+
+    int removed = 0;
+    for (const auto& file : settingsFolder.findChildFiles (juce::File::findFiles, false, juce::String ("*") + temporaryEnding))
+    {
+        for (const auto* name : ownFiles)
+        {
+            const int writer = temporaryWriter (file.getFileName(), name);
+            if (writer == 0)
+                continue;
+
+            if (! processRuns (writer) && file.deleteFile())
+                ++removed;
+            break;
+        }
+    }
+    return removed;
+}
+
 bool SettingsFiles::isCompleteBankData (const juce::MemoryBlock& contents)
 {
     if (contents.getSize() != (size_t) dataFileBytes)
@@ -162,7 +223,7 @@ juce::MemoryBlock MidiCntrState::OpenFileM (const juce::File& file)
 
     juce::FileInputStream in (file);
     const auto length = in.openedOk() ? in.getTotalLength() : (juce::int64) -1;
-    if (length <= 0 || length > std::numeric_limits<int>::max())
+    if (length <= 0 || length > SettingsFiles::maxWholeFileBytes)
         return contents;
 
     // A file that comes up short of its length counts as unreadable.

@@ -77,7 +77,7 @@ namespace
 //==============================================================================
 juce::File VelridAudioProcessor::presetBankFile()
 {
-    return SettingsFiles::folder().getChildFile ("ZEZ2 Preset bank.fxb");
+    return SettingsFiles::folder().getChildFile (SettingsFiles::presetBankName);
 }
 
 void VelridAudioProcessor::wrapProgram (const juce::MemoryBlock& program, juce::MemoryBlock& dest)

@@ -136,6 +136,7 @@ void MainComp::Constuct()
 
     setPos_PIANO();
     Display_Program();
+    showSwitchesFromState();
     setPos_MAIN();
 
     if (! cntrState.aboutShown)
@@ -172,6 +173,12 @@ void MainComp::Clean_Up (bool now)
     aboutBoxShown = false;
     deleteAndClear (writePage);
     writePageShown = false;
+
+    // A transfer goes with its overlay: a receive chain left running would
+    // have no CANCEL, and would keep taking the synthesizer's program dumps
+    // away from the edit buffer.
+    if (transferOverlay != nullptr || cntrState.transferActive)
+        cntrState.endTransfer();
     deleteAndClear (transferOverlay);
     deleteAndClear (keyboard);
     deleteAndClear (clipboard);
@@ -179,16 +186,6 @@ void MainComp::Clean_Up (bool now)
 }
 
 //==============================================================================
-void MainComp::changeListenerCallback (juce::ChangeBroadcaster*) {}
-void MainComp::Action_Button (int) {}
-void MainComp::KeyBrd_mouseUp() {}
-void MainComp::KeyBrd_mouseDrag (int, int) {}
-void MainComp::Action_kroLabel (KroLabel*) {}
-void MainComp::Action_Grid (int, int, int) {}
-void MainComp::WIN_Action (WinMovCan*, int) {}
-void MainComp::Config_MIDI (int, int) {}
-void MainComp::Show_Window (int, bool, int) {}
-void MainComp::hideProgressBar() {}
 
 //==============================================================================
 void MainComp::update_GUI_asyn()
@@ -206,6 +203,15 @@ KroSwitch* MainComp::switchOf (int layer, int group) const
     auto& groups = layer == 0 ? editorPanel->layerA : editorPanel->layerB;
     auto* panel = groups[group];
     return panel != nullptr ? panel->specialSwitch.get() : nullptr;
+}
+
+void MainComp::showSwitchesFromState()
+{
+    const std::pair<int, int> switches[] = { { 0, sequencerGroup }, { 1, sequencerGroup }, { 1, programDisplayGroup } };
+
+    for (const auto& [layer, group] : switches)
+        if (auto* s = switchOf (layer, group))
+            s->setValue (cntrState.Program_Param_Get (s->specialParameter()));
 }
 
 void MainComp::showOnLine (bool onLine)
@@ -460,8 +466,11 @@ VelridAudioProcessorEditor::VelridAudioProcessorEditor (VelridAudioProcessor* p)
     const int w = state.getINI_int32Val (editorWidthSlot);
     const int h = state.getINI_int32Val (editorHeightSlot);
 
+    // The stored size comes from a file: it is held within the limits, so a
+    // damaged settings file can never ask for a huge window and background.
     if (w >= smallestStoredSize && h >= smallestStoredSize)
-        setSize (w, h);
+        setSize (juce::jlimit (state.min_Width(), state.max_Width(), w),
+                 juce::jlimit (state.min_Height(), state.max_Height(), h));
     else
         setSize (state.def_Width(), state.def_Height());
 }

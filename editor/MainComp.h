@@ -11,6 +11,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <atomic>
 #include <functional>
 
 class VelridAudioProcessor;
@@ -24,6 +25,8 @@ class AboutPanel;
 class SEQ_win;
 class xMitter;
 class KroSwitch;
+class LCD_Comp;
+class Bank_Program;
 
 // The editor's root view: it builds and owns every view of the editor, keeps
 // them laid out for the window's size, and is the controller state's one
@@ -70,8 +73,53 @@ public:
     void Action_Grid (int code, int bank, int program) override;
     void WIN_Action (WinMovCan* strip, int code) override;
     void Config_MIDI (int code, int value) override;
-    // Opens or closes a page or window (the about box is 102).
-    void Show_Window (int code, bool show, int timerMs);
+
+    //==============================================================================
+    // Top bar and program displays (MainCompActions.cpp).
+    // A click in a zone of one of the editing panel's program displays.
+    void programDisplayClicked (int zone);
+    void PopupSEND();
+
+    //==============================================================================
+    // Pop-up menus and the clipboard (MainCompMenus.cpp).
+    void showFileMenu();
+    void showEditMenu();
+    void PopupProgramSelect();
+    // code 87 the edit buffer, 88 a bank-store slot, 89 the write page's display.
+    void CategoryPopup (int code, int bank, int program);
+    void BankRowPopup (int bank, int program);
+    void BankPopupFILE();
+    void BankPopupMIDI();
+    void BankPopupPRESETS();
+    void CopyProgram (bool fromBank, int bank, int program);
+    void PasteProgram (bool toBank, int bank, int program);
+    bool Load_Program_Bank_As (int bank);
+    // Saving asks for the file and writes what the loaders read back: one
+    // edit-buffer dump, or a user bank's 128 program dumps.
+    bool saveProgramFile (const juce::Array<juce::uint8>& dump, const juce::String& name);
+    bool saveBankFile (int bank);
+
+    // Every menu of the root view is shown through this, at the anchor or,
+    // without one, at the mouse; the answer is the chosen id, 0 when dismissed.
+    int showMenu (juce::PopupMenu& menu, juce::Component* anchor);
+
+    //==============================================================================
+    // Pages and windows (MainCompPages.cpp). Page ids: 100 the write page,
+    // 102 the about box, 103 the bank view, 104 the MIDI set-up page.
+    void Show_Window (int code, bool show, int parameter);
+    void show_Banks (bool open);
+    void show_Write (bool open);
+    void show_About (bool open, int timerMs);
+    void show_Lib (bool open);
+    void show_Sequencer (bool open, int layer);
+    // False when the slot is not one to write (the page then stays open).
+    bool WriteProgram (juce::String name, int category, int bank, int program, bool, bool);
+    void ComAction_BANK (int code);
+
+    //==============================================================================
+    // MIDI set-up and bank transfers (MainCompMidi.cpp).
+    void show_MIDI (bool open);
+    void showProgressBar (int mode, int bank, int target, int program);
     // The bank transfer has ended: the transfer overlay goes.
     void hideProgressBar();
 
@@ -91,6 +139,9 @@ public:
     using MonitorSource = std::function<juce::Rectangle<int> (const juce::Component&)>;
     static MonitorSource& monitorSource();
     static juce::Rectangle<int> monitorAreaOf (const juce::Component& c);
+    // Whether the librarian and sequencer windows go on the desktop. Tests
+    // turn it off, since a headless run has no desktop.
+    static bool& windowsOnDesktop();
 
     //==============================================================================
     VelridAudioProcessor* processor = nullptr;
@@ -118,6 +169,22 @@ private:
     KroSwitch* switchOf (int layer, int group) const;
     // The keyboard's caption and the set-up page show the on-line state.
     void showOnLine (bool onLine);
+    // The sequencer-play and edit-layer switches show the controller's values.
+    void showSwitchesFromState();
+    // The program display of a layer's program-display group, or null.
+    LCD_Comp* programDisplayOf (int layer) const;
+    // Bank n of the bank store when n names one of the synthesizer's banks.
+    Bank_Program* bankAt (int bank) const;
+    // A desktop window of the editor centred on the editor's monitor.
+    void centreOnMonitor (juce::Component& window, int width, int height) const;
+    // The bank view's grid refilled as it was last filled.
+    void refillBankGrid();
+    // Applies a switch of the set-up page and its settings byte.
+    void setSwitch (std::atomic<bool>& flag, int settingsByte, int value);
+    // Every applied set-up change: a global request, then the settings file.
+    void pollAndSave();
+    // The latency panel's mode and values reach the output port.
+    void applyLatencyPanel();
 
     MidiCntrState& cntrState;
 

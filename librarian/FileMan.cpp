@@ -12,6 +12,12 @@ namespace
         static Chooser chooser;
         return chooser;
     }
+
+    Confirmer& confirmerSlot()
+    {
+        static Confirmer confirmer;
+        return confirmer;
+    }
 }
 
 juce::File show (const Request& request)
@@ -28,6 +34,25 @@ juce::File show (const Request& request)
 Chooser setChooser (Chooser chooser)
 {
     return std::exchange (chooserSlot(), std::move (chooser));
+}
+
+bool confirmReplace (const juce::File& file)
+{
+    if (auto& confirmer = confirmerSlot())
+        return confirmer (file);
+
+    if (chooserSlot())
+        return false;
+
+    return juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::WarningIcon, "File exists",
+                                               "\"" + file.getFileName() + "\" already exists in \""
+                                                   + file.getParentDirectory().getFileName() + "\".\nReplace it?",
+                                               "Replace", "Cancel", nullptr, nullptr);
+}
+
+Confirmer setConfirmer (Confirmer confirmer)
+{
+    return std::exchange (confirmerSlot(), std::move (confirmer));
 }
 }
 
@@ -99,19 +124,42 @@ bool FileMan::ShowMeOpen (int mode, int type, juce::String name)
     request.title = title;
     request.filter = filter();
     if (request.save)
-        request.initialFile = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory).getChildFile (name);
+        request.initialFile = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory)
+                                  .getChildFile (suggestedFileName (name));
 
     auto result = FileDialog::show (request);
     if (result == juce::File())
         return false;
 
     // A name typed without an extension, or with a one-letter one, gets the
-    // type's first extension.
+    // type's first extension. The dialog warned about the file it was given,
+    // not about this one, so an existing file of the new name is replaced
+    // only when the user says so.
     if (request.save && result.getFileExtension().length() <= 2 && ! wildcards.isEmpty())
-        result = juce::File (result.getFullPathName() + wildcards[0].substring (1));
+    {
+        const juce::File extended (result.getFullPathName() + wildcards[0].substring (1));
+        if (extended.exists() && ! FileDialog::confirmReplace (extended))
+            return false;
+
+        result = extended;
+    }
 
     chosenFile = result;
     return true;
+}
+
+juce::String FileMan::suggestedFileName (const juce::String& name)
+{
+    // Control characters (a program name may hold codes 20 to 31 and 127 to
+    // 159) are dropped, then the characters no file name can hold.
+    juce::String printable;
+    for (auto c : name)
+        if (c >= 32 && ! (c >= 127 && c < 160))
+            printable << c;
+
+    // Leading dots would hide the file or, as "." or "..", name a folder.
+    const auto legal = juce::File::createLegalFileName (printable.trim()).trimCharactersAtStart (". ").trimEnd();
+    return legal.isEmpty() ? juce::String ("Untitled") : legal;
 }
 
 //==============================================================================
@@ -159,12 +207,16 @@ bool FileMan::Load_Program_Single_File (juce::File file)
     if (fileBytes.size() < singleMinimumBytes)
         return false;
 
+    // A message is only ever a dump: a span of the image's length between F0
+    // and F7 is foreign data, never an image. An image is a file of its own,
+    // exactly its length, which no dump fits in.
     const auto message = GET_SYSEX_FROM_FILE (fileBytes);
-    if (message.isEmpty())
+    const bool rawImage = fileBytes.size() == ProgramImage::imageBytes && message.size() != fileBytes.size();
+    if (! rawImage && (message.isEmpty() || message.size() == ProgramImage::imageBytes))
         return false;
 
     loadedProgram = std::make_unique<DSI_Program>();
-    return loadedProgram->DataFilter (message);
+    return loadedProgram->DataFilter (rawImage ? fileBytes : message);
 }
 
 bool FileMan::Load_Program_Bank()
@@ -207,5 +259,5 @@ bool FileMan::Save_File_Text_As (const juce::String& text, int type, juce::Strin
 
 juce::File FileMan::DefaultObjectLib()
 {
-    return SettingsFiles::folder().getChildFile (libraryName);
+    return SettingsFiles::folder().getChildFile (SettingsFiles::libraryName);
 }

@@ -28,15 +28,29 @@ namespace FileDialog
     using Chooser = std::function<juce::File (const Request&)>;
     Chooser setChooser (Chooser chooser);   // returns the chooser it replaced
 
-    // Sets a chooser for its lifetime and then puts the previous one back.
-    struct ScopedChooser
+    // Sets a stand-in for its lifetime and then puts the previous one back.
+    template <typename Function, Function (*set) (Function)>
+    struct ScopedStandIn
     {
-        explicit ScopedChooser (Chooser chooser) : previous (setChooser (std::move (chooser))) {}
-        ~ScopedChooser()                         { setChooser (std::move (previous)); }
+        explicit ScopedStandIn (Function f) : previous (set (std::move (f))) {}
+        ~ScopedStandIn()                     { set (std::move (previous)); }
 
-        Chooser previous;
-        JUCE_DECLARE_NON_COPYABLE (ScopedChooser)
+        Function previous;
+        JUCE_DECLARE_NON_COPYABLE (ScopedStandIn)
     };
+
+    using ScopedChooser = ScopedStandIn<Chooser, setChooser>;
+
+    // Asks whether an existing file that the user did not pick in the dialog
+    // may be replaced: true to replace it. A confirmer set by a test answers
+    // instead of the user. While a chooser answers the dialogs and no
+    // confirmer is set there is no one to ask, and the answer is no.
+    bool confirmReplace (const juce::File& file);
+
+    using Confirmer = std::function<bool (const juce::File&)>;
+    Confirmer setConfirmer (Confirmer confirmer);   // returns the confirmer it replaced
+
+    using ScopedConfirmer = ScopedStandIn<Confirmer, setConfirmer>;
 }
 
 // The one place where the plug-in asks the user for a file and reads or
@@ -50,8 +64,6 @@ public:
     static constexpr int openMode = 98;
     static constexpr int saveMode = 99;
 
-    static constexpr const char* libraryName = "Lib.dat";
-
     FileMan();
     ~FileMan() override;
 
@@ -63,7 +75,16 @@ public:
 
     // 98 the open dialog, 99 the save dialog of the type; true when the user
     // confirmed a file, which is then chosenFile. Any other mode shows nothing.
+    // A save adds the type's first extension to a name typed without one;
+    // when a file of the name it then has exists, it is chosen only after the
+    // user agrees to replace it, and a refusal counts as a cancel.
     bool ShowMeOpen (int mode, int type, juce::String name);
+
+    // The save dialog's suggestion made of a name that may come from program
+    // data: printable characters only, trimmed, legal as a file name and
+    // never a path, so it always names a file in the folder suggested.
+    // "Untitled" when nothing is left.
+    static juce::String suggestedFileName (const juce::String& name);
     void Set_FileDial (int type);
 
     juce::Array<juce::uint8> OpenFileI (juce::File file);
@@ -77,6 +98,9 @@ public:
     static juce::Array<juce::uint8> GET_SYSEX_FROM_FILE (const juce::Array<juce::uint8>& bytes);
 
     bool Load_Program_Single();
+    // The first message of the file as a program or edit-buffer dump; a file
+    // of exactly one program image's length that is not a single message of
+    // that length is the raw image itself.
     bool Load_Program_Single_File (juce::File file);
     bool Load_Program_Bank();
     bool Load_Program_Bank_File (juce::File file);

@@ -51,6 +51,18 @@ KroFile::~KroFile() = default;
 juce::MemoryBlock KroFile::H_PROP_LIB_S()   { return juce::MemoryBlock (libraryHeader, (size_t) markerBytes); }
 juce::MemoryBlock KroFile::H_PROP_LIB_E()   { return juce::MemoryBlock (libraryTrailer, (size_t) markerBytes); }
 
+juce::MemoryBlock KroFile::emptyLibraryImage()
+{
+    auto image = H_PROP_LIB_S();
+    image.append (libraryTrailer, (size_t) markerBytes);
+    return image;
+}
+
+bool KroFile::isLibraryImage (const juce::MemoryBlock& bytes) noexcept
+{
+    return bytes.getSize() >= (size_t) markerBytes && std::memcmp (bytes.getData(), libraryHeader, (size_t) markerBytes) == 0;
+}
+
 juce::MemoryBlock KroFile::Collect_Library_Data() const
 {
     juce::MemoryBlock image;
@@ -90,11 +102,18 @@ bool KroFile::Save_As_Library_File()
 }
 
 //==============================================================================
-void KroFile::Load_Library_File (const juce::File& file)
+KroFile::Read KroFile::Load_Library_File (const juce::File& file)
 {
     m_Lib.clear();
-    if (file.existsAsFile())
-        m_DistributeData (MidiCntrState::OpenFileM (file), markerBytes);
+    if (! file.existsAsFile())
+        return Read::missing;
+
+    const auto bytes = MidiCntrState::OpenFileM (file);
+    if (! isLibraryImage (bytes))
+        return Read::refused;
+
+    m_DistributeData (bytes, markerBytes);
+    return Read::read;
 }
 
 void KroFile::m_DistributeData (const juce::MemoryBlock& bytes, int offset)
@@ -152,13 +171,41 @@ void KroFile::Load_As_ProgramBank()
     Add_From_Bank (&scratch, n);
 }
 
-bool KroFile::readWorkingLibrary (const juce::File& file)
+KroFile::Read KroFile::readWorkingLibrary (const juce::File& file)
 {
-    if (! file.existsAsFile() || ! DistributeData (MidiCntrState::OpenFileM (file), markerBytes))
+    if (! file.existsAsFile())
+        return Read::missing;
+
+    const auto bytes = MidiCntrState::OpenFileM (file);
+    if (! isLibraryImage (bytes))
+        return Read::refused;
+
+    // The file of an emptied library is the header and the trailer (or the
+    // header alone); any other file without a whole record is cut short.
+    const bool emptied = bytes.getSize() == (size_t) markerBytes || bytes == emptyLibraryImage();
+    const bool whole = DistributeData (bytes, markerBytes);
+    if (! whole && ! emptied)
+        return Read::missing;
+
+    if (! whole)
+        LIB.clear();
+
+    modified = false;
+    workingChanged = false;
+    Populate_Lib (0);
+    return Read::read;
+}
+
+bool KroFile::writeWorkingLibrary (const juce::File& file)
+{
+    if (! workingChanged)
+        return true;
+
+    if (! MidiCntrState::SaveFileM (file, LIB.size() > 0 ? Collect_Library_Data() : emptyLibraryImage()))
         return false;
 
     modified = false;
-    Populate_Lib (0);
+    workingChanged = false;
     return true;
 }
 
@@ -171,6 +218,7 @@ void KroFile::from_m_Lib_to_LIB (bool append)
         LIB.clear();
 
     LIB.appendRecords (m_Lib);
+    markChanged();
     modified = append;
     Populate_Lib (0);
 }
@@ -266,7 +314,7 @@ void KroFile::addItem (juce::String name, const juce::MemoryBlock& record)
         program.Rename (name);
         LIB.ADD_ARR (program.programData);
     }
-    modified = true;
+    markChanged();
 
     Populate_Lib (filterMode);
 
@@ -281,7 +329,7 @@ void KroFile::removeItem()
         return;
 
     LIB.REMOVE (selectedRecord);
-    modified = true;
+    markChanged();
     Populate_Lib (filterMode);
 }
 

@@ -43,10 +43,29 @@ public:
     Lib_Prog_Obj LIB;     // the library
     Lib_Prog_Obj m_Lib;   // the last import, until the page moves it in
     bool modified = false;   // the library changed since it was last read or written
+    // The library differs from the working library file: set by every change,
+    // a replacing import included, and cleared only when "Lib.dat" is read or
+    // written. Only a library that differs is written there, so an instance
+    // that changed nothing never puts an older library over a newer one.
+    bool workingChanged = false;
+
+    // Every change of the library sets both flags.
+    void markChanged() noexcept   { modified = workingChanged = true; }
 
     static juce::MemoryBlock H_PROP_LIB_S();
     static juce::MemoryBlock H_PROP_LIB_E();
     juce::MemoryBlock Collect_Library_Data() const;
+    // The file of a library without records: the header and the trailer.
+    static juce::MemoryBlock emptyLibraryImage();
+
+    // A library file starts with the header; anything else is some other
+    // file and is never cut into records.
+    static bool isLibraryImage (const juce::MemoryBlock& bytes) noexcept;
+
+    // What a read of a library file found: records (or, for the working
+    // library, a library emptied on purpose), no file, or a file that is not
+    // a library (foreign, or too large to read), which changed nothing.
+    enum class Read { read, missing, refused };
 
     // Writes the library when it holds a record; the modified flag is cleared
     // only when the file was written. True when it was.
@@ -54,7 +73,9 @@ public:
     bool Save_As_Library_File();
 
     // Imports: each empties m_Lib and fills it, a record present twice kept once.
-    void Load_Library_File (const juce::File& file);
+    // A library file's whole records follow its header; the trailer is not
+    // needed and a partial record at the end is dropped.
+    Read Load_Library_File (const juce::File& file);
     void m_DistributeData (const juce::MemoryBlock& bytes, int offset);
     void Add_From_Bank (Bank_Program* bank, int count);
     void Load_As_ProgramBank();
@@ -65,10 +86,17 @@ public:
     bool DistributeData (const juce::MemoryBlock& bytes, int offset);
 
     // Reads the working library: when the file holds records they replace the
-    // library, the modified flag is cleared and the list shows every record.
-    // A missing or short file changes nothing, and the flag stays, so unsaved
-    // changes are still offered for saving. True when the library was read.
-    bool readWorkingLibrary (const juce::File& file);
+    // library, both flags are cleared and the list shows every record; the
+    // file written for an emptied library (header and trailer) empties it. A
+    // missing file, a short one or one that is not a library changes nothing,
+    // and the flags stay, so unsaved changes are still offered for saving.
+    Read readWorkingLibrary (const juce::File& file);
+
+    // Writes the library to the working library file when it differs from
+    // it; an empty library is written as the header and the trailer, so the
+    // records cleared do not come back. True when the file now holds the
+    // library (nothing to write counts).
+    bool writeWorkingLibrary (const juce::File& file);
 
     // Moves the import into the library, appended or in its place, and shows
     // every record. Nothing happens when the import is empty.

@@ -304,6 +304,11 @@ void KroGrid::mouseDrag (const juce::MouseEvent& e)
 
 void KroGrid::mouseDoubleClick (const juce::MouseEvent&)
 {
+    // The pair outlives a refill, which clears the selection: with no row
+    // selected it names a program the list no longer shows.
+    if (! juce::isPositiveAndBelow (selectedRow, rowCount))
+        return;
+
     Action (doubleClicked);
 }
 

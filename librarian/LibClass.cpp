@@ -141,7 +141,7 @@ void LibClass::LibBut_Clicked (LibBut* button, int id)
         case renameId:      renameSelected(); break;
         case deleteId:      deleteSelected(); break;
         case addCurrentId:  askForCurrentProgram(); break;
-        case doneId:        Load_Library_Default_File(); break;
+        case doneId:        done(); break;
         default: break;
     }
 
@@ -161,25 +161,20 @@ void LibClass::Msg_Action (int action, int button)
         case deleteId:      if (yes) list->removeItem(); break;
         case addCurrentId:  if (yes) addCurrentProgram(); break;
 
+        // YES saves first; a save that was cancelled or failed stops the
+        // clearing or the load, which would lose the records it was to keep.
         case clearAllId:
-            if (yes)
-                list->Save_As_Library_File();
-            if (yes || no)
+            if (no || (yes && list->Save_As_Library_File()))
                 clearLibrary();
             break;
 
-        // A save dialog cancelled inside YES does not stop the load after it.
         case saveBeforeLibraryFile:
-            if (yes)
-                list->Save_As_Library_File();
-            if (yes || no)
+            if (no || (yes && list->Save_As_Library_File()))
                 loadLibraryFile();
             break;
 
         case saveBeforeBankFile:
-            if (yes)
-                list->Save_As_Library_File();
-            if (yes || no)
+            if (no || (yes && list->Save_As_Library_File()))
                 loadBankFile();
             break;
 
@@ -231,15 +226,42 @@ void LibClass::Action_CatCon (int category)
 //==============================================================================
 void LibClass::Load_Library_Default_File()
 {
-    if (list->readWorkingLibrary (FileMan::DefaultObjectLib()))
+    const auto file = FileMan::DefaultObjectLib();
+    const auto read = list->readWorkingLibrary (file);
+    if (read == KroFile::Read::read)
         showingEveryRecord();
+    else if (read == KroFile::Read::refused)
+        showNotice (notLibraryMessage (file));
 
     Keep_Status();
 }
 
-void LibClass::Save_Library_Default_File()
+bool LibClass::Save_Library_Default_File()
 {
-    list->Save_Library_File (FileMan::DefaultObjectLib());
+    return list->writeWorkingLibrary (FileMan::DefaultObjectLib());
+}
+
+void LibClass::done()
+{
+    // Changes not yet in "Lib.dat" go there before it is read again; when
+    // they cannot, the page keeps them and says so rather than drop them.
+    if (! Save_Library_Default_File())
+    {
+        showNotice (unwrittenMessage());
+        return;
+    }
+
+    Load_Library_Default_File();
+}
+
+juce::String LibClass::notLibraryMessage (const juce::File& file)
+{
+    return "Not a program library: \"" + file.getFileName() + "\"";
+}
+
+juce::String LibClass::unwrittenMessage()
+{
+    return "The library could not be written to \"" + FileMan::DefaultObjectLib().getFileName() + "\"";
 }
 
 void LibClass::showingEveryRecord()
@@ -265,6 +287,11 @@ void LibClass::showPrompt (bool asksForText, juce::String title, juce::String te
     textBox->showTextInp (title, text, cancelCaption, okCaption, noCaption, asksForText ? category : -1, action);
     textBox->setVisible (true);
     textBox->toFront (false);
+}
+
+void LibClass::showNotice (const juce::String& message)
+{
+    showPrompt (false, message, {}, -1, {}, "OK", {}, notice);
 }
 
 void LibClass::hidePrompt()
@@ -321,7 +348,12 @@ void LibClass::loadLibraryFile()
     if (! files.ShowMeOpen (FileMan::openMode, libraryOpenType, {}))
         return;
 
-    list->Load_Library_File (files.chosenFile);
+    if (list->Load_Library_File (files.chosenFile) == KroFile::Read::refused)
+    {
+        showNotice (notLibraryMessage (files.chosenFile));
+        return;
+    }
+
     endImport();
 }
 
@@ -375,7 +407,7 @@ void LibClass::clearAll()
 
 void LibClass::clearLibrary()
 {
-    list->modified = true;
+    list->markChanged();
     list->LIB.clear();
     list->Populate_Lib (0);
     showingEveryRecord();
@@ -410,7 +442,7 @@ void LibClass::applyRename()
 
     list->LIB.RENAME (record, text);
     list->LIB.SETCAT (record, textBox->category);
-    list->modified = true;
+    list->markChanged();
 
     // Shown afresh under the filter in force, with the record still chosen
     // when the filter shows it.

@@ -19,7 +19,8 @@ class VelridAudioProcessor;
 // plug-in program, rename, delete and add the current program. It asks the
 // user through its in-page text box and keeps the working library "Lib.dat",
 // which the window reads right after building the page and the page writes
-// when it goes. Message thread only.
+// back, when the library differs from it, on DONE and when it goes. Files
+// that are not libraries are refused with a message. Message thread only.
 class LibClass : public juce::Component,
                  public LibButListener,
                  public textmsgListener,
@@ -41,6 +42,7 @@ public:
     static constexpr int saveBeforeLibraryFile = 1211;
     static constexpr int saveBeforeBankFile = 1216;
     static constexpr int appendImport = 1220;
+    static constexpr int notice = 1230;   // a message with OK alone, which only closes it
 
     // The load menu's ids: 100 + b loads user bank b of the bank store.
     static constexpr int fromLibraryFile = 200;
@@ -56,7 +58,7 @@ public:
     static constexpr juce::uint32 ruleColour = 0xFF0A0A0A;
 
     explicit LibClass (VelridAudioProcessor* processor);
-    // Writes the library to "Lib.dat" (nothing when it is empty).
+    // Writes the library to "Lib.dat" when it differs from it.
     ~LibClass() override;
 
     void LibBut_Clicked (LibBut* button, int id) override;
@@ -68,9 +70,15 @@ public:
     void Keep_Status();
 
     // The working library: read when the page is first shown and on DONE,
-    // written when the page goes.
+    // written on DONE before it is read again and when the page goes, each
+    // time only when the library differs from it. A file that is not a
+    // library is refused with a message and changes nothing.
     void Load_Library_Default_File();
-    void Save_Library_Default_File();
+    bool Save_Library_Default_File();
+
+    // The texts of the page's messages.
+    static juce::String notLibraryMessage (const juce::File& file);
+    static juce::String unwrittenMessage();
 
     // The load menu's entries, as they are shown at LOAD.
     juce::Array<ParDes::MenuItem> loadMenuItems() const;
@@ -97,6 +105,7 @@ private:
 
     void showPrompt (bool asksForText, juce::String title, juce::String text, int category, juce::String cancelCaption,
                      juce::String okCaption, juce::String noCaption, int action);
+    void showNotice (const juce::String& message);
     void hidePrompt();
 
     void showLoadMenu();
@@ -105,6 +114,7 @@ private:
     void loadBankFile();
     void loadStoreBank (int bank);
     void endImport();
+    void done();
     void moveImportIn (bool append);
 
     void clearAll();

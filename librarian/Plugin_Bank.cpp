@@ -26,13 +26,6 @@ namespace
     };
 
     const juce::Rectangle<int> hiddenPromptBounds { -100, -100, 50, 50 };
-
-    // A program name as a file name: characters a file name cannot hold would
-    // otherwise turn the suggestion into a path.
-    juce::String fileNameFor (const juce::String& programName)
-    {
-        return juce::File::createLegalFileName (programName.trimEnd());
-    }
 }
 
 Plugin_Bank::Plugin_Bank (VelridAudioProcessor* owner)
@@ -250,7 +243,7 @@ void Plugin_Bank::save()
     FileMan files;
     if (choice == savePresetItem)
     {
-        if (files.ShowMeOpen (FileMan::saveMode, presetSaveType, fileNameFor (slotName (currentSlot()))))
+        if (files.ShowMeOpen (FileMan::saveMode, presetSaveType, slotName (currentSlot())))
             processor->save_ProgramStateInformation (files.chosenFile);
     }
     else if (choice == saveBankItem)

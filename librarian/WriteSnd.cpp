@@ -9,11 +9,20 @@ namespace
     constexpr int programsPerBank = 128;
     constexpr int categoryCount = 26;
     constexpr int bankButtonWidth = 100, smallButtonWidth = 70, buttonHeight = 18;
+    constexpr juce::uint32 noticeColour = 0xFFFF6A5E;
+
+    bool isUserBank (int bank) noexcept   { return bank >= 0 && bank < userBanks; }
 }
 
 WriteSnd::WriteSnd (MidiCntrState& s, int bank, int program, juce::String name, int category)
     : grid (s), state (s), popups (s.popupBuilder)
 {
+    // The page writes only into the user banks: with a factory bank (or no
+    // bank) current, the same slot of User Bank 1 is offered, never a slot
+    // WRITE would refuse.
+    if (! isUserBank (bank))
+        bank = 0;
+
     for (int b = 0; b < bankButtonCount; ++b)
     {
         auto* button = bankButtons.add (new KvBut ("BANK U" + juce::String (b + 1), 0, 0));
@@ -39,6 +48,11 @@ WriteSnd::WriteSnd (MidiCntrState& s, int bank, int program, juce::String name, 
     display.Set_LCD (bank, program, category, name, ParDes::CategoryName (category));
     addChildComponent (display);
 
+    notice.setFont (juce::Font ("Arial", 14.0f, juce::Font::bold));
+    notice.setJustificationType (juce::Justification::centredLeft);
+    notice.setColour (juce::Label::textColourId, juce::Colour (noticeColour));
+    addChildComponent (notice);
+
     setBufferedToImage (true);
 }
 
@@ -62,6 +76,7 @@ void WriteSnd::SetPosition (int x, int y, int w, int h)
     grid.setVisible (true);
     cancelButton.MoveMe (582, 74 + rowsHeight - 54);
     writeButton.MoveMe (582, 74 + rowsHeight - 18);
+    notice.setBounds (662, 74 + rowsHeight - 22, juce::jmax (0, w - 672), 26);
 
     setBounds (x, y, w, h);
 }
@@ -107,7 +122,12 @@ void WriteSnd::changeListenerCallback (juce::ChangeBroadcaster* source)
     {
         if (source == bankButtons[b])
         {
+            // The destination follows the bank shown, at the same slot, so
+            // WRITE never goes to a bank the grid no longer shows.
+            const int slot = display.getProgram();
             grid.Populate (0, b);
+            grid.setIndex (slot);
+            display.Set_Num (b, slot);
             return;
         }
     }
@@ -150,15 +170,39 @@ void WriteSnd::closeRenameBox()
 
 bool WriteSnd::WriteChosenProgram()
 {
-    return StoreProgram (state, display.getName(), display.getCategory(), display.getBank(), display.getProgram());
+    const auto refusal = refusalFor (state, display.getBank(), display.getProgram());
+    notice.setText (refusalText (refusal), juce::dontSendNotification);
+    notice.setVisible (refusal != Refusal::none);
+
+    return refusal == Refusal::none
+        && StoreProgram (state, display.getName(), display.getCategory(), display.getBank(), display.getProgram());
+}
+
+WriteSnd::Refusal WriteSnd::refusalFor (const MidiCntrState& state, int bank, int program)
+{
+    // A factory bank is not a place to write, since the built-in programs
+    // would be overwritten in the bank store and its file. A closed port
+    // would leave the store holding a program the synthesizer never got.
+    if (! isUserBank (bank) || program < 0 || program >= programsPerBank)
+        return Refusal::notUserSlot;
+
+    return state.isOutputOpen() ? Refusal::none : Refusal::outputClosed;
+}
+
+juce::String WriteSnd::refusalText (Refusal refusal)
+{
+    switch (refusal)
+    {
+        case Refusal::outputClosed: return "MIDI output port closed: nothing written";
+        case Refusal::notUserSlot:  return "Choose a slot of a user bank: nothing written";
+        case Refusal::none:         break;
+    }
+    return {};
 }
 
 bool WriteSnd::StoreProgram (MidiCntrState& state, juce::String name, int category, int bank, int program)
 {
-    // The page offers only the user banks; a factory bank's slot shown on
-    // opening is not a place to write, since the built-in programs would be
-    // overwritten in the bank store and its file.
-    if (bank < 0 || bank >= userBanks || program < 0 || program >= programsPerBank)
+    if (refusalFor (state, bank, program) != Refusal::none)
         return false;
 
     juce::Array<juce::uint8> image;

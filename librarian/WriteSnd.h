@@ -13,11 +13,14 @@
 class MidiCntrState;
 
 // The write page: where the edit buffer is to be written. Four user-bank
-// buttons choose the bank the slot grid shows, a click on a slot makes it the
-// destination, and the large program display shows the destination's number,
-// the name and the category. The page only collects the choice: its owner
-// listens to WRITE, CANCEL and the display, reads the destination from the
-// display and hands it to StoreProgram. Message thread only.
+// buttons choose the bank the slot grid shows and move the destination to
+// that bank at the same slot, a click on a slot makes it the destination, and
+// the large program display shows the destination's number, the name and the
+// category. The destination is always a user bank's slot: opened while a
+// factory bank is current, the page offers the same slot of User Bank 1. Its
+// owner listens to WRITE, CANCEL and the display and writes what the page
+// shows with WriteChosenProgram, which says on the page why a write was
+// refused. Message thread only.
 class WriteSnd : public juce::Component,
                  public GridListener,
                  private juce::ChangeListener
@@ -53,14 +56,25 @@ public:
     void paint (juce::Graphics& g) override;
 
     // StoreProgram with what the display shows: the destination, the name and
-    // the category. The owner's WRITE.
+    // the category. The owner's WRITE: on false the page stays as it was, with
+    // the reason shown under WRITE, and the owner keeps it open.
     bool WriteChosenProgram();
+
+    // Why a write to (bank, program) cannot happen: the program would never
+    // reach the synthesizer, or the slot is not one of a user bank.
+    enum class Refusal { none, outputClosed, notUserSlot };
+    static Refusal refusalFor (const MidiCntrState& state, int bank, int program);
+    static juce::String refusalText (Refusal refusal);
 
     // Writes the edit buffer, under the name and category given, into the
     // user bank's slot of the bank store and sends it to the synthesizer as
-    // a program dump. The built-in factory banks and slots outside a bank
-    // are refused: nothing is changed or sent, and the result is false.
+    // a program dump. A refused write (the output port closed, a factory
+    // bank or a slot outside a bank) changes and sends nothing, and the
+    // result is false.
     static bool StoreProgram (MidiCntrState& state, juce::String name, int category, int bank, int program);
+
+    // The reason of the last refused WRITE; hidden until there is one.
+    juce::Label notice;
 
     // The children, told apart by pointer (WRITE and CANCEL share id 999).
     juce::OwnedArray<KvBut> bankButtons;

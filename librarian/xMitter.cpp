@@ -34,6 +34,11 @@ xMitter::xMitter (MidiCntrState& s, int minimumValue, int maximumValue, int prog
 
     addAndMakeVisible (cancelButton);
 
+    notice.setFont (juce::Font ("Arial", 16.0f, juce::Font::bold));
+    notice.setJustificationType (juce::Justification::centredLeft);
+    notice.setColour (juce::Label::textColourId, juce::Colour (labelTextColour));
+    addChildComponent (notice);
+
     setBounds (0, 0, width, height);
     barFill.setBounds (panel.getX(), panel.getY(), 3 * progress, barHeight);
 }
@@ -52,6 +57,7 @@ void xMitter::resized()
     barFill.setBounds (x, y, barFill.getWidth(), barHeight);
     label.setBounds (x, y + 40, labelWidth, barHeight);
     cancelButton.InitializeMe (x + cancelX, y + 40, cancelWidth, barHeight, true);
+    notice.setBounds (x, y + 72, panelWidth, barHeight);
 }
 
 void xMitter::paint (juce::Graphics& g)
@@ -102,8 +108,27 @@ void xMitter::CloseMe()
         exitModalState (0);
 }
 
+void xMitter::showPortClosed()
+{
+    notice.setText (portClosedText, juce::dontSendNotification);
+    notice.setVisible (true);
+    repaint();
+}
+
+bool xMitter::RefuseWhenPortClosed()
+{
+    if (state.isOutputOpen())
+        return false;
+
+    showPortClosed();
+    return true;
+}
+
 void xMitter::Transmit_Bank_PRG (int bank, int target)
 {
+    if (RefuseWhenPortClosed())
+        return;
+
     {
         const juce::ScopedLock sl (state.stateLock);
         state.transferBank = bank;
@@ -116,6 +141,14 @@ void xMitter::Transmit_Bank_PRG (int bank, int target)
 
 void xMitter::timerCallback()
 {
+    // Nothing sent now would arrive: the transmit stops where it is, and the
+    // overlay stays with the reason until CANCEL.
+    if (RefuseWhenPortClosed())
+    {
+        stopTimer();
+        return;
+    }
+
     int bank, target, counter;
     bool allUserBanks;
     juce::Array<juce::uint8> image;

@@ -38,8 +38,19 @@ public:
     void CloseMe();
     // Starts sending `bank` of the local store into the synthesizer's bank
     // `target`, one program every tick; with the transfer kind
-    // transmitUserBanks the four user banks go, each into itself.
+    // transmitUserBanks the four user banks go, each into itself. Each dump
+    // names the target bank and slot, and the local store's mirror of the
+    // target takes the program sent. With the output port closed nothing
+    // starts and the overlay says so (RefuseWhenPortClosed); a port that
+    // closes during a transmit stops it the same way.
     void Transmit_Bank_PRG (int bank, int target);
+
+    // Before a receive's first request: with the output port closed no
+    // request reaches the synthesizer and the bar would wait for ever, so
+    // the overlay says so and the result is true; the owner then sends
+    // nothing and leaves the overlay up until CANCEL. False, with nothing
+    // shown, while the port is open.
+    bool RefuseWhenPortClosed();
 
     // "U1:1" to "F4:128"; an empty text for a bank outside the eight.
     static juce::String bankProgramText (int bank, int program);
@@ -63,6 +74,10 @@ public:
     juce::Label label { {}, "-" };
     KvBut cancelButton { "CANCEL", cancelId, 0 };
     juce::String labelText { "-" };
+    // Why nothing travels; hidden while the transfer runs.
+    juce::Label notice;
+
+    static constexpr const char* portClosedText = "MIDI output port closed: nothing is sent or received";
 
     static constexpr juce::uint32 shadeColour = 0xAA000000;
     static constexpr juce::uint32 frameColour = 0xFF050606;
@@ -70,6 +85,7 @@ public:
 
 private:
     int fillWidth() const noexcept;
+    void showPortClosed();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (xMitter)
 };

@@ -65,6 +65,15 @@ int choose (juce::PopupMenu& menu, juce::Component& at, juce::LookAndFeel* look)
     return menu.showMenu (juce::PopupMenu::Options().withTargetComponent (&at)) - 1;
 }
 
+int chooseAtMouse (juce::PopupMenu& menu, juce::LookAndFeel* look)
+{
+    if (auto& chooser = chooserSlot())
+        return chooser (menu) - 1;
+
+    menu.setLookAndFeel (look);
+    return menu.showMenu (juce::PopupMenu::Options()) - 1;
+}
+
 Chooser setChooser (Chooser chooser)
 {
     return std::exchange (chooserSlot(), std::move (chooser));

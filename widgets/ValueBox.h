@@ -31,6 +31,8 @@ namespace ValueBox
     // Shows the menu at the component with the given look and blocks until it
     // closes; returns the chosen value (id - 1), -1 when it was dismissed.
     int choose (juce::PopupMenu& menu, juce::Component& at, juce::LookAndFeel* look);
+    // The same for a menu that opens at the mouse position.
+    int chooseAtMouse (juce::PopupMenu& menu, juce::LookAndFeel* look);
 
     // While a chooser is set, choose() hands it the menu instead of showing
     // it and takes its answer as the chosen id (0 dismisses). Tests stand in

@@ -10,6 +10,9 @@
 #include <cstring>
 #include <thread>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace
 {
     juce::uint8 byteOf (const juce::MemoryBlock& block, size_t position)
@@ -23,16 +26,16 @@ namespace
                               | ((juce::uint32) byteOf (block, position + 2) << 8) | byteOf (block, position + 3));
     }
 
-    // A whole bank data file whose bank b holds the byte b + 1 everywhere.
+    // A whole bank data file whose bank b holds the byte b + 1 everywhere:
+    // "Zorvik7 Data>", eight banks of 128 images of 2048 bytes, "<Zorvik7 Data".
     juce::MemoryBlock patternedDataFile()
     {
-        using namespace SettingsFiles;
-        juce::MemoryBlock contents ((size_t) dataFileBytes, true);
+        juce::MemoryBlock contents (2097178, true);
         auto* bytes = static_cast<char*> (contents.getData());
-        std::memcpy (bytes, dataStartMarker, markerBytes);
-        for (int b = 0; b < fileBanks; ++b)
-            std::memset (bytes + markerBytes + b * bankBytes, b + 1, (size_t) bankBytes);
-        std::memcpy (bytes + dataFileBytes - markerBytes, dataEndMarker, markerBytes);
+        std::memcpy (bytes, "Zorvik7 Data>", 13);
+        for (int b = 0; b < 8; ++b)
+            std::memset (bytes + 13 + b * 262144, b + 1, 262144);
+        std::memcpy (bytes + 2097165, "<Zorvik7 Data", 13);
         return contents;
     }
 
@@ -66,6 +69,11 @@ protected:
 
 TEST_F (MidiCntrStateFiles, FirstStartCreatesTheDefaultsAndShutDownWritesBothFiles)
 {
+    // The folder beside the user's application-data folder.
+    EXPECT_EQ (SettingsFiles::folder(),
+               juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory).getSiblingFile ("ZeziZattings"));
+    EXPECT_EQ (SettingsFiles::folder().getFileName(), "ZeziZattings");
+
     ScopedVirtualMidiDevices devices;
     auto& synthIn = devices->addInput ("ZEZ2 In");
     auto& keys = devices->addInput ("Keys");
@@ -297,9 +305,8 @@ TEST_F (MidiCntrStateFiles, TheBankDataFileIsWrittenAsCollectedWithShortBanksCom
 
     auto expected = patternedDataFile();
     auto* bytes = static_cast<char*> (expected.getData());
-    std::memset (bytes + SettingsFiles::markerBytes + 2 * SettingsFiles::bankBytes + 1000, 0,
-                 (size_t) SettingsFiles::bankBytes - 1000);
-    std::memset (bytes + SettingsFiles::markerBytes + 7 * SettingsFiles::bankBytes, 0, (size_t) SettingsFiles::bankBytes);
+    std::memset (bytes + 13 + 2 * 262144 + 1000, 0, 262144 - 1000);
+    std::memset (bytes + 13 + 7 * 262144, 0, 262144);
 
     EXPECT_TRUE (collected == expected);
     EXPECT_TRUE (TempSettingsFolder::read (folder.dataFile()) == expected);
@@ -398,4 +405,40 @@ TEST_F (MidiCntrStateFiles, InstancesStartingAndEndingTogetherNeverLeaveATornFil
 
     // No temporary file is left behind.
     EXPECT_EQ (folder.fileNames(), juce::StringArray ({ "ZEZ2_data.dat", "ZEZ2plugst.dat" }));
+}
+
+TEST_F (MidiCntrStateFiles, AtStartTheTemporaryFilesOfWritersThatNoLongerRunAreRemoved)
+{
+    // A process that has ended: its number names no running process now.
+    const pid_t ended = fork();
+    ASSERT_GE (ended, 0);
+    if (ended == 0)
+        _exit (0);
+    ASSERT_EQ (waitpid (ended, nullptr, 0), ended);
+
+    const auto dead = juce::String ((int) ended), self = juce::String ((int) getpid()), parent = juce::String ((int) getppid());
+    const juce::StringArray stale { "ZEZ2_data.dat." + dead + ".3.tmp", "ZEZ2plugst.dat." + dead + ".1.tmp",
+                                    "ZEZ2 Preset bank.fxb." + dead + ".12.tmp", "Lib.dat." + dead + ".7.tmp" };
+    const juce::StringArray kept { "ZEZ2_data.dat." + self + ".5.tmp",     // a writer of this process
+                                   "ZEZ2_data.dat." + parent + ".5.tmp",   // of another process that runs
+                                   "notes.txt." + dead + ".1.tmp",         // not a file of the plug-in
+                                   "ZEZ2_data.dat." + dead + ".tmp",
+                                   "ZEZ2_data.dat.x" + dead + ".1.tmp",
+                                   "Lib.dat" };
+
+    for (const auto& name : stale)
+        TempSettingsFolder::write (folder.folder().getChildFile (name), juce::MemoryBlock (2000, true));
+    for (const auto& name : kept)
+        TempSettingsFolder::write (folder.folder().getChildFile (name), juce::MemoryBlock (10, true));
+
+    {
+        MidiCntrState state;
+        auto names = folder.fileNames();
+        names.removeString ("ZEZ2plugst.dat");
+        auto expected = kept;
+        expected.sort (false);
+        EXPECT_EQ (names, expected);
+    }
+
+    EXPECT_EQ (SettingsFiles::removeStaleTemporaries (folder.folder()), 0);
 }

@@ -133,8 +133,8 @@ namespace
         // No overlay: nothing to reach, nothing happens.
         deliver (0x17000000 + (2 << 8) + 5);
 
-        root->transferOverlay = new xMitter (state(), 0, 128, 0, 400, 100);
-        root->addAndMakeVisible (root->transferOverlay);
+        root->showProgressBar (0, 2, 2, 0);
+        ASSERT_NE (root->transferOverlay, nullptr);
         const auto before = root->transferOverlay->labelText;
         deliver (0x17000000 + (2 << 8) + 5);
         EXPECT_NE (root->transferOverlay->labelText, before);
@@ -162,9 +162,10 @@ namespace
         // A step with the window closed has nowhere to go.
         deliver (0x10000000 + (SeqClass::firstStepIndex << 8) + 9);
 
-        root->sequencerWindow = new SEQ_win (state(), false);
-        root->sequencerWindow->Seq_Edit_Type (0, 0);
-        root->sequencerShown = true;
+        MainComp::windowsOnDesktop() = false;
+        root->show_Sequencer (true, 0);
+        MainComp::windowsOnDesktop() = true;
+        ASSERT_NE (root->sequencerWindow, nullptr);
 
         state().Program_Param_Set (mode, 2);
         deliver (0x10000000 + (mode << 8) + 2);

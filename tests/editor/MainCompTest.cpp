@@ -64,7 +64,10 @@ namespace
             { 1200, 800, 1200, 800 },
             { 99, 800, 1000, 800 },
             { 1200, 99, 1200, 870 },
-            { 100, 100, 100, 100 },     // taken as it comes: the limits bind only the corner
+            // A stored size is held within the corner's limits, so a damaged
+            // settings file cannot ask for a huge window.
+            { 100, 100, 454, 330 },
+            { 90000, 50000, 4000, 870 },
             { 0, 0, 1000, 870 },
         };
 
@@ -175,12 +178,12 @@ namespace
         auto editor = open();
         auto& root = *editor->rootView;
 
-        root.librarianWindow = new Lib_Manager_Win (&host.processor(), false);
-        root.sequencerWindow = new SEQ_win (state(), false);
-        root.sequencerShown = true;
-        root.midiSetupPage = new MIDI_Setup (state());
-        root.addAndMakeVisible (root.midiSetupPage);
-        root.midiSetupShown = true;
+        MainComp::windowsOnDesktop() = false;
+        root.show_Lib (true);
+        root.show_Sequencer (true, 0);
+        root.Show_Window (102, false, 0);
+        root.Show_Window (104, true, 0);
+        ASSERT_TRUE (root.midiSetupShown);
 
         juce::Component::SafePointer<juce::Component> librarian (root.librarianWindow),
             sequencer (root.sequencerWindow), setup (root.midiSetupPage), keyboard (root.keyboard);
@@ -191,5 +194,6 @@ namespace
         EXPECT_EQ (sequencer.getComponent(), nullptr);
         EXPECT_EQ (setup.getComponent(), nullptr);
         EXPECT_EQ (keyboard.getComponent(), nullptr);
+        MainComp::windowsOnDesktop() = true;
     }
 }

@@ -109,7 +109,7 @@ namespace fuzz
         static bool isSettingsFile (const std::string& name)
         {
             return name == SettingsFiles::settingsName || name == SettingsFiles::dataName
-                || name == VelridAudioProcessor::presetBankFile().getFileName().toStdString();
+                || name == SettingsFiles::presetBankName || name == SettingsFiles::libraryName;
         }
 
         [[noreturn]] static void fail (const char* what, const fs::path& path)

@@ -7,10 +7,12 @@
 
 #include "fuzz/ChunkCheck.h"
 #include "fuzz/MidiFeed.h"
+#include "librarian/KroFile.h"
 #include "model/DSIProgBank.h"
 #include "model/DSIProgram.h"
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
@@ -44,6 +46,11 @@ namespace
         Bytes bytes;
         bytes.insertMultiple (0, value, count);
         return bytes;
+    }
+
+    Bytes text (const char* s)
+    {
+        return Bytes (reinterpret_cast<const juce::uint8*> (s), (int) std::strlen (s));
     }
 
     Bytes cut (const Bytes& bytes, int start, int count)
@@ -344,6 +351,45 @@ int main (int argc, char** argv)
     write ("SetBulkData", "held_scratch", join ({ bankHead (heldScratch, 1, 0, 3000), pattern, factory }));
     write ("SetBulkData", "short_bank_file", join ({ bankHead (synthesizerBank7, 1, 0, 8000, true), pattern }));
     write ("SetBulkData", "less_than_an_image", join ({ bankHead (synthesizerBank, 1, 0, 0), cut (pattern, 0, ProgramImage::imageBytes - 1) }));
+
+    // The librarian's file readers.
+    const Bytes libraryHead = text (KroFile::libraryHeader), libraryTail = text (KroFile::libraryTrailer);
+    const Bytes threeRecords = join ({ libraryHead, factory, pattern, patternImage (3), libraryTail });
+    const Bytes foreignLibrary = join ({ filled (13, 'x'), pattern, factory });
+    write ("LibraryFile", "three_records", threeRecords);
+    write ("LibraryFile", "no_trailer_and_a_piece", join ({ libraryHead, pattern, cut (factory, 0, 700) }));
+    write ("LibraryFile", "one_program_twice", join ({ libraryHead, pattern, pattern, libraryTail }));
+    write ("LibraryFile", "foreign_header", foreignLibrary);
+    write ("LibraryFile", "header_one_byte_late", join ({ { 0 }, threeRecords }));
+    write ("LibraryFile", "emptied", join ({ libraryHead, libraryTail }));
+
+    write ("WorkingLibrary", "three_records_over_one", join ({ { 3 }, threeRecords }));
+    write ("WorkingLibrary", "twice_over_nothing", join ({ { 0 }, libraryHead, pattern, pattern, libraryTail }));
+    write ("WorkingLibrary", "emptied_over_one", join ({ { 1 }, libraryHead, libraryTail }));
+    write ("WorkingLibrary", "header_alone", join ({ { 3 }, libraryHead }));
+    write ("WorkingLibrary", "cut_short", join ({ { 3 }, libraryHead, cut (pattern, 0, 2000) }));
+    write ("WorkingLibrary", "foreign_over_a_change", join ({ { 3 }, foreignLibrary }));
+
+    write ("ProgramFile", "dump_with_noise", join ({ junk, dump, junk }));
+    write ("ProgramFile", "edit_dump", editDump);
+    write ("ProgramFile", "raw_image", pattern);
+    write ("ProgramFile", "image_long_message", join ({ { 0xF0 }, cut (pattern, 1, ProgramImage::imageBytes - 2), { 0xF7 } }));
+    write ("ProgramFile", "foreign_then_dump", join ({ foreignDump, dump }));
+    write ("ProgramFile", "start_without_end", join ({ { 0xF0 }, filled (3000, 0x11) }));
+    write ("ProgramFile", "nine_bytes", cut (dump, 0, 9));
+
+    Bytes rawWithMessage = pattern;
+    rawWithMessage.set (100, 0xF0);
+    rawWithMessage.set (104, 0xF7);
+    write ("RawImage", "pattern", pattern);
+    write ("RawImage", "factory", factory);
+    write ("RawImage", "one_message", join ({ { 0xF0 }, cut (pattern, 1, ProgramImage::imageBytes - 2), { 0xF7 } }));
+    write ("RawImage", "short_message_inside", rawWithMessage);
+
+    write ("BankFile", "bank_of_eight", join ({ { 0 }, bankFile }));
+    write ("BankFile", "more_than_a_bank", join ({ { 129 }, patternDump }));
+    write ("BankFile", "dumps_among_junk", join ({ { 2 }, junk, dump, junk, editDump, foreignDump, patternDump }));
+    write ("BankFile", "no_dump", join ({ { 0 }, editDump, noStartDump }));
 
     writeControllerSeeds();
     return 0;

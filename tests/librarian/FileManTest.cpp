@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <vector>
+
 using namespace LibraryFixtures;
 
 namespace
@@ -111,6 +114,102 @@ TEST_F (FileManFixture, SaveDialogStartsInDocumentsAndAddsTheFirstExtensionToSho
                juce::File::getSpecialLocation (juce::File::userDocumentsDirectory).getChildFile ("Untitled"));
 }
 
+TEST_F (FileManFixture, AnExtensionAddedAfterTheDialogReplacesAnExistingFileOnlyWhenTheUserAgrees)
+{
+    DialogAnswer dialog;
+    std::vector<juce::File> asked;
+    bool agree = false;
+    FileDialog::ScopedConfirmer confirmer { [&] (const juce::File& f) { asked.push_back (f); return agree; } };
+
+    struct Case { int type; const char* existing; };
+    const Case cases[] = { { 104, "Mine.zez2_l" }, { 103, "Mine.zez2_b" }, { 110, "Mine.fxb" }, { 111, "Mine.fxp" } };
+    for (const auto& c : cases)
+    {
+        writeFile (at (c.existing), filled (20, 0x44));
+        files.chosenFile = juce::File();
+        asked.clear();
+
+        dialog.answer = at ("Mine");
+        agree = false;
+        EXPECT_FALSE (files.Save_File_Data_As (filled (5, 1), c.type, "Mine")) << c.type;
+        EXPECT_EQ (readFile (at (c.existing)), filled (20, 0x44)) << c.type;
+        EXPECT_EQ (files.chosenFile, juce::File()) << c.type;
+        EXPECT_EQ (asked, (std::vector<juce::File> { at (c.existing) })) << c.type;
+
+        agree = true;
+        ASSERT_TRUE (files.Save_File_Data_As (filled (5, 1), c.type, "Mine")) << c.type;
+        EXPECT_EQ (readFile (at (c.existing)), filled (5, 1)) << c.type;
+
+        // The file the user confirmed in the dialog is not asked about again,
+        // nor is a name that is still free.
+        asked.clear();
+        dialog.answer = at (c.existing);
+        EXPECT_TRUE (files.ShowMeOpen (FileMan::saveMode, c.type, "Mine")) << c.type;
+        dialog.answer = at ("Free");
+        EXPECT_TRUE (files.ShowMeOpen (FileMan::saveMode, c.type, "Mine")) << c.type;
+        EXPECT_TRUE (asked.empty()) << c.type;
+    }
+}
+
+TEST_F (FileManFixture, WithNoOneToAskAnExistingFileIsNotReplaced)
+{
+    DialogAnswer dialog;
+    writeFile (at ("Mine.zez2_l"), filled (20, 0x44));
+    dialog.answer = at ("Mine");
+    EXPECT_FALSE (files.Save_File_Data_As (filled (5, 1), 104, "Mine"));
+    EXPECT_EQ (readFile (at ("Mine.zez2_l")), filled (20, 0x44));
+}
+
+TEST_F (FileManFixture, TheSuggestedNameIsALegalFileNameInTheFolderItIsSuggestedIn)
+{
+    DialogAnswer dialog;
+    const auto documents = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
+    struct Case { juce::String name; const char* suggested; };
+    const Case cases[] = {
+        { "  Warm Pad      ",              "Warm Pad" },
+        { "../../.config/evil",           "configevil" },
+        { "..",                            "Untitled" },
+        { ".hidden",                       "hidden" },
+        { "",                              "Untitled" },
+        { "                ",              "Untitled" },
+        { "A/B\\C:D*E?",                   "ABCDE" },
+        { juce::String::charToString (0x14) + "Lead" + juce::String::charToString (0x1F) + juce::String::charToString (0x85), "Lead" },
+        { "/etc/passwd",                   "etcpasswd" },
+    };
+
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ (FileMan::suggestedFileName (c.name), c.suggested) << c.name;
+        files.ShowMeOpen (FileMan::saveMode, 101, c.name);
+        EXPECT_EQ (dialog.last.initialFile.getParentDirectory(), documents) << c.name;
+        EXPECT_EQ (dialog.last.initialFile.getFileName(), c.suggested) << c.name;
+    }
+}
+
+TEST_F (FileManFixture, WholeFileReadsRefuseAFileLargerThanSixtyFourMegabytes)
+{
+    constexpr juce::int64 cap = 64 * 1024 * 1024;
+    const auto big = at ("big.syx");
+    writeFile (big, dump (image (1)));
+
+    // Sparse files: no disk is filled for them.
+    std::filesystem::resize_file (big.getFullPathName().toStdString(), (std::uintmax_t) cap);
+    EXPECT_EQ (files.OpenFileI (big).size(), (int) cap);
+
+    std::filesystem::resize_file (big.getFullPathName().toStdString(), (std::uintmax_t) cap + 1);
+    EXPECT_TRUE (files.OpenFileI (big).isEmpty());
+    EXPECT_FALSE (files.Load_Program_Single_File (big));
+    EXPECT_FALSE (files.Load_Program_Bank_File (big));
+
+    const auto library = at ("big.zez2_l");
+    writeFile (library, libraryFile ({ 1 }));
+    std::filesystem::resize_file (library.getFullPathName().toStdString(), (std::uintmax_t) cap + 1);
+    KroFile list;
+    EXPECT_EQ (list.Load_Library_File (library), KroFile::Read::refused);
+    EXPECT_EQ (list.readWorkingLibrary (library), KroFile::Read::refused);
+    EXPECT_EQ (list.m_Lib.size() + list.LIB.size(), 0);
+}
+
 TEST_F (FileManFixture, SaveAsWritesTheBytesOnlyWhenConfirmed)
 {
     DialogAnswer dialog;
@@ -180,7 +279,11 @@ TEST_F (FileManFixture, SingleProgramLoadTakesTheFirstMessageOfTheFile)
         { "program dump with noise around", concat ({ { 0, 1, 2 }, dump (first, true, 3, 7), { 9, 9 } }), true },
         { "edit-buffer dump",               dump (first, false), true },
         { "first of two messages",          concat ({ dump (first), dump (second) }), true },
-        { "raw image between markers",      concat ({ { 0xF0 }, Bytes (first.begin() + 1, 2046), { 0xF7 } }), true },
+        { "raw image, the whole file",      first, true },
+        { "raw image holding a short message", concat ({ Bytes (first.begin(), 100), { 0xF0, 1, 0xF7 }, Bytes (first.begin() + 103, 1945) }), true },
+        { "image-long message in the file", concat ({ { 0xF0 }, Bytes (first.begin() + 1, 2046), { 0xF7 }, { 1, 2 } }), false },
+        { "image-long message, the whole file", concat ({ { 0xF0 }, Bytes (first.begin() + 1, 2046), { 0xF7 } }), false },
+        { "raw image and one more byte",    concat ({ first, { 0 } }), false },
         { "message of another length",      concat ({ { 0xF0 }, filled (100, 1), { 0xF7 } }), false },
         { "start without an end",           concat ({ { 0xF0 }, filled (3000, 1) }), false },
         { "ten bytes, one short message",   { 0xF0, 1, 2, 3, 4, 5, 6, 7, 8, 0xF7 }, false },

@@ -205,6 +205,26 @@ TEST_F (ProgramGrid, PressesOutsideTheRowsOrInAnEmptyListSendNothing)
     EXPECT_TRUE (take().empty());
 }
 
+TEST_F (ProgramGrid, ADoubleClickWithNoRowSelectedSendsNothing)
+{
+    // A row chosen, then the list refilled: the last pair is not a row any more.
+    press (grid, 100, 3 * rowHeight + 10);
+    take();
+    grid.Populate (0, 2);
+    grid.mouseDoubleClick (at (grid, 100, 5));
+    EXPECT_TRUE (take().empty());
+
+    grid.Populate (1, 9);
+    press (grid, 100, 10);
+    grid.mouseDoubleClick (at (grid, 100, 10));
+    EXPECT_TRUE (take().empty());
+
+    grid.Populate (0, 2);
+    grid.setIndex (7);
+    grid.mouseDoubleClick (at (grid, 100, 10));
+    EXPECT_EQ (heardBy (1), (std::vector<Code> { { 1, 92, 0, 3 } }));
+}
+
 TEST_F (ProgramGrid, ScrollingStopsAtTheLastFullView)
 {
     EXPECT_EQ (grid.maxTop(), 118);

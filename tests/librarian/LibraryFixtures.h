@@ -51,7 +51,7 @@ namespace LibraryFixtures
     inline Bytes dump (const Bytes& image, bool programDump = true, int bank = 0, int program = 0)
     {
         Bytes out;
-        out.insertMultiple (0, 0, programDump ? ProgramImage::programDumpBytes : ProgramImage::editDumpBytes);
+        out.insertMultiple (0, 0, programDump ? 2346 : 2344);
         ProgramImage::writeDump (image.begin(), image.size(), programDump, bank, program, out.getRawDataPointer());
         return out;
     }
@@ -99,11 +99,10 @@ namespace LibraryFixtures
     // A library file as the library writes it, of the seeds' images.
     inline Bytes libraryFile (std::initializer_list<int> seeds)
     {
-        Bytes all;
-        all.addArray (KroFile::libraryHeader, KroFile::markerBytes);
+        Bytes all { 'Z', 'o', 'r', 'v', 'i', 'k', '7', ' ', 'L', 'i', 'b', 'r', '>' };
         for (int s : seeds)
             all.addArray (image (s));
-        all.addArray (KroFile::libraryTrailer, KroFile::markerBytes);
+        all.addArray (Bytes { '<', 'Z', 'o', 'r', 'v', 'i', 'k', '7', ' ', 'L', 'i', 'b', 'r' });
         return all;
     }
 
@@ -160,8 +159,8 @@ namespace LibraryFixtures
             bytes.insert (bytes.end(), r.message.getRawData(), r.message.getRawData() + r.message.getRawDataSize());
 
         std::vector<std::pair<int, int>> dumps;
-        for (size_t at = 0; at + ProgramImage::programDumpBytes <= bytes.size(); ++at)
-            if (bytes[at] == 0xF0 && bytes[at + 3] == 0x02 && bytes[at + ProgramImage::programDumpBytes - 1] == 0xF7)
+        for (size_t at = 0; at + 2346 <= bytes.size(); ++at)
+            if (bytes[at] == 0xF0 && bytes[at + 3] == 0x02 && bytes[at + 2346 - 1] == 0xF7)
                 dumps.push_back ({ bytes[at + 4], bytes[at + 5] });
         return dumps;
     }

@@ -231,6 +231,18 @@ TEST_F (LibraryList, WithEveryRowShownThereIsNoScrollBarAndItsAreaIgnoresPresses
     EXPECT_NE (rec5.findText ("5"), nullptr);
 }
 
+TEST_F (LibraryList, AListShorterThanTheViewNeverScrollsAboveItsFirstRow)
+{
+    fill (4);
+    list.setListIndex (2, false);
+    press (list, 100, 10);
+    drag (list, 100, 9999);
+    list.moveScrollPosition (3);
+    EXPECT_EQ (list.topRow, 0);
+    EXPECT_EQ (list.scrollPosition, 0);
+    EXPECT_EQ (list.selectedRecord, 0);
+}
+
 TEST_F (LibraryList, HoldingTheTrackBelowTheThumbRepeatsUntilTheRelease)
 {
     fill (18);

@@ -195,37 +195,98 @@ TEST_F (LibraryPage, AskBeforeLoadingOnlyWhenTheListedLibraryHasChanged)
     }
 }
 
-TEST_F (LibraryPage, YesSavesAndThenLoadsEvenWhenTheSaveIsCancelled)
+TEST_F (LibraryPage, YesSavesFirstAndASaveThatIsCancelledOrFailsStopsWhatFollows)
 {
     startWith ({ 1 });
     const auto other = folder().getChildFile ("other.zez2_l");
     writeFile (other, libraryFile ({ 7 }));
+    const auto bank = folder().getChildFile ("bank.syx");
+    writeFile (bank, dump (image (8)));
+    const auto plain = folder().getChildFile ("plain");
+    writeFile (plain, filled (3, 1));
 
-    struct Case { int button; bool saveAnswered; int dialogsShown; };
-    for (const Case c : { Case { TextInputCont::okButtonId, true, 2 }, Case { TextInputCont::okButtonId, false, 2 },
-                          Case { TextInputCont::noButtonId, false, 1 } })
+    enum Save { saved, cancelled, failed, notAsked };
+    struct Case { int menuId; int button; Save save; };
+    const Case cases[] = {
+        { LibClass::fromLibraryFile, TextInputCont::okButtonId, saved },
+        { LibClass::fromLibraryFile, TextInputCont::okButtonId, cancelled },
+        { LibClass::fromLibraryFile, TextInputCont::okButtonId, failed },
+        { LibClass::fromLibraryFile, TextInputCont::noButtonId, notAsked },
+        { LibClass::fromBankFile, TextInputCont::okButtonId, cancelled },
+        { LibClass::fromBankFile, TextInputCont::okButtonId, failed },
+        { LibClass::fromBankFile, TextInputCont::okButtonId, saved },
+        { 0, TextInputCont::okButtonId, cancelled },   // CLEAR ALL
+        { 0, TextInputCont::okButtonId, failed },
+        { 0, TextInputCont::okButtonId, saved },
+    };
+
+    for (const auto& c : cases)
     {
-        list().modified = true;
+        const auto what = juce::String (c.menuId) + " " + juce::String ((int) c.save);
+        list().markChanged();
         requests.clear();
-        const auto saved = folder().getChildFile ("saved.zez2_l");
-        saved.deleteFile();
-        if (c.button == TextInputCont::okButtonId)
-            dialogs.push_back (c.saveAnswered ? saved : juce::File());
-        dialogs.push_back (other);
+        dialogs.clear();
+        const auto target = folder().getChildFile ("saved.zez2_l");
+        target.deleteFile();
+        if (c.save != notAsked)
+            dialogs.push_back (c.save == saved ? target : c.save == failed ? plain.getChildFile ("x.zez2_l") : juce::File());
+        dialogs.push_back (c.menuId == LibClass::fromBankFile ? bank : other);
 
-        load (LibClass::fromLibraryFile);
+        if (c.menuId != 0)
+            load (c.menuId);
+        else
+            click (LibClass::clearAllButton);
+        ASSERT_EQ (promptTitle(), "Save changes?") << what;
         answer (c.button);
 
-        ASSERT_EQ ((int) requests.size(), c.dialogsShown);
-        if (c.dialogsShown == 2)
+        const bool goesOn = c.save == saved || c.save == notAsked;
+        EXPECT_EQ (target.existsAsFile(), c.save == saved) << what;
+        EXPECT_EQ ((int) requests.size(), (c.save != notAsked ? 1 : 0) + (goesOn && c.menuId != 0 ? 1 : 0)) << what;
+        if (c.save != notAsked)
         {
-            EXPECT_TRUE (requests[0].save);
-            EXPECT_EQ (requests[0].initialFile.getFileName(), "Untitled");
+            EXPECT_TRUE (requests[0].save) << what;
         }
-        EXPECT_EQ (saved.existsAsFile(), c.saveAnswered);
-        EXPECT_EQ (promptTitle(), "Append Programs?");   // the import was read
-        answer (TextInputCont::cancelButtonId);
+
+        if (c.menuId == 0)
+        {
+            EXPECT_EQ (list().LIB.size(), goesOn ? 0 : 1) << what;
+            continue;
+        }
+
+        // The import was read only when the save went through, or none was asked for.
+        EXPECT_EQ (promptTitle(), goesOn ? "Append Programs?" : "") << what;
+        if (goesOn)
+            answer (TextInputCont::cancelButtonId);
+        EXPECT_EQ (names(), (std::vector<juce::String> { "Seed 1" })) << what;
     }
+}
+
+TEST_F (LibraryPage, AFileThatIsNotALibraryIsRefusedWithAMessageAndChangesNothing)
+{
+    startWith ({ 1 });
+    const auto foreign = folder().getChildFile ("foreign.zez2_l");
+    writeFile (foreign, concat ({ filled (13, 'x'), image (2), image (3) }));
+
+    list().modified = false;
+    dialogs.push_back (foreign);
+    load (LibClass::fromLibraryFile);
+    EXPECT_EQ (promptTitle(), "Not a program library: \"foreign.zez2_l\"");
+    EXPECT_FALSE (page.textBox->cancelButton.isVisible());
+    EXPECT_FALSE (page.textBox->noButton.isVisible());
+    answer (TextInputCont::okButtonId);
+    EXPECT_FALSE (prompting());
+    EXPECT_EQ (names(), (std::vector<juce::String> { "Seed 1" }));
+    EXPECT_EQ (list().m_Lib.size(), 0);
+
+    // A foreign working library is neither read nor written back.
+    writeFile (workingFile(), concat ({ filled (13, 'x'), image (2) }));
+    LibClass other { &host.processor() };
+    other.setSize (1000, 528);
+    other.Load_Library_Default_File();
+    EXPECT_EQ (LibraryFixtures::promptTitle (other.textBox), "Not a program library: \"Lib.dat\"");
+    EXPECT_EQ (other.list->LIB.size(), 0);
+    EXPECT_TRUE (other.Save_Library_Default_File());
+    EXPECT_EQ (readFile (workingFile()), concat ({ filled (13, 'x'), image (2) }));
 }
 
 TEST_F (LibraryPage, AppendAnswersAppendOrReplaceAndCancelKeepsTheLibrary)
@@ -326,9 +387,11 @@ TEST_F (LibraryPage, ClearAllAsksOnANonEmptyLibraryAndNoEmptiesIt)
     EXPECT_EQ (listButtonsShown(), (std::vector<bool> { false, false, false, false, false }));
     EXPECT_EQ (page.categoryGrid->counters[27]->text, "Size: 0");
 
-    // The emptied library is not written: "Lib.dat" keeps its records.
-    page.Save_Library_Default_File();
-    EXPECT_EQ (readFile (workingFile()), libraryFile ({ 1, 2 }));
+    // The emptied library reaches "Lib.dat" as the empty file, so its records do not come back.
+    EXPECT_TRUE (page.Save_Library_Default_File());
+    EXPECT_EQ (readFile (workingFile()).size(), 26);
+    page.Load_Library_Default_File();
+    EXPECT_EQ (list().LIB.size(), 0);
 }
 
 TEST_F (LibraryPage, ClearAllAsksEvenWhenTheFilterHidesEveryRecord)
@@ -383,7 +446,7 @@ TEST_F (LibraryPage, AddCurrentOffersTheProgramsNameAndCategoryAndAddsTheEditBuf
     EXPECT_EQ (list().selectedRecord, -1);
 }
 
-TEST_F (LibraryPage, DoneReadsTheWorkingLibraryAgainWhenItHoldsRecords)
+TEST_F (LibraryPage, DoneWritesTheChangesBeforeReadingTheWorkingLibraryAgain)
 {
     for (bool fileThere : { false, true })
     {
@@ -397,9 +460,24 @@ TEST_F (LibraryPage, DoneReadsTheWorkingLibraryAgainWhenItHoldsRecords)
         typeAnswer ("Unsaved");
         click (LibClass::doneButton);
 
-        EXPECT_EQ (names(), fileThere ? std::vector<juce::String> { "Seed 1" } : std::vector<juce::String> { "Unsaved" })
-            << fileThere;
+        const auto expected = fileThere ? std::vector<juce::String> { "Seed 1", "Unsaved" }
+                                        : std::vector<juce::String> { "Unsaved" };
+        EXPECT_EQ (names(), expected) << fileThere;
+        EXPECT_EQ (readFile (workingFile()).size(), 26 + 2048 * (int) expected.size()) << fileThere;
+        EXPECT_FALSE (list().workingChanged);
+        EXPECT_FALSE (prompting());
     }
+
+    // When "Lib.dat" cannot be written the records stay, and the page says so.
+    click (LibClass::addCurrentButton);
+    typeAnswer ("Kept");
+    workingFile().deleteFile();
+    workingFile().createDirectory();
+    click (LibClass::doneButton);
+    EXPECT_EQ (names(), (std::vector<juce::String> { "Seed 1", "Unsaved", "Kept" }));
+    EXPECT_TRUE (list().workingChanged);
+    EXPECT_EQ (promptTitle(), "The library could not be written to \"Lib.dat\"");
+    workingFile().deleteRecursively();
 }
 
 TEST_F (LibraryPage, ACategoryChoiceFiltersTheListAndNamesTheCategory)
@@ -475,21 +553,39 @@ TEST_F (LibraryPage, ApplyMakesTheRecordTheCurrentPluginProgramAndTheEditBuffer)
     startWith ({ 1, 2 });
     host.processor().setCurrentProgram (5);
     list().setListIndex (1, true);
+    host.takeSent();
 
     click (LibClass::applyButton);
     EXPECT_EQ (state().workingBank.editBuffer, image (2));
     EXPECT_EQ (state().workingBank.GetData (5), image (2));
+
+    // The record goes to the plug-in only; the synthesizer is sent nothing.
+    EXPECT_TRUE (host.takeSent().empty());
 }
 
-TEST_F (LibraryPage, TheWorkingLibraryIsWrittenWhenThePageGoes)
+TEST_F (LibraryPage, ThePageWritesTheWorkingLibraryWhenItGoesOnlyWhenItChangedIt)
 {
     auto scratch = std::make_unique<LibClass> (&host.processor());
-    scratch->list->LIB.ADD_ARR (image (1));
-    scratch->list->LIB.ADD_ARR (image (2));
+    scratch->list->addItem ("One", block (image (1)));
+    scratch->list->addItem ("Two", block (image (2)));
     scratch.reset();
-    EXPECT_EQ (readFile (workingFile()), libraryFile ({ 1, 2 }));
+    ASSERT_EQ (readFile (workingFile()).size(), 26 + 2 * 2048);
+    const auto two = readFile (workingFile());
 
     // An empty page writes nothing over it.
     std::make_unique<LibClass> (&host.processor()).reset();
-    EXPECT_EQ (readFile (workingFile()), libraryFile ({ 1, 2 }));
+    EXPECT_EQ (readFile (workingFile()), two);
+
+    // Two pages read the same file; the one that changes nothing does not put
+    // its older library over the other's newer one when it goes last.
+    auto first = std::make_unique<LibClass> (&host.processor());
+    auto second = std::make_unique<LibClass> (&host.processor());
+    first->Load_Library_Default_File();
+    second->Load_Library_Default_File();
+    second->list->addItem ("Three", block (image (3)));
+    second.reset();
+    const auto three = readFile (workingFile());
+    EXPECT_EQ (three.size(), 26 + 3 * 2048);
+    first.reset();
+    EXPECT_EQ (readFile (workingFile()), three);
 }

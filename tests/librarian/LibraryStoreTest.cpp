@@ -143,9 +143,10 @@ TEST_F (LibraryStore, AWrittenLibraryReadsBackAsTheSameRecordsAndTheSameFile)
     EXPECT_EQ (other.LIB.size(), 0);
 
     KroFile working;
-    working.modified = true;
-    ASSERT_TRUE (working.readWorkingLibrary (at ("three.zez2_l")));
+    working.markChanged();
+    ASSERT_EQ (working.readWorkingLibrary (at ("three.zez2_l")), KroFile::Read::read);
     EXPECT_FALSE (working.modified);
+    EXPECT_FALSE (working.workingChanged);
     EXPECT_EQ (recordsOf (working.LIB), recordsOf (list.LIB));
     EXPECT_EQ (working.rowCount, 3);
 
@@ -153,41 +154,53 @@ TEST_F (LibraryStore, AWrittenLibraryReadsBackAsTheSameRecordsAndTheSameFile)
     EXPECT_EQ (readFile (at ("again.zez2_l")), written);
 }
 
-TEST_F (LibraryStore, ReadersTakeWholeRecordsAfterTheHeaderWhateverSurroundsThem)
+TEST_F (LibraryStore, ReadersTakeWholeRecordsAfterTheHeaderAndRefuseAnyOtherFile)
 {
-    struct Case { const char* what; Bytes file; std::vector<Bytes> records; };
+    using Read = KroFile::Read;
+    struct Case { const char* what; Bytes file; Read read; std::vector<Bytes> records; };
     const Case cases[] = {
-        { "one record and 5 stray bytes", libraryFile ({ image (1) }, { 1, 2, 3, 4, 5 }), { image (1) } },
-        { "2060 bytes",                   Bytes (libraryFile ({ image (1) }).begin(), 2060), {} },
-        { "no markers checked",           concat ({ filled (13, 'x'), image (2), filled (2047, 'y') }), { image (2) } },
-        { "the same program twice",       libraryFile ({ image (1), image (1), image (2) }), { image (1), image (2) } },
-        { "empty",                        {}, {} },
+        { "one record and 5 stray bytes", libraryFile ({ image (1) }, { 1, 2, 3, 4, 5 }), Read::read, { image (1) } },
+        { "no trailer",                   Bytes (libraryFile ({ image (1) }).begin(), 2061), Read::read, { image (1) } },
+        { "2060 bytes",                   Bytes (libraryFile ({ image (1) }).begin(), 2060), Read::read, {} },
+        { "the same program twice",       libraryFile ({ image (1), image (1), image (2) }), Read::read, { image (1), image (2) } },
+        { "another header",               concat ({ filled (13, 'x'), image (2), filled (2047, 'y') }), Read::refused, {} },
+        { "the header one byte late",     concat ({ { 0 }, libraryFile ({ image (2) }) }), Read::refused, {} },
+        { "empty",                        {}, Read::refused, {} },
     };
 
     for (const auto& c : cases)
     {
         writeFile (at ("in.zez2_l"), c.file);
         list.m_Lib.ADD_ARR (image (9));
-        list.Load_Library_File (at ("in.zez2_l"));
+        EXPECT_EQ (list.Load_Library_File (at ("in.zez2_l")), c.read) << c.what;
         EXPECT_EQ (recordsOf (list.m_Lib), c.records) << c.what;
     }
 
     list.m_Lib.ADD_ARR (image (9));
-    list.Load_Library_File (at ("missing.zez2_l"));
+    EXPECT_EQ (list.Load_Library_File (at ("missing.zez2_l")), Read::missing);
     EXPECT_EQ (list.m_Lib.size(), 0);
 
-    // The working library's reader keeps duplicates and leaves the library
-    // alone when the file holds no whole record.
+    // The working library's reader keeps duplicates; a file without a whole
+    // record, a missing one and a foreign one leave the library and its flags.
     fill ({ 7 });
-    list.modified = true;
-    writeFile (at ("Lib.dat"), Bytes (libraryFile ({ image (1) }).begin(), 2060));
-    EXPECT_FALSE (list.readWorkingLibrary (at ("Lib.dat")));
-    EXPECT_FALSE (list.readWorkingLibrary (at ("none.dat")));
+    list.markChanged();
+    const std::pair<Bytes, Read> untouched[] = {
+        { Bytes (libraryFile ({ image (1) }).begin(), 2060), Read::missing },
+        { concat ({ filled (13, 'x'), image (1), image (2) }), Read::refused },
+        { {}, Read::refused },
+    };
+    for (const auto& [file, read] : untouched)
+    {
+        writeFile (at ("Lib.dat"), file);
+        EXPECT_EQ (list.readWorkingLibrary (at ("Lib.dat")), read);
+    }
+    EXPECT_EQ (list.readWorkingLibrary (at ("none.dat")), Read::missing);
     EXPECT_EQ (recordsOf (list.LIB), (std::vector<Bytes> { image (7) }));
     EXPECT_TRUE (list.modified);
+    EXPECT_TRUE (list.workingChanged);
 
     writeFile (at ("Lib.dat"), libraryFile ({ image (1), image (1) }, { 5 }));
-    ASSERT_TRUE (list.readWorkingLibrary (at ("Lib.dat")));
+    ASSERT_EQ (list.readWorkingLibrary (at ("Lib.dat")), Read::read);
     EXPECT_EQ (recordsOf (list.LIB), (std::vector<Bytes> { image (1), image (1) }));
 }
 
@@ -218,21 +231,63 @@ TEST_F (LibraryStore, AnImportReplacesOrIsAppendedWithoutADuplicateTest)
     EXPECT_EQ (list.LIB.size(), 4);
 }
 
-TEST_F (LibraryStore, AnEmptyLibraryIsNotWrittenSoTheWorkingLibraryComesBack)
+TEST_F (LibraryStore, AnEmptyLibraryIsNeverWrittenToALibraryFileOfTheUsers)
 {
     fill ({ 1, 2 });
-    ASSERT_TRUE (list.Save_Library_File (FileMan::DefaultObjectLib()));
-    const auto before = readFile (FileMan::DefaultObjectLib());
+    ASSERT_TRUE (list.Save_Library_File (at ("mine.zez2_l")));
+    const auto before = readFile (at ("mine.zez2_l"));
 
     list.LIB.clear();
-    list.modified = true;
-    EXPECT_FALSE (list.Save_Library_File (FileMan::DefaultObjectLib()));
+    list.markChanged();
+    EXPECT_FALSE (list.Save_Library_File (at ("mine.zez2_l")));
     EXPECT_TRUE (list.modified);
     EXPECT_TRUE (list.Collect_Library_Data().isEmpty());
-    EXPECT_EQ (readFile (FileMan::DefaultObjectLib()), before);
+    EXPECT_EQ (readFile (at ("mine.zez2_l")), before);
+}
 
-    ASSERT_TRUE (list.readWorkingLibrary (FileMan::DefaultObjectLib()));
-    EXPECT_EQ (recordsOf (list.LIB), (std::vector<Bytes> { image (1), image (2) }));
+TEST_F (LibraryStore, TheWorkingLibraryIsWrittenOnlyWhenItDiffersAndAnEmptiedOneAsHeaderAndTrailer)
+{
+    const auto working = FileMan::DefaultObjectLib();
+    const Bytes emptied { 'Z', 'o', 'r', 'v', 'i', 'k', '7', ' ', 'L', 'i', 'b', 'r', '>',
+                          '<', 'Z', 'o', 'r', 'v', 'i', 'k', '7', ' ', 'L', 'i', 'b', 'r' };
+
+    // Nothing read and nothing changed: another instance's newer file stays.
+    writeFile (working, libraryFile ({ image (1), image (2) }));
+    fill ({ 5 });
+    EXPECT_TRUE (list.writeWorkingLibrary (working));
+    EXPECT_EQ (readFile (working), libraryFile ({ image (1), image (2) }));
+
+    ASSERT_EQ (list.readWorkingLibrary (working), KroFile::Read::read);
+    EXPECT_TRUE (list.writeWorkingLibrary (working));
+    EXPECT_EQ (readFile (working), libraryFile ({ image (1), image (2) }));
+
+    // A replacing import clears the modified flag but still differs from the file.
+    list.m_Lib.ADD_ARR (image (3));
+    list.from_m_Lib_to_LIB (false);
+    EXPECT_FALSE (list.modified);
+    EXPECT_TRUE (list.workingChanged);
+    ASSERT_TRUE (list.writeWorkingLibrary (working));
+    EXPECT_EQ (readFile (working), libraryFile ({ image (3) }));
+    EXPECT_FALSE (list.workingChanged);
+
+    // Emptied on purpose: 26 bytes, which read back as an empty library.
+    list.setListIndex (0, false);
+    list.removeItem();
+    ASSERT_TRUE (list.writeWorkingLibrary (working));
+    EXPECT_EQ (readFile (working), emptied);
+
+    KroFile other;
+    other.LIB.ADD_ARR (image (4));
+    ASSERT_EQ (other.readWorkingLibrary (working), KroFile::Read::read);
+    EXPECT_EQ (other.LIB.size(), 0);
+    EXPECT_FALSE (other.workingChanged);
+
+    // A library empty because nothing was there to read writes nothing.
+    working.deleteFile();
+    KroFile fresh;
+    EXPECT_EQ (fresh.readWorkingLibrary (working), KroFile::Read::missing);
+    EXPECT_TRUE (fresh.writeWorkingLibrary (working));
+    EXPECT_FALSE (working.exists());
 }
 
 TEST_F (LibraryStore, AFailedWriteKeepsTheFlagSoTheChangesAreStillOfferedForSaving)
@@ -312,4 +367,19 @@ TEST_F (LibraryStore, ABankFileImportTakesTheProgramsOfItsDumpsInFileOrder)
     writeFile (at ("bank.syx"), dump (image (2), false));
     list.Load_As_ProgramBank();
     EXPECT_EQ (list.m_Lib.size(), 0);
+}
+
+TEST_F (LibraryStore, ABankFileOfMoreThanABanksDumpsImportsEachProgramAndNoEmptyRecord)
+{
+    DialogAnswer dialog;
+    Bytes dumps;
+    for (int i = 0; i < 130; ++i)
+        dumps.addArray (dump (image (i), true, 0, i % 128));
+    writeFile (at ("big.syx"), dumps);
+
+    dialog.answer = at ("big.syx");
+    list.Load_As_ProgramBank();
+    ASSERT_EQ (list.m_Lib.size(), 130);
+    EXPECT_EQ (bytesOf (list.m_Lib.GET_MEM (129)), image (129));
+    EXPECT_FALSE (list.m_Lib.Check_Lib_InCat (block (filled (2048, 0))));
 }

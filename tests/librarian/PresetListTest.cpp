@@ -291,6 +291,16 @@ TEST_F (PresetList, TheLastRowIsTheBottomRowAtTheEnd)
     EXPECT_EQ (list.getSelectedSlot(), 127);
 }
 
+TEST_F (PresetList, AViewTallerThanTheListNeverScrollsAboveItsFirstRow)
+{
+    list.setPosition (20, 10, 334, 130 * rowHeight);
+    press (list, 100, 10);
+    drag (list, 100, 99999);
+    list.moveScrollPosition (5);
+    EXPECT_EQ (list.getTopRow(), 0);
+    EXPECT_EQ (list.getSelectedSlot(), 0);
+}
+
 TEST_F (PresetList, AViewShorterThanTheThumbHasNoTrackToDrag)
 {
     list.setPosition (20, 10, 334, 30);

@@ -195,3 +195,41 @@ TEST_F (TransferOverlay, ATransmitFromOutsideTheBanksSendsNothingAndEnds)
     EXPECT_EQ (ends, 1);
     EXPECT_FALSE (overlay.isTransmitting());
 }
+
+TEST_F (TransferOverlay, WithTheOutputPortClosedATransferSaysSoInsteadOfCounting)
+{
+    int ends = 0;
+    overlay.onTransmitEnd = [&] { ++ends; };
+    state().transferMode = xMitter::transmitOneBank;
+
+    // Open: nothing to say, and a transmit runs.
+    EXPECT_FALSE (overlay.RefuseWhenPortClosed());
+    EXPECT_FALSE (overlay.notice.isVisible());
+    overlay.Transmit_Bank_PRG (1, 6);
+    overlay.timerCallback();
+    host.takeSent();
+
+    // The port closes on the way: the transmit stops where it is and says why.
+    state().midiOut->Deactivate_Port();
+    overlay.timerCallback();
+    EXPECT_FALSE (overlay.isTransmitting());
+    EXPECT_TRUE (overlay.notice.isVisible());
+    EXPECT_EQ (overlay.notice.getText(), "MIDI output port closed: nothing is sent or received");
+    EXPECT_EQ (state().transferCounter.load(), 1);
+    EXPECT_EQ (overlay.label.getText(), "F3:1");
+    EXPECT_EQ (ends, 0);
+
+    // Closed from the start: neither a transmit nor a receive begins.
+    xMitter closed { state(), 0, 128, 0, 1000, 700 };
+    closed.onTransmitEnd = [&] { ++ends; };
+    closed.Transmit_Bank_PRG (2, 3);
+    EXPECT_FALSE (closed.isTransmitting());
+    EXPECT_TRUE (closed.notice.isVisible());
+    EXPECT_EQ (state().transferBank.load(), 1);
+    EXPECT_EQ (state().transferTarget.load(), 6);
+    EXPECT_EQ (closed.label.getText(), "-");
+    EXPECT_EQ (closed.barFill.getWidth(), 0);
+    EXPECT_TRUE (closed.RefuseWhenPortClosed());
+    EXPECT_TRUE (sentDumps().empty());
+    EXPECT_EQ (ends, 0);
+}

@@ -48,16 +48,16 @@ namespace
     };
 }
 
-TEST_F (WritePage, OpensOnTheCurrentSlotEvenOfAFactoryBank)
+TEST_F (WritePage, OpensOnTheCurrentSlotOrForAFactoryBankOnTheSameSlotOfUserBankOne)
 {
     EXPECT_EQ (page.grid.gridMode, 0);
-    EXPECT_EQ (page.grid.gridValue, 5);
+    EXPECT_EQ (page.grid.gridValue, 0);
     EXPECT_EQ (page.grid.getRowCount(), 128);
-    EXPECT_EQ (page.grid.rowBank (0), 5);
+    EXPECT_EQ (page.grid.rowBank (0), 0);
 
     EXPECT_TRUE (page.display.isLarge());
-    EXPECT_EQ (page.display.getNumberText(), "F2   P11");
-    EXPECT_EQ (page.display.getBank(), 5);
+    EXPECT_EQ (page.display.getNumberText(), "U1   P11");
+    EXPECT_EQ (page.display.getBank(), 0);
     EXPECT_EQ (page.display.getProgram(), 10);
     EXPECT_EQ (page.display.getCategory(), 7);
     EXPECT_EQ (page.display.getCategoryText(), ParDes::CategoryName (7).toUpperCase());
@@ -72,6 +72,12 @@ TEST_F (WritePage, OpensOnTheCurrentSlotEvenOfAFactoryBank)
     EXPECT_EQ (page.writeButton.buttonId, 999);
     EXPECT_EQ (page.cancelButton.buttonId, 999);
     EXPECT_NE (page.getCachedComponentImage(), nullptr);   // buffered to an image
+    EXPECT_FALSE (page.notice.isVisible());
+
+    // A user bank current stays the destination.
+    WriteSnd user { state, 2, 127, "Pad", 3 };
+    EXPECT_EQ (user.grid.gridValue, 2);
+    EXPECT_EQ (user.display.getNumberText(), "U3   P128");
 }
 
 TEST_F (WritePage, LaysOutAGridOfWholeRowsWithCancelAndWriteAtItsFoot)
@@ -92,25 +98,28 @@ TEST_F (WritePage, LaysOutAGridOfWholeRowsWithCancelAndWriteAtItsFoot)
     EXPECT_EQ (page.writeButton.getBounds(), Rect (582, 102, 70, 18));
 }
 
-TEST_F (WritePage, ABankButtonRefillsTheGridAndOnlyARowClickMovesTheDestination)
+TEST_F (WritePage, ABankButtonMovesTheDestinationToThatBankAtTheSameSlot)
 {
     page.grid.setIndex (10);
     clickOn (*page.bankButtons[2]);   // BANK U3
 
     EXPECT_EQ (page.grid.gridValue, 2);
     EXPECT_EQ (page.grid.rowBank (0), 2);
-    EXPECT_EQ (page.grid.getSelectedRow(), -1);
-    EXPECT_EQ (page.display.getBank(), 5);
-    EXPECT_EQ (page.display.getNumberText(), "F2   P11");
+    EXPECT_EQ (page.grid.getSelectedRow(), 10);
+    EXPECT_EQ (page.display.getBank(), 2);
+    EXPECT_EQ (page.display.getProgram(), 10);
+    EXPECT_EQ (page.display.getNumberText(), "U 210");
 
     // Any grid code names its row: a plain press and a popup click alike.
+    // The grid shows the slot at its top.
+    ASSERT_EQ (page.grid.getTopRow(), 10);
     press (page.grid, 20, 4 * 46 + 5);
     EXPECT_EQ (page.display.getBank(), 2);
-    EXPECT_EQ (page.display.getProgram(), 4);
-    EXPECT_EQ (page.display.getNumberText(), "U 204");
+    EXPECT_EQ (page.display.getProgram(), 14);
+    EXPECT_EQ (page.display.getNumberText(), "U 214");
 
     press (page.grid, 20, 7 * 46 + 5, right);
-    EXPECT_EQ (page.display.getProgram(), 7);
+    EXPECT_EQ (page.display.getProgram(), 17);
 
     page.Action_Grid (KroGrid::doubleClicked, 3, 127);
     EXPECT_EQ (page.display.getBank(), 3);
@@ -267,8 +276,37 @@ TEST_F (WritingAProgram, WriteTakesWhatThePageShows)
     EXPECT_EQ (state().bankStore[3]->CategoryNo (77), 11);
     EXPECT_EQ (sentDumps(), (std::vector<std::pair<int, int>> { { 3, 77 } }));
 
-    // Opened on a factory slot and written without choosing a user slot: refused.
+    // Opened on a factory slot: written to the same slot of User Bank 1.
     WriteSnd factory { state(), 6, 3, "Factory", 1 };
-    EXPECT_FALSE (factory.WriteChosenProgram());
+    factory.SetPosition (0, 28, 1000, 672);
+    EXPECT_TRUE (factory.WriteChosenProgram());
+    EXPECT_EQ (sentDumps(), (std::vector<std::pair<int, int>> { { 0, 3 } }));
+    EXPECT_EQ (state().bankStore[0]->get_ProgramName (3), "FACTORY");
+    EXPECT_FALSE (factory.notice.isVisible());
+}
+
+TEST_F (WritingAProgram, ARefusedWriteSaysWhyAndChangesNeitherTheStoreNorThePage)
+{
+    WriteSnd page { state(), 1, 5, "Old", 2 };
+    page.SetPosition (0, 28, 1000, 672);
+    const auto storeBefore = state().bankStore[1]->bankData;
+    const auto editBefore = state().workingBank.Patch_Get();
+
+    state().midiOut->Deactivate_Port();
+    host.takeSent();
+    EXPECT_FALSE (page.WriteChosenProgram());
+    EXPECT_TRUE (page.notice.isVisible());
+    EXPECT_EQ (page.notice.getText(), "MIDI output port closed: nothing written");
+    EXPECT_FALSE (WriteSnd::StoreProgram (state(), "Old", 2, 1, 5));
+
+    EXPECT_TRUE (state().bankStore[1]->bankData == storeBefore);
+    EXPECT_EQ (state().workingBank.Patch_Get(), editBefore);
+    EXPECT_EQ (page.display.getNumberText(), "U2   P6");
+    EXPECT_EQ (page.display.getName(), "OLD");
+
+    // A slot outside the user banks, set from outside, is refused with its own reason.
+    page.Action_Grid (KroGrid::rowSelected, 5, 0);
+    EXPECT_FALSE (page.WriteChosenProgram());
+    EXPECT_EQ (page.notice.getText(), "Choose a slot of a user bank: nothing written");
     EXPECT_TRUE (sentDumps().empty());
 }

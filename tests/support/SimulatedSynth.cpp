@@ -11,12 +11,13 @@
 
 namespace
 {
-    using ProgramImage::sysexStart;
-    using ProgramImage::sysexEnd;
-    using ProgramImage::programDumpType;
-    using ProgramImage::editDumpType;
-    constexpr juce::uint8 manufacturer = ProgramImage::manufacturerDsi;
-    constexpr juce::uint8 device = ProgramImage::deviceZez2;
+    // The synthesizer's side of the protocol, byte by byte.
+    constexpr juce::uint8 sysexStart = 0xF0;
+    constexpr juce::uint8 sysexEnd = 0xF7;
+    constexpr juce::uint8 programDumpType = 0x02;
+    constexpr juce::uint8 editDumpType = 0x03;
+    constexpr juce::uint8 manufacturer = 0x01;
+    constexpr juce::uint8 device = 0x2F;
 
     constexpr juce::uint8 programRequestType = 0x05;
     constexpr juce::uint8 editRequestType = 0x06;

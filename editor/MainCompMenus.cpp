@@ -1,0 +1,423 @@
+#include "editor/MainComp.h"
+
+#include "controller/PluginProcessor.h"
+#include "editor/AppBar.h"
+#include "librarian/BankComp.h"
+#include "librarian/WriteSnd.h"
+#include "model/DSIProgBank.h"
+#include "model/DSIProgram.h"
+#include "widgets/LCD_Comp.h"
+#include "widgets/ValueBox.h"
+
+namespace
+{
+    constexpr int userBanks = 4;
+    constexpr int programsPerBank = 128;
+    constexpr int categoryCount = 26;
+    constexpr int categoryByte = 234;
+
+    constexpr int programFileType = 101;
+    constexpr int bankFileType = 103;
+    constexpr int aboutBoxId = 102;
+
+    enum CategoryCode { editBufferCategory = 87, bankSlotCategory = 88, writePageCategory = 89 };
+
+    // Menu ids.
+    enum FileMenuId { loadProgramItem = 1, saveProgramItem = 2, aboutItem = 3, librarianItem = 9 };
+    enum EditMenuId { copyItem = 1, pasteItem = 2 };
+    enum RowMenuId { rowCopyItem = 1, rowPasteItem = 2, rowSaveItem = 3, rowLoadItem = 4 };
+    constexpr int bankItemBase = 100000, programItemBase = 1000;
+    constexpr int loadBankItemBase = 100, saveBankItemBase = 200;
+    constexpr int receiveItemBase = 1, transmitItemBase = 101;
+    constexpr int receiveAllItem = 200, transmitAllItem = 300;
+    constexpr int factoryPresetItemBase = 100;
+    constexpr int confirmItem = 1;
+
+    // Transfer modes of the overlay.
+    enum TransferMode { receiveOneBank = 0, receiveUserBanks = 7, transmitOneBank = 100, transmitUserBanks = 107 };
+
+    const char* const transferBankNames[] = {
+        "User Bank 1", "User Bank 2", "User Bank 3", "User Bank 4",
+        "Factory Bank 1", "Factory Bank 2", "Factory Bank 3", "Factory Bank 4",
+    };
+    constexpr int transferBanks = (int) std::size (transferBankNames);
+
+    juce::String pasteText (DSI_Program* clipboard, bool full)
+    {
+        return full && clipboard != nullptr ? "Paste " + clipboard->GetName()
+                                            : juce::String ("Paste ");
+    }
+
+    void addSeparator (juce::PopupMenu& menu)
+    {
+        // Kept where it stands: the framework's own would drop a leading one.
+        juce::PopupMenu::Item separator;
+        separator.isSeparator = true;
+        menu.addItem (std::move (separator));
+    }
+}
+
+int MainComp::showMenu (juce::PopupMenu& menu, juce::Component* anchor)
+{
+    auto* look = cntrState.popupBuilder.setLAF();
+    return (anchor != nullptr ? ValueBox::choose (menu, *anchor, look)
+                              : ValueBox::chooseAtMouse (menu, look)) + 1;
+}
+
+//==============================================================================
+void MainComp::showFileMenu()
+{
+    juce::String name;
+    {
+        const juce::ScopedLock sl (cntrState.stateLock);
+        name = cntrState.workingBank.PatchGetName();
+    }
+
+    juce::PopupMenu menu;
+    menu.addItem (loadProgramItem, "Load Single Program");
+    menu.addItem (saveProgramItem, "Save " + name);
+    addSeparator (menu);
+    menu.addItem (librarianItem, "Preset Manager / Librarian");
+    addSeparator (menu);
+    menu.addItem (aboutItem, "About");
+
+    switch (showMenu (menu, topBar->fileButton()))
+    {
+        case loadProgramItem:
+            if (fileAccess.Load_Program_Single())
+                cntrState.SEND_PROGRAM (true, false, 0, 0, fileAccess.loadedProgram->programData, true, true, true);
+            break;
+
+        case saveProgramItem:
+        {
+            juce::Array<juce::uint8> image;
+            {
+                const juce::ScopedLock sl (cntrState.stateLock);
+                image = cntrState.workingBank.Patch_Get();
+            }
+            DSI_Program codec;
+            saveProgramFile (codec.Pack_Data (image, false, 0, 0), name);
+            break;
+        }
+
+        case librarianItem:
+            show_Lib (true);
+            break;
+
+        case aboutItem:
+            Show_Window (aboutBoxId, ! aboutBoxShown, 0);
+            break;
+
+        default:
+            break;
+    }
+}
+
+void MainComp::showEditMenu()
+{
+    juce::String name;
+    {
+        const juce::ScopedLock sl (cntrState.stateLock);
+        name = cntrState.workingBank.PatchGetName();
+    }
+
+    juce::PopupMenu menu;
+    menu.addItem (copyItem, "Copy Program: " + name);
+    menu.addItem (pasteItem, pasteText (clipboard, clipboardFull));
+
+    switch (showMenu (menu, topBar->editButton()))
+    {
+        case copyItem:  CopyProgram (false, 0, 0); break;
+        case pasteItem: PasteProgram (false, 0, 0); break;
+        default:        break;
+    }
+}
+
+void MainComp::PopupProgramSelect()
+{
+    const int bank = cntrState.currentBank.load();
+    auto* shownBank = cntrState.bankStore[bank];
+
+    juce::PopupMenu menu;
+    for (int j = 0; j < userBanks; ++j)
+        menu.addItem (bankItemBase + j, cntrState.bankStore[j]->bankName, true, j == bank);
+
+    addSeparator (menu);
+
+    for (int k = 0; k < programsPerBank; ++k)
+        menu.addItem (programItemBase + k, shownBank != nullptr ? shownBank->get_ProgramName (k) : juce::String());
+
+    const int chosen = showMenu (menu, nullptr);
+
+    if (chosen >= bankItemBase && chosen < bankItemBase + userBanks)
+        cntrState.currentBank = chosen - bankItemBase;
+    else if (chosen >= programItemBase && chosen < programItemBase + programsPerBank)
+        cntrState.currentProgram = chosen - programItemBase;
+    else
+        return;
+
+    cntrState.PROGRAM_MESSAGE (cntrState.currentBank * programsPerBank + cntrState.currentProgram, true, true, true);
+}
+
+void MainComp::CategoryPopup (int code, int bank, int program)
+{
+    juce::PopupMenu menu;
+    for (int c = 0; c < categoryCount; ++c)
+        menu.addItem (c + 1, cntrState.programModel.Category (c));
+
+    const int cat = showMenu (menu, nullptr) - 1;
+    if (cat < 0 || cat >= categoryCount)
+        return;
+
+    switch (code)
+    {
+        case editBufferCategory:
+            cntrState.cableList.callListeners ([cat] (CableListener& l)
+                                               { l.PARAMETER_CHANGE (categoryByte, cat, true, false, false, true); });
+            break;
+
+        case bankSlotCategory:
+            if (auto* target = bankAt (bank); target != nullptr && program >= 0 && program < programsPerBank)
+            {
+                {
+                    const juce::ScopedLock sl (cntrState.stateLock);
+                    target->SetCategory (program, cat);
+                }
+                if (bankViewShown)
+                    bankView->grid.repaint();
+            }
+            break;
+
+        case writePageCategory:
+            if (writePage != nullptr)
+                writePage->display.Set_Cat (cat, cntrState.programModel.Category (cat));
+            break;
+
+        default:
+            break;
+    }
+}
+
+Bank_Program* MainComp::bankAt (int bank) const
+{
+    return MidiCntrState::isBankNumber (bank) ? cntrState.bankStore[bank] : nullptr;
+}
+
+//==============================================================================
+void MainComp::BankRowPopup (int bank, int program)
+{
+    auto* target = bankAt (bank);
+    if (target == nullptr || program < 0 || program >= programsPerBank)
+        return;
+
+    const auto rowName = target->get_ProgramName (program);
+
+    juce::PopupMenu menu;
+    menu.addItem (rowCopyItem, "Copy Program: " + rowName);
+    menu.addItem (rowPasteItem, pasteText (clipboard, clipboardFull));
+    addSeparator (menu);
+    menu.addItem (rowSaveItem, "Save " + rowName);
+    menu.addItem (rowLoadItem, "Load Program ");
+
+    switch (showMenu (menu, nullptr))
+    {
+        case rowCopyItem:
+            CopyProgram (true, bank, program);
+            break;
+
+        case rowPasteItem:
+            PasteProgram (true, bank, program);
+            break;
+
+        case rowSaveItem:
+        {
+            juce::Array<juce::uint8> dump;
+            {
+                const juce::ScopedLock sl (cntrState.stateLock);
+                dump = target->Pack_Data (false, bank, program);
+            }
+            saveProgramFile (dump, rowName);
+            break;
+        }
+
+        case rowLoadItem:
+            if (fileAccess.Load_Program_Single())
+            {
+                juce::Array<juce::uint8> image;
+                {
+                    const juce::ScopedLock sl (cntrState.stateLock);
+                    target->SetData (program, fileAccess.loadedProgram->programData);
+                    image = target->GetData (program);
+                }
+                refillBankGrid();
+                cntrState.SEND_PROGRAM (true, true, bank, program, image, true, true, true);
+            }
+            break;
+
+        default:
+            break;
+    }
+}
+
+void MainComp::BankPopupFILE()
+{
+    juce::PopupMenu menu;
+    for (int b = 0; b < userBanks; ++b)
+        menu.addItem (loadBankItemBase + b, "Load Program Bank To Bank " + juce::String (b + 1));
+    addSeparator (menu);
+    for (int b = 0; b < userBanks; ++b)
+        menu.addItem (saveBankItemBase + b, "Save Program Bank " + juce::String (b + 1));
+
+    const int chosen = showMenu (menu, &bankView->fileButton);
+
+    if (chosen >= loadBankItemBase && chosen < loadBankItemBase + userBanks)
+    {
+        if (Load_Program_Bank_As (chosen - loadBankItemBase) && bankViewShown)
+            refillBankGrid();
+    }
+    else if (chosen >= saveBankItemBase && chosen < saveBankItemBase + userBanks)
+    {
+        saveBankFile (chosen - saveBankItemBase);
+    }
+}
+
+void MainComp::BankPopupMIDI()
+{
+    const int current = cntrState.currentBank.load();
+
+    juce::PopupMenu receive, transmit;
+    for (int n = 0; n < transferBanks; ++n)
+    {
+        receive.addItem (receiveItemBase + n, transferBankNames[n]);
+        transmit.addItem (transmitItemBase + n, transferBankNames[n]);
+    }
+
+    const juce::String currentName = current >= 0 && current < transferBanks ? transferBankNames[current] : "";
+
+    juce::PopupMenu menu;
+    menu.addSubMenu ("Receive Program Bank ", receive);
+    menu.addItem (receiveAllItem, "Receive All User Banks");
+    addSeparator (menu);
+    menu.addSubMenu ("Transmit " + currentName + " to:", transmit);
+    menu.addItem (transmitAllItem, "Transmit All User Banks");
+
+    const int chosen = showMenu (menu, &bankView->midiButton);
+
+    if (chosen >= receiveItemBase && chosen < receiveItemBase + transferBanks)
+    {
+        showProgressBar (receiveOneBank, chosen - receiveItemBase, chosen - receiveItemBase, 0);
+    }
+    else if (chosen >= transmitItemBase && chosen < transmitItemBase + transferBanks)
+    {
+        const int target = chosen - transmitItemBase;
+
+        // A factory bank on the synthesizer holds programs the user may not
+        // have anywhere else: overwriting one needs a second yes.
+        if (target >= userBanks)
+        {
+            juce::PopupMenu confirm;
+            confirm.addSectionHeader ("Overwrite " + juce::String (transferBankNames[target]) + " on the synthesizer?");
+            confirm.addItem (confirmItem, "Transmit " + currentName + " to " + transferBankNames[target]);
+            confirm.addItem (confirmItem + 1, "Cancel");
+
+            if (showMenu (confirm, &bankView->midiButton) != confirmItem)
+                return;
+        }
+
+        showProgressBar (transmitOneBank, current, target, 0);
+    }
+    else if (chosen == receiveAllItem)
+    {
+        showProgressBar (receiveUserBanks, 0, 0, 0);
+    }
+    else if (chosen == transmitAllItem)
+    {
+        showProgressBar (transmitUserBanks, 0, 0, 0);
+    }
+}
+
+void MainComp::BankPopupPRESETS()
+{
+    if (bankView->grid.gridMode != 0)
+        return;
+
+    juce::PopupMenu factory;
+    for (int f = 0; f < userBanks; ++f)
+        factory.addItem (factoryPresetItemBase + f, transferBankNames[userBanks + f]);
+
+    juce::PopupMenu menu;
+    menu.addSubMenu ("Load Factory Presets from", factory);
+
+    const int chosen = showMenu (menu, &bankView->presetsButton);
+    if (chosen < factoryPresetItemBase || chosen >= factoryPresetItemBase + userBanks)
+        return;
+
+    if (auto* target = bankAt (cntrState.currentBank.load()))
+    {
+        const juce::ScopedLock sl (cntrState.stateLock);
+        target->PreloadFactoryData (chosen - factoryPresetItemBase);
+    }
+
+    refillBankGrid();
+}
+
+//==============================================================================
+void MainComp::CopyProgram (bool, int, int)
+{
+    if (clipboard == nullptr)
+        clipboard = new DSI_Program();
+
+    {
+        const juce::ScopedLock sl (cntrState.stateLock);
+        clipboard->CopyFrom (cntrState.workingBank.Patch_Get());
+    }
+
+    clipboardFull = true;
+    cntrState.TransmitBuffer();
+}
+
+void MainComp::PasteProgram (bool toBank, int bank, int program)
+{
+    if (! clipboardFull || clipboard == nullptr)
+        return;
+
+    cntrState.SEND_PROGRAM (true, toBank, bank, program, clipboard->programData, true, true, true);
+}
+
+bool MainComp::Load_Program_Bank_As (int bank)
+{
+    auto* target = bankAt (bank);
+
+    if (target == nullptr || ! fileAccess.Load_Program_Bank() || fileAccess.loadedProgram->messageCount == 0)
+        return false;
+
+    const juce::ScopedLock sl (cntrState.stateLock);
+    target->AddPBankPackedData (fileAccess.fileBytes);
+    return true;
+}
+
+bool MainComp::saveProgramFile (const juce::Array<juce::uint8>& dump, const juce::String& name)
+{
+    return fileAccess.Save_File_Data_As (dump, programFileType, name);
+}
+
+bool MainComp::saveBankFile (int bank)
+{
+    auto* source = bankAt (bank);
+    if (source == nullptr)
+        return false;
+
+    juce::Array<juce::uint8> dumps;
+    {
+        const juce::ScopedLock sl (cntrState.stateLock);
+        dumps = source->PackBank (bank);
+    }
+
+    return fileAccess.Save_File_Data_As (dumps, bankFileType, source->bankName);
+}
+
+void MainComp::refillBankGrid()
+{
+    if (bankView != nullptr)
+        bankView->Refill();
+}

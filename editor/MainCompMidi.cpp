@@ -1,0 +1,216 @@
+#include "editor/MainComp.h"
+
+#include "controller/MIDI_OUT_Control.h"
+#include "controller/PluginProcessor.h"
+#include "librarian/xMitter.h"
+
+namespace
+{
+    enum TransferMode { receiveOneBank = 0, receiveUserBanks = 7, transmitOneBank = 100, transmitUserBanks = 107 };
+
+    constexpr int programsPerBank = 128;
+    constexpr int writeSettingsFile = 1;
+    constexpr int midiSetupId = 104;
+
+    template <typename T>
+    void deleteAndClear (T*& p)
+    {
+        delete p;
+        p = nullptr;
+    }
+
+    // The stored port choices are bytes read as signed: the defaults' 0xFF
+    // is -1, which names no device.
+    int storedPort (MidiCntrState& state, int byte)
+    {
+        return (int) (juce::int8) state.getSettingsByte (byte);
+    }
+
+    bool outputOpen (const MidiCntrState& state)
+    {
+        return state.midiOut != nullptr && state.midiOut->portOpen.load();
+    }
+}
+
+//==============================================================================
+void MainComp::show_MIDI (bool open)
+{
+    // One page at most: a second opening rebuilds it from the state.
+    if (midiSetupPage != nullptr)
+    {
+        midiSetupPage->setVisible (false);
+        deleteAndClear (midiSetupPage);
+    }
+
+    midiSetupShown = open;
+
+    if (! open)
+        return;
+
+    midiSetupPage = new MIDI_Setup (cntrState);
+    addChildComponent (midiSetupPage);
+    midiSetupPage->addListener (this);
+
+    // Ports, open flags, switches and the latency panel, as the state has them.
+    midiSetupPage->FillFromState();
+
+    midiSetupPage->setAlwaysOnTop (false);
+    midiSetupPage->setAlwaysOnTop (true);
+    midiSetupPage->ShowMe (getWidth(), getHeight());
+    midiSetupPage->syncPanel->addChangeListener (this);
+
+    cntrState.getPOLL();
+}
+
+void MainComp::applyLatencyPanel()
+{
+    auto& panel = *midiSetupPage->syncPanel;
+    cntrState.SetSyncModes (panel.mode, panel.values);
+}
+
+void MainComp::pollAndSave()
+{
+    cntrState.getPOLL();
+    cntrState.ReadWriteIni (writeSettingsFile);
+}
+
+void MainComp::setSwitch (std::atomic<bool>& flag, int settingsByte, int value)
+{
+    flag = value == 1;
+    cntrState.setSettingsByte (settingsByte, value == 1 ? 1 : 0);
+    pollAndSave();
+}
+
+void MainComp::Config_MIDI (int code, int value)
+{
+    using namespace SettingsFiles;
+    auto* page = midiSetupPage;
+
+    switch (code)
+    {
+        case MIDI_Setup::thruHostToOutCode: setSwitch (cntrState.thruHostToOut, thruHostToOutByte, value); break;
+        case MIDI_Setup::clockOutCode:      setSwitch (cntrState.clockOut, clockOutByte, value); break;
+        case MIDI_Setup::monitorCode:       setSwitch (cntrState.thruHostToHost, monitorByte, value); break;
+        case MIDI_Setup::thruInToHostCode:  setSwitch (cntrState.thruInToHost, thruInToHostByte, value); break;
+        case MIDI_Setup::pcAutomationCode:  setSwitch (cntrState.pcAutomation, pcAutomationByte, value); break;
+
+        case MIDI_Setup::okCode:
+            midiSetupShown = false;
+            pollAndSave();
+            // The page stops telling its listeners once it is deleted.
+            Show_Window (midiSetupId, false, 0);
+            break;
+
+        case MIDI_Setup::synthInputCode:
+            // The controller input never shares the synthesizer's port.
+            if (value > 0 && value == storedPort (cntrState, controllerInputByte))
+            {
+                cntrState.Activate_MIDI_KBD (0);
+                cntrState.setSettingsByte (controllerInputByte, 0);
+                if (page != nullptr)
+                {
+                    page->controllerInput = 0;
+                    page->controllerInputOpen = cntrState.controllerInputOpen.load();
+                }
+            }
+
+            cntrState.Activate_MIDI_IN (value);
+            cntrState.setSettingsByte (synthInputByte, value);
+            if (page != nullptr)
+            {
+                page->synthInput = value;
+                page->synthInputOpen = cntrState.synthInputOpen.load();
+                page->repaint();
+            }
+            pollAndSave();
+            break;
+
+        case MIDI_Setup::controllerInputCode:
+            if (value > 0 && value == storedPort (cntrState, synthInputByte))
+                value = 0;
+
+            cntrState.Activate_MIDI_KBD (value);
+            cntrState.setSettingsByte (controllerInputByte, value);
+            if (page != nullptr)
+            {
+                page->controllerInput = value;
+                page->controllerInputOpen = cntrState.controllerInputOpen.load();
+                page->repaint();
+            }
+            pollAndSave();
+            break;
+
+        case MIDI_Setup::outputCode:
+            cntrState.setSettingsByte (outputByte, value);
+            if (cntrState.midiOut != nullptr)
+                cntrState.midiOut->Activate_Port (value);
+            if (page != nullptr)
+            {
+                page->output = value;
+                page->outputOpen = outputOpen (cntrState);
+                page->repaint();
+            }
+            pollAndSave();
+            break;
+
+        default:
+            break;
+    }
+}
+
+//==============================================================================
+void MainComp::showProgressBar (int mode, int bank, int target, int program)
+{
+    // One transfer at a time: an overlay still up belongs to a transfer that
+    // is given up for this one.
+    if (transferOverlay != nullptr)
+    {
+        transferOverlay->CloseMe();
+        deleteAndClear (transferOverlay);
+    }
+
+    transferOverlay = new xMitter (cntrState, 0, programsPerBank, 0, getWidth(), getHeight());
+    addChildComponent (transferOverlay);
+
+    {
+        const juce::ScopedLock sl (cntrState.stateLock);
+        cntrState.transferActive = true;
+        cntrState.transferMode = mode;
+    }
+
+    transferOverlay->setAlwaysOnTop (true);
+    transferOverlay->cancelButton.addChangeListener (this);
+    transferOverlay->onTransmitEnd = [this] { hideProgressBar(); };
+    transferOverlay->setVisible (true);
+    transferOverlay->enterModalState (true);
+
+    switch (mode)
+    {
+        case receiveOneBank:
+            // With the output port closed no request can go: the overlay
+            // says so and waits for CANCEL instead of counting to 128.
+            if (! transferOverlay->RefuseWhenPortClosed())
+                cntrState.startBankReceive (receiveOneBank, bank, program);
+            break;
+
+        case receiveUserBanks:
+            if (! transferOverlay->RefuseWhenPortClosed())
+                cntrState.startBankReceive (receiveUserBanks, 0, program);
+            break;
+
+        case transmitOneBank:   transferOverlay->Transmit_Bank_PRG (bank, target); break;
+        case transmitUserBanks: transferOverlay->Transmit_Bank_PRG (0, target); break;
+        default:                break;
+    }
+}
+
+void MainComp::hideProgressBar()
+{
+    cntrState.endTransfer();
+
+    if (transferOverlay != nullptr)
+    {
+        transferOverlay->CloseMe();
+        deleteAndClear (transferOverlay);
+    }
+}

@@ -1,0 +1,236 @@
+#include "tests/editor/RootViewFixture.h"
+
+#include "editor/AboutPanel.h"
+#include "editor/AppBar.h"
+#include "librarian/WriteSnd.h"
+#include "editor/EditorPanel.h"
+#include "editor/GroupClass.h"
+#include "librarian/BankComp.h"
+#include "librarian/Lib_Manager_Comp.h"
+#include "model/DSIProgBank.h"
+#include "model/DSIProgram.h"
+#include "widgets/LCD_Comp.h"
+
+namespace
+{
+    using Flow = RootViewFlow;
+
+    std::vector<std::pair<int, juce::String>> idsAndTexts (const Flow::Menu& menu)
+    {
+        std::vector<std::pair<int, juce::String>> rows;
+        for (const auto& item : menu)
+            rows.emplace_back (item.separator ? -1 : item.id, item.separator ? juce::String() : item.text);
+        return rows;
+    }
+
+    void clickZone (LCD_Comp& display, int zone)
+    {
+        display.lastZone = zone;
+        display.sendSynchronousChangeMessage();
+    }
+
+    TEST_F (RootViewFlow, FileMenuListsItsItemsAndOpensTheLibrarianAndTheAboutBox)
+    {
+        open();
+        root().Show_Window (102, false, 0);   // the first editor's about box
+        const auto name = state().workingBank.PatchGetName();
+
+        answer ({ pick ("Preset Manager / Librarian") });
+        root().Action_Button (AppBar::fileId);
+
+        ASSERT_EQ (menusShown.size(), 1u);
+        const std::vector<std::pair<int, juce::String>> expected {
+            { 1, "Load Single Program" }, { 2, "Save " + name }, { -1, {} },
+            { 9, "Preset Manager / Librarian" }, { -1, {} }, { 3, "About" },
+        };
+        EXPECT_EQ (idsAndTexts (menusShown[0]), expected);
+        ASSERT_NE (root().librarianWindow, nullptr);
+        EXPECT_TRUE (root().librarianWindow->isVisible());
+
+        answer ({ pick ("About") });
+        root().Action_Button (AppBar::fileId);
+        ASSERT_NE (root().aboutBox, nullptr);
+        EXPECT_TRUE (root().aboutBoxShown);
+        EXPECT_FALSE (root().aboutBox->isTimerRunning());   // from the menu: no timer
+    }
+
+    TEST_F (RootViewFlow, FileMenuSavesTheEditBufferAsADumpThatLoadsBack)
+    {
+        open();
+        const auto file = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("prog", ".zez2_p");
+        FileDialog::ScopedChooser dialog ([file] (const FileDialog::Request&) { return file; });
+        const auto before = editBuffer();
+
+        answer ({ pick ("Save " + state().workingBank.PatchGetName()) });
+        root().Action_Button (AppBar::fileId);
+
+        juce::MemoryBlock bytes;
+        ASSERT_TRUE (file.loadFileAsData (bytes));
+        ASSERT_EQ (bytes.getSize(), 2344u);
+        const auto* b = static_cast<const juce::uint8*> (bytes.getData());
+        EXPECT_EQ (std::vector<int> (b, b + 4), (std::vector<int> { 0xF0, 0x01, 0x2F, 0x03 }));
+
+        // Loading it back through the same menu gives the same edit buffer.
+        state().workingBank.Patch_Set (SimulatedSynth::patternImage (5));
+        answer ({ pick ("Load Single Program") });
+        root().Action_Button (AppBar::fileId);
+        EXPECT_EQ (editBuffer(), before);
+        file.deleteFile();
+    }
+
+    TEST_F (RootViewFlow, CopyThenPasteIntoABankRowStoresTheProgramThere)
+    {
+        open();
+        state().workingBank.Patch_Set (SimulatedSynth::patternImage (11));
+        heardSysex();
+
+        // Before any copy "Paste " stands alone and does nothing.
+        answer ({ pick ("Paste ") });
+        root().Action_Button (AppBar::editId);
+        EXPECT_EQ (menusShown.back()[1].text, "Paste ");
+        EXPECT_FALSE (root().clipboardFull);
+
+        answer ({ pick ("Copy Program: " + state().workingBank.PatchGetName()) });
+        root().Action_Button (AppBar::editId);
+        ASSERT_TRUE (root().clipboardFull);
+        EXPECT_EQ (root().clipboard->programData, SimulatedSynth::patternImage (11));
+        // Copying also sends the edit buffer to the synthesizer's.
+        settle();
+        EXPECT_EQ (synth.getEditBuffer(), SimulatedSynth::patternImage (11));
+
+        // The row menu of (U2, P10): the row is selected first, then its menu.
+        const auto copiedName = root().clipboard->GetName();
+        answer ({ pick ("Paste " + copiedName) });
+        root().Action_Grid (91, 1, 9);
+        root().Action_Grid (90, 1, 9);
+        settle();
+
+        EXPECT_EQ (state().bankStore[1]->GetData (9), SimulatedSynth::patternImage (11));
+        EXPECT_EQ (synth.getProgram (1, 9), SimulatedSynth::patternImage (11));
+        EXPECT_EQ (root().bankView->grid.gridMode, 0);
+    }
+
+    TEST_F (RootViewFlow, ProgramSelectMenuTicksTheCurrentBankAndSelectsOnTheSynthesizer)
+    {
+        open();
+        state().currentBank = 2;
+        state().currentProgram = 7;
+
+        answer ({ pick ("User Bank 1") });
+        clickZone (*root().editorPanel->layerB[15]->programDisplay, LCD_Comp::numberZone);
+
+        const auto& menu = menusShown.back();
+        ASSERT_EQ (menu.size(), 4u + 1u + 128u);
+        for (int j = 0; j < 4; ++j)
+        {
+            EXPECT_EQ (menu[(size_t) j].id, 100000 + j);
+            EXPECT_EQ (menu[(size_t) j].ticked, j == 2);
+        }
+        EXPECT_TRUE (menu[4].separator);
+        EXPECT_EQ (menu[5 + 3].id, 1003);
+        EXPECT_EQ (menu[5 + 3].text, state().bankStore[2]->get_ProgramName (3));
+
+        settle();
+        EXPECT_EQ (state().currentBank.load(), 0);
+        EXPECT_EQ (state().currentProgram.load(), 7);
+        EXPECT_EQ (synth.getCurrentBank(), 0);
+        EXPECT_EQ (synth.getCurrentProgram(), 7);
+        EXPECT_EQ (editBuffer(), state().bankStore[0]->GetData (7));
+
+        // With a factory bank current no bank is ticked; a name click opens nothing.
+        state().currentBank = 5;
+        const auto shown = menusShown.size();
+        clickZone (*root().editorPanel->layerB[15]->programDisplay, LCD_Comp::nameZone);
+        EXPECT_EQ (menusShown.size(), shown);
+        clickZone (*root().editorPanel->layerA[15]->programDisplay, LCD_Comp::numberZone);
+        for (int j = 0; j < 4; ++j)
+            EXPECT_FALSE (menusShown.back()[(size_t) j].ticked);
+        EXPECT_EQ (menusShown.back()[5].text, state().bankStore[5]->get_ProgramName (0));
+    }
+
+    TEST_F (RootViewFlow, CategoryMenusSetTheEditBufferTheBankSlotOrTheWritePage)
+    {
+        open();
+        auto& display = *root().editorPanel->layerA[15]->programDisplay;
+
+        answer ({ pick ("Keys") });
+        clickZone (display, LCD_Comp::categoryZone);
+        ASSERT_EQ (menusShown.back().size(), 26u);
+        EXPECT_EQ (menusShown.back()[0].text, "- Not Assigned -");
+        EXPECT_EQ (menusShown.back()[25].text, "Arpeggiator");
+        EXPECT_EQ (editByte (234), 1);
+        EXPECT_EQ (display.getCategory(), 1);
+
+        // Dismissed: the category stays and the display shows it.
+        answer ({ dismiss() });
+        clickZone (display, LCD_Comp::categoryZone);
+        EXPECT_EQ (editByte (234), 1);
+        EXPECT_EQ (display.getCategory(), 1);
+
+        // From the bank grid's category column, for row (U2, P10).
+        answer ({ pick ("Pads") });
+        root().Action_Grid (91, 1, 9);
+        root().Action_Grid (88, 1, 9);
+        EXPECT_EQ (state().bankStore[1]->CategoryNo (9), 24);
+
+        // From the write page's display.
+        root().Show_Window (102, false, 0);
+        root().Action_Button (AppBar::writeId);
+        ASSERT_NE (root().writePage, nullptr);
+        answer ({ pick ("Bells") });
+        clickZone (root().writePage->display, LCD_Comp::categoryZone);
+        EXPECT_EQ (root().writePage->display.getCategory(), 18);
+    }
+
+    TEST_F (RootViewFlow, BankFileMenuLoadsAndSavesAUserBank)
+    {
+        open();
+        const auto file = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("bank", ".zez2_b");
+        FileDialog::ScopedChooser dialog ([file] (const FileDialog::Request&) { return file; });
+        root().Show_Window (102, false, 0);
+        root().Action_Button (AppBar::banksId);
+
+        for (int p = 0; p < 128; ++p)
+            state().bankStore[2]->SetData (p, SimulatedSynth::patternImage ((juce::uint32) (300 + p)));
+
+        answer ({ pick ("Save Program Bank 3") });
+        root().ComAction_BANK (BankComp::fileMenu);
+        const auto& menu = menusShown.back();
+        EXPECT_EQ (menu[0].id, 100);
+        EXPECT_EQ (menu[0].text, "Load Program Bank To Bank 1");
+        EXPECT_TRUE (menu[4].separator);
+        EXPECT_EQ (menu[8].id, 203);
+        EXPECT_EQ (file.getSize(), 128 * 2346);
+
+        answer ({ pick ("Load Program Bank To Bank 4") });
+        root().ComAction_BANK (BankComp::fileMenu);
+        for (int p : { 0, 64, 127 })
+            EXPECT_EQ (state().bankStore[3]->GetData (p), SimulatedSynth::patternImage ((juce::uint32) (300 + p))) << p;
+
+        // A file without any dump leaves the bank as it was.
+        file.replaceWithText ("no dumps here at all");
+        const auto bank3 = state().bankStore[3]->bankData;
+        answer ({ pick ("Load Program Bank To Bank 4") });
+        root().ComAction_BANK (BankComp::fileMenu);
+        EXPECT_EQ (state().bankStore[3]->bankData, bank3);
+        file.deleteFile();
+    }
+
+    TEST_F (RootViewFlow, PresetsMenuFillsTheCurrentBankOnlyWhileTheGridListsABank)
+    {
+        open();
+        root().Show_Window (102, false, 0);
+        state().currentBank = 1;
+        root().Action_Button (AppBar::banksId);
+
+        answer ({ pick ("Factory Bank 2", "Load Factory Presets from") });
+        root().ComAction_BANK (BankComp::presetsMenu);
+        EXPECT_EQ (state().bankStore[1]->bankData, state().bankStore[5]->bankData);
+
+        // While the grid lists a category the button does nothing.
+        root().bankView->Action_CatCon (3);
+        const auto shown = menusShown.size();
+        root().ComAction_BANK (BankComp::presetsMenu);
+        EXPECT_EQ (menusShown.size(), shown);
+    }
+}

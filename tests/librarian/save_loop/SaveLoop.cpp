@@ -1,0 +1,82 @@
+// The child of the librarian's kill test: an instance of the plug-in that
+// writes the working library, the bank data file and the automatic preset
+// bank over and over until it is killed. Every program it writes carries the
+// round's number in bytes 300 to 303 (big-endian), so a file read after the
+// kill tells which round wrote it and whether all of it is of one round.
+// Before each write it puts one byte on its standard output, which the test
+// counts to choose when to kill it.
+//   tessaline_save_loop <home> <first round>
+#include "controller/PluginProcessor.h"
+#include "librarian/FileMan.h"
+#include "librarian/KroFile.h"
+
+#include <juce_events/juce_events.h>
+
+#include <cstdlib>
+#include <unistd.h>
+
+namespace
+{
+    void stamp (juce::Array<juce::uint8>& image, juce::uint32 round)
+    {
+        for (int i = 0; i < 4; ++i)
+            image.set (300 + i, (juce::uint8) (round >> (24 - 8 * i)));
+    }
+
+    void stampSlots (Bank_Program& bank, juce::uint32 round)
+    {
+        for (int slot : { 0, 127 })
+        {
+            auto image = bank.GetData (slot);
+            stamp (image, round);
+            bank.SetData (slot, image);
+        }
+    }
+
+    void announce (char file)
+    {
+        if (::write (1, &file, 1) != 1)
+            std::_Exit (3);
+    }
+}
+
+int main (int argc, char** argv)
+{
+    if (argc != 3)
+        return 2;
+
+    ::setenv ("HOME", argv[1], 1);
+    auto round = (juce::uint32) std::strtoul (argv[2], nullptr, 10);
+
+    juce::ScopedJuceInitialiser_GUI juce;
+    VelridAudioProcessor processor;
+    auto& state = processor.midiCntrState;
+    KroFile library;
+
+    for (;; ++round)
+    {
+        library.LIB.clear();
+        for (int r = 0; r < 3; ++r)
+        {
+            DSI_Program program;
+            program.Rename ("Round " + juce::String (round) + "/" + juce::String (r));
+            stamp (program.programData, round);
+            library.LIB.ADD_ARR (program.programData);
+        }
+        library.markChanged();
+        announce ('L');
+        library.writeWorkingLibrary (FileMan::DefaultObjectLib());
+
+        {
+            const juce::ScopedLock sl (state.stateLock);
+            for (int b = 0; b < 8; ++b)
+                stampSlots (*state.bankStore[b], round);
+            stampSlots (state.workingBank, round);
+        }
+        announce ('D');
+        state.SaveAllData();
+
+        announce ('P');
+        processor.save_BankStateInformation (VelridAudioProcessor::presetBankFile());
+    }
+}
