@@ -275,6 +275,12 @@ public:
     void startBankReceive (int kind, int bank, int program);
     void endTransfer();
 
+    // What the progress and end codes of a bank receive said last, for a
+    // view that refreshes everything: the last program received (bank << 8
+    // | program, -1 for none yet) and whether the receive has ended.
+    std::atomic<int> lastReceived { -1 };
+    std::atomic<bool> receiveEnded { false };
+
     static constexpr int synthBanks = 8;            // U1..U4, F1..F4
     static constexpr int maxSysexBytes = 4096;      // the longest message taken in
     // ---- end of the MIDI link ----------------------------------------------------

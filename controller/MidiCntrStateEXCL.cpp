@@ -186,6 +186,8 @@ void MidiCntrState::startBankReceive (int kind, int bank, int program)
     {
         const juce::ScopedLock sl (stateLock);
         bankReceive = true;
+        receiveEnded = false;
+        lastReceived = -1;
     }
 
     Dump_Request (programRequest, kind == 0 ? bank : 0, program);
@@ -199,6 +201,7 @@ void MidiCntrState::endTransfer()
     transferActive = false;
     bankReceive = false;
     transferMode = -1;
+    receiveEnded = false;
 }
 
 //==============================================================================
@@ -313,6 +316,7 @@ void MidiCntrState::Rec_Sound_Dump (const juce::uint8* m, int length)
     if (! active)
         return;
 
+    lastReceived = (bank << 8) | program;
     Update_GUI (GuiCode::make (GuiCode::transferProgress, (juce::uint32) bank, (juce::uint32) program));
 
     if (program < programsPerBank - 1)
@@ -333,6 +337,7 @@ void MidiCntrState::Rec_Sound_Dump (const juce::uint8* m, int length)
     }
 
     Update_GUI (GuiCode::make (GuiCode::bankStoreChanged));
+    receiveEnded = true;
     Update_GUI (GuiCode::make (GuiCode::transferEnd));
 }
 

@@ -2,10 +2,9 @@
 #include "controller/PluginProcessor.h"
 #include "editor/AppBar.h"
 #include "editor/EditorPanel.h"
-#include "editor/GroupClass.h"
 #include "editor/WheelCnt.h"
 #include "librarian/BankComp.h"
-#include "widgets/KroSwitch.h"
+#include "librarian/xMitter.h"
 
 // After GUI codes were lost to a full queue: every value the root view and
 // its pages show is read again from the controller state, so no control is
@@ -13,13 +12,7 @@
 void MainComp::refreshAll()
 {
     Display_Program();
-
-    if (auto* s = switchOf (0, GroupClass::sequencer))
-        s->setValue (cntrState.seqPlayA);
-    if (auto* s = switchOf (1, GroupClass::sequencer))
-        s->setValue (cntrState.seqPlayB);
-    if (auto* s = switchOf (1, GroupClass::programDisplayGroup))
-        s->setValue (cntrState.editLayerB);
+    showSwitchesFromState();
 
     // The wheels show the upper seven bits of the bend, as their codes do.
     keyboard->modulationWheel().SetValue (cntrState.lastModWheel(), false);
@@ -28,4 +21,15 @@ void MainComp::refreshAll()
     topBar->showChannel();
     showOnLine (cntrState.onLine);
     bankView->Refill();
+
+    // A bank receive's overlay shows the last program received, and goes
+    // when the receive has ended.
+    if (transferOverlay != nullptr && cntrState.bankReceive)
+    {
+        if (const int last = cntrState.lastReceived; last >= 0)
+            transferOverlay->ProgressChanged (last >> 8, last & 0xFF);
+
+        if (cntrState.receiveEnded)
+            hideProgressBar();
+    }
 }

@@ -159,6 +159,10 @@ TEST_F (SysexLink, AWholeBankArrivesProgramByProgram)
     EXPECT_EQ (progressCodes (codes), expected);
     ASSERT_GE (codes.size(), 2u);
     EXPECT_EQ (Codes (codes.end() - 2, codes.end()), (Codes { LinkCodes::bankStore, LinkCodes::transferEnd }));
+    EXPECT_EQ (link.state->lastReceived.load(), (1 << 8) | 127);
+    EXPECT_TRUE (link.state->receiveEnded.load());
+    link.state->endTransfer();
+    EXPECT_FALSE (link.state->receiveEnded.load());
 
     // Every request asked for the next program; the edit buffer and the
     // current program stayed.

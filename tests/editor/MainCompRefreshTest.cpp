@@ -6,6 +6,7 @@
 #include "editor/GroupClass.h"
 #include "editor/KeyBrd.h"
 #include "editor/WheelCnt.h"
+#include "librarian/xMitter.h"
 #include "support/HostHarness.h"
 #include "widgets/KroCont.h"
 #include "widgets/KroLabel.h"
@@ -106,4 +107,38 @@ TEST (RootViewRefresh, AfterAFloodBeyondTheQueueEveryControlShowsTheControllersV
     EXPECT_EQ (root.keyboard->pitchWheel().getValue(), 1000 >> 7);
     EXPECT_EQ (root.topBar->channelLabel->text, "Channel: 9");
     EXPECT_EQ (root.keyboard->caption, "DSI: PROPHET ZEZ2 ON-LINE");
+}
+
+// The end of a bank receive lost with the other codes still closes the
+// transfer overlay at the refresh, after it has shown the last program.
+TEST (RootViewRefresh, AReceiveWhoseEndWasLostClosesItsOverlay)
+{
+    HostHarness host;
+    auto& state = host.state();
+    MainComp root (&host.processor());
+    root.handleUpdateNowIfNeeded();
+
+    state.startBankReceive (0, 1, 0);
+    root.transferOverlay = new xMitter (state, 0, 128, 0, 400, 100);
+    root.addAndMakeVisible (root.transferOverlay);
+
+    std::thread synth ([&]
+    {
+        for (size_t i = 0; i <= MidiCntrState::guiQueueCapacity; ++i)
+            state.Internal_NoteOn (1, 60, 1);
+
+        // The chain's last dump, as the controller state records it.
+        state.lastReceived = (1 << 8) | 127;
+        state.Update_GUI (GuiCode::make (GuiCode::transferProgress, 1, 127));
+        state.receiveEnded = true;
+        state.Update_GUI (GuiCode::make (GuiCode::transferEnd));
+    });
+    synth.join();
+
+    state.announceGuiCodes();
+    root.handleUpdateNowIfNeeded();
+
+    EXPECT_EQ (root.transferOverlay, nullptr);
+    EXPECT_FALSE (state.bankReceive.load());
+    EXPECT_FALSE (state.transferActive.load());
 }
