@@ -1,10 +1,13 @@
-// processBlock of the plug-in idle, with beat clock output and with a dense
-// host MIDI stream, each beside an empty pass-through processor that gets the
-// same audio and MIDI in the same run.
+// processBlock of the plug-in idle, with beat clock output, with a dense
+// host MIDI stream, and with that stream while the editor is open, each
+// beside an empty pass-through processor that gets the same audio and MIDI
+// in the same run.
 #include "BenchHost.h"
 
+#include <atomic>
 #include <memory>
 #include <new>
+#include <thread>
 
 namespace
 {
@@ -120,6 +123,49 @@ namespace
         run (state, processor, load, &head);
     }
 
+    // The editor open on a message thread of its own, which drains the GUI
+    // codes and the hop while the benchmark's thread, the audio thread here,
+    // runs the blocks. Every host event posts a code. Blocks come far faster
+    // than in real time, so the message thread drains as often as it can
+    // rather than at its timer's pace, to keep the queue from filling.
+    void plugInWithEditor (benchmark::State& state)
+    {
+        auto* mm = juce::MessageManager::getInstance();
+        VelridAudioProcessor processor;
+        auto& cntr = processor.midiCntrState;
+        cntr.midiOut->Activate_Port (1);
+        cntr.thruHostToHost = true;
+
+        bench::PlayingHead head;
+        processor.setPlayHead (&head);
+
+        std::atomic<bool> editorOpen { false }, stop { false };
+        std::thread messageThread ([&]
+        {
+            mm->setCurrentThreadAsMessageThread();
+            std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
+            editorOpen = true;
+
+            while (! stop)
+            {
+                cntr.announceGuiCodes();
+                mm->runDispatchLoopUntil (1);
+            }
+
+            editor.reset();
+        });
+
+        while (! editorOpen)
+            std::this_thread::yield();
+
+        run (state, processor, Load::denseMidi, &head);
+
+        stop = true;
+        messageThread.join();
+        mm->setCurrentThreadAsMessageThread();
+        state.counters["codesLost"] = cntr.guiCodesLost.load() ? 1.0 : 0.0;
+    }
+
     void passThrough (benchmark::State& state, Load load)
     {
         PassThroughProcessor processor;
@@ -143,6 +189,7 @@ static void ProcessBlockClock (benchmark::State& s)            { plugIn (s, Load
 static void ProcessBlockClockReference (benchmark::State& s)   { passThrough (s, Load::clock); }
 static void ProcessBlockDenseMidi (benchmark::State& s)        { plugIn (s, Load::denseMidi); }
 static void ProcessBlockDenseMidiReference (benchmark::State& s) { passThrough (s, Load::denseMidi); }
+static void ProcessBlockDenseMidiEditorOpen (benchmark::State& s) { plugInWithEditor (s); }
 
 BENCHMARK (ProcessBlockIdle);
 BENCHMARK (ProcessBlockIdleReference);
@@ -151,6 +198,7 @@ BENCHMARK (ProcessBlockClock);
 BENCHMARK (ProcessBlockClockReference);
 BENCHMARK (ProcessBlockDenseMidi);
 BENCHMARK (ProcessBlockDenseMidiReference);
+BENCHMARK (ProcessBlockDenseMidiEditorOpen);
 
 int main (int argc, char** argv)
 {

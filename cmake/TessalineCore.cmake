@@ -87,6 +87,16 @@ target_link_libraries(tessaline_core PUBLIC PNG::PNG JPEG::JPEG)
 # target, so the flags are attached per source file rather than to the target.
 set_source_files_properties(${TESSALINE_CORE_SOURCES} PROPERTIES COMPILE_OPTIONS "${TESSALINE_WARNINGS}")
 
+# The real-time check build marks the audio thread's entry points for the
+# checker (platform/RealTimeCheck.h). Only these units change, so the rest of
+# the library is the plain build's, compiled once for both with ccache.
+if(TESSALINE_RT_CHECK)
+  set_property(SOURCE
+      ${CMAKE_SOURCE_DIR}/controller/PluginProcessor.cpp
+      ${CMAKE_SOURCE_DIR}/controller/PluginProcessorParams.cpp
+    APPEND PROPERTY COMPILE_DEFINITIONS TESSALINE_RT_CHECK=1)
+endif()
+
 # Re-export what JUCE's private module targets give the library, so that a
 # consumer needs nothing but target_link_libraries(... tessaline_core). The
 # format switches (JucePlugin_Build_*) and the shared-code marker stay behind:

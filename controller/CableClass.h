@@ -55,10 +55,16 @@ class stateListener
 public:
     virtual ~stateListener() = default;
 
-    // Any thread, called under the controller state's lock when codes have been
-    // appended to the GUI queue: only schedule an update and return at once.
+    // Message thread, when codes wait in the GUI queue (at once for a code
+    // posted on the message thread, from the controller state's timer for
+    // the others): only schedule a drain and return.
     virtual void update_GUI_asyn() = 0;
 
     // Message thread: one code, while the queue is drained.
     virtual void update_GUI_norm (unsigned int code) = 0;
+
+    // Message thread, at the end of a drain after codes were lost to a full
+    // queue: show every value from the controller state again, so that no
+    // control keeps showing a value a lost code would have changed.
+    virtual void refreshAll() = 0;
 };

@@ -1,24 +1,32 @@
 #pragma once
 
+#include "controller/LockFreeQueue.h"
+
 #include <juce_core/juce_core.h>
 #include <juce_events/juce_events.h>
 
+#include <algorithm>
+#include <array>
+#include <atomic>
 #include <vector>
 
 // The message-thread hop: carries (parameter index, value) pairs from the MIDI
 // input thread, the audio thread and the host's threads to the processor on
-// the message thread. Producers append under hopLock and send a change
-// message; the framework delivers one change callback for any number of them,
-// and the consumer takes every pending pair in the order they were handed over.
+// the message thread. Handing a pair over never locks, allocates or posts a
+// message: it goes into a fixed lock-free queue, and a timer on the message
+// thread tells the change listeners when pairs wait; they take every pending
+// pair in the order they were handed over.
 //
-// The arrays keep their capacity across hand-overs (the consumer swaps in a
-// spare of the same size), so handing a pair over from the audio or MIDI thread
-// does not allocate in steady state. It has no view of its own, so the
-// controller state runs without a display.
-class HandlerComp : public juce::ChangeBroadcaster
+// Should the queue ever be full (the message thread stalled), nothing is lost
+// that matters: the newest value of each parameter is kept aside and reaches
+// the listeners after the queued pairs, the values in the order they came.
+// It has no view of its own, so the controller state runs without a display.
+class HandlerComp : public juce::ChangeBroadcaster,
+                    private juce::Timer
 {
 public:
-    static constexpr size_t reservedPairs = 4096;
+    static constexpr size_t capacity = 4096;
+    static constexpr int pollIntervalMs = 10;
 
     HandlerComp();
     ~HandlerComp() override;
@@ -26,41 +34,76 @@ public:
     // Any thread.
     void Send_ParamInt (int id, int value);
 
+    // Message thread: tells the change listeners at once when pairs wait
+    // (the timer does the same every pollIntervalMs).
+    void deliverPending();
+
     // Message thread: calls fn (id, value) for every pair handed over so far,
     // in order. Pairs handed over while fn runs wait for the next call.
     template <typename Fn>
     void takePairs (Fn&& fn)
     {
-        std::vector<int> ids, values;
-        ids.swap (spareIds);
-        values.swap (spareValues);
+        const auto limit = queue.mark();
+        Pair pair;
 
-        {
-            const juce::ScopedLock sl (hopLock);
-            ids.swap (pendingIds);
-            values.swap (pendingValues);
-        }
+        while (queue.takeBefore (limit, pair))
+            if (isNewest (pair))
+                fn (pair.id, pair.value);
 
-        for (size_t k = 0; k < ids.size() && k < values.size(); ++k)
-            fn (ids[k], values[k]);
+        if (! keptAside.exchange (false, std::memory_order_acq_rel))
+            return;
 
-        ids.clear();
-        values.clear();
+        // The values kept aside, oldest first; one that a later queued pair
+        // has already overtaken is dropped.
+        aside.clear();
+        for (size_t slot = 0; slot < slotCount; ++slot)
+            if (const auto packed = newestAside[slot].exchange (0, std::memory_order_acquire); packed != 0)
+                aside.push_back ({ idOfSlot (slot), unpackValue (packed), packed >> valueBits });
 
-        // A nested call (fn running a modal loop) may have left its own spare;
-        // keep whichever holds more.
-        if (spareIds.capacity() < ids.capacity())      spareIds.swap (ids);
-        if (spareValues.capacity() < values.capacity()) spareValues.swap (values);
+        std::sort (aside.begin(), aside.end(), [] (const Pair& a, const Pair& b) { return a.sequence < b.sequence; });
+
+        for (const auto& p : aside)
+            if (isNewest (p))
+                fn (p.id, p.value);
     }
 
-    int numPending() const;
-
-    std::vector<int> pendingIds;
-    std::vector<int> pendingValues;
-    juce::CriticalSection hopLock;
+    bool hasPending() const noexcept;
 
 private:
-    std::vector<int> spareIds, spareValues;
+    struct Pair
+    {
+        int id = 0;
+        int value = 0;
+        juce::uint64 sequence = 0;
+    };
+
+    void timerCallback() override;
+
+    // Program parameters 0..2047 and the special parameters 3000..3004 have
+    // a slot each; other ids have none (the consumer drops them anyway).
+    static constexpr size_t slotCount = 2048 + 5;
+    static int slotOf (int id) noexcept;
+    static int idOfSlot (size_t slot) noexcept;
+
+    // A value kept aside: its sequence number above the value's low bits.
+    // Sequence numbers have 40 bits: ten thousand pairs a second for three
+    // years before they wrap.
+    static constexpr int valueBits = 24;
+    static constexpr juce::uint64 sequenceMask = (juce::uint64 (1) << (64 - valueBits)) - 1;
+    static juce::uint64 pack (juce::uint64 sequence, int value) noexcept;
+    static int unpackValue (juce::uint64 packed) noexcept;
+
+    // True, and the slot's newest sequence moved on, when no later pair of
+    // the same parameter has been taken already.
+    bool isNewest (const Pair& pair) noexcept;
+
+    LockFreeQueue<Pair> queue { capacity };
+    std::atomic<juce::uint64> nextSequence { 1 };
+    std::array<std::atomic<juce::uint64>, slotCount> newestAside {};
+    std::atomic<bool> keptAside { false };
+
+    std::vector<juce::uint64> takenSequence;   // message thread only
+    std::vector<Pair> aside;                   // message thread only
 
     JUCE_DECLARE_NON_COPYABLE (HandlerComp)
 };

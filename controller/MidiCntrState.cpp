@@ -14,8 +14,6 @@ namespace
 
 MidiCntrState::MidiCntrState()
 {
-    guiQueue.reserve (reservedGuiCodes);
-    spareGuiQueue.reserve (reservedGuiCodes);
     InitializeMe();
 }
 
@@ -87,23 +85,45 @@ MidiCntrState::~MidiCntrState()
         bankStore.clear();
     }
 
+    guiTimer.stopTimer();
     handler.reset();
 }
 
 //==============================================================================
+bool MidiCntrState::onMessageThread() noexcept
+{
+    auto* mm = juce::MessageManager::getInstanceWithoutCreating();
+    return mm != nullptr && mm->getCurrentMessageThread() == juce::Thread::getCurrentThreadId();
+}
+
 void MidiCntrState::addListener (stateListener* listener)
 {
-    if (listener == nullptr)
+    if (listener == nullptr || stateListeners.contains (listener))
         return;
 
-    const juce::ScopedLock sl (stateLock);
-    stateListeners.addIfNotAlreadyThere (listener);
+    // A view that opens reads the whole state: codes left from an earlier
+    // view are dropped rather than replayed to it.
+    if (stateListeners.isEmpty())
+    {
+        guiQueue.discardAll();
+        guiCodesLost = false;
+        guiTimer.startTimer (guiPollMs);
+    }
+
+    stateListeners.add (listener);
+    registeredViews = stateListeners.size();
 }
 
 void MidiCntrState::removeListener (stateListener* listener)
 {
-    const juce::ScopedLock sl (stateLock);
     stateListeners.removeFirstMatchingValue (listener);
+    registeredViews = stateListeners.size();
+
+    if (stateListeners.isEmpty())
+    {
+        guiTimer.stopTimer();
+        guiQueue.discardAll();
+    }
 }
 
 //==============================================================================
@@ -168,7 +188,7 @@ void MidiCntrState::Program_Param_Set (int id, int value)
     // The host and the views are told outside the lock. Only the message
     // thread may call the processor, so elsewhere the report takes the hop,
     // whose consumer makes the same report there.
-    if (juce::MessageManager::existsAndIsCurrentThread())
+    if (onMessageThread())
         reportOwnChange (switchedOff, 0);
     else if (handler != nullptr)
         handler->Send_ParamInt (switchedOff, 0);

@@ -8,6 +8,7 @@
 #include "controller/GuiCodes.h"
 #include "controller/HandlerComp.h"
 #include "controller/HostMidiQueue.h"
+#include "controller/LockFreeQueue.h"
 #include "controller/MIDI_OUT_Control.h"
 #include "model/DSIProgBank.h"
 #include "model/ObjGlobalClass.h"
@@ -86,11 +87,13 @@ namespace SettingsFiles
 // plug-in programs with the edit buffer, the settings and global blocks, the
 // MIDI ports, the GUI notification queue and the message-thread hop.
 //
-// Locks: stateLock guards the view list and every notification pass over it,
-// and every write of program data; the GUI queue, the hop and the output port
-// have a lock each, always taken after stateLock and never together. Values
-// that other threads read without a lock are atomics; the program storage is
-// fixed once filled, so views read single bytes of it without the lock.
+// Locks: stateLock guards every write of program data and is held only for
+// short copies, so the audio thread may take it. The GUI queue and the hop
+// are lock-free: no producer ever locks, allocates or posts a message for
+// them, and the message thread drains them from timers. The output port has
+// a lock of its own, always taken after stateLock. Values that other threads
+// read without a lock are atomics; the program storage is fixed once filled,
+// so views read single bytes of it without the lock.
 class MidiCntrState : public MidiInputReceiver,
                       public MidiOutLatency
 {
@@ -106,7 +109,7 @@ public:
                                     int numBytesSoFar, double timestamp) override;
 
     //==============================================================================
-    // Views.
+    // Views, registered and told on the message thread.
     void addListener (stateListener* listener);
     void removeListener (stateListener* listener);
 
@@ -117,7 +120,12 @@ public:
 
     //==============================================================================
     // GUI notification codes (any thread). Codes are kept only while a view is
-    // registered; a view that opens reads the whole state.
+    // registered; a view that opens reads the whole state. Posting never
+    // locks, allocates or waits: the code goes into a fixed lock-free queue.
+    // On the message thread the views are told at once; codes from other
+    // threads are announced by a timer on the message thread (guiPollMs).
+    // Should the queue be full, the code is dropped and the view refreshes
+    // everything from this state at its next drain (refreshAll).
     void Update_GUI (unsigned int code);
 
     void Internal_NoteOn (int channel, int note, int velocity);
@@ -133,8 +141,18 @@ public:
     void PARAMETER_GLOBAL_CHANGE (int position, int value);
 
     // Message thread: hands every queued code to the view, in the order the
-    // codes were posted. Codes posted meanwhile wait for the next drain.
+    // codes were posted (a parameter code with the value its parameter holds
+    // now), then has it refresh everything when codes were lost. Codes posted
+    // meanwhile wait for the next drain.
     void drainGuiQueue (stateListener& view);
+
+    // Message thread: what the views' timer does when codes wait.
+    void announceGuiCodes();
+
+    // The last modulation wheel and pitch bend posted, for a view that
+    // refreshes everything.
+    int lastModWheel() const noexcept     { return modWheelShown.load (std::memory_order_relaxed); }
+    int lastPitchBend() const noexcept    { return pitchBendShown.load (std::memory_order_relaxed); }
 
     // Message thread, when `handler` has sent its change message: stores,
     // reports and shows every pair handed over, in order.
@@ -257,6 +275,12 @@ public:
     void startBankReceive (int kind, int bank, int program);
     void endTransfer();
 
+    // What the progress and end codes of a bank receive said last, for a
+    // view that refreshes everything: the last program received (bank << 8
+    // | program, -1 for none yet) and whether the receive has ended.
+    std::atomic<int> lastReceived { -1 };
+    std::atomic<bool> receiveEnded { false };
+
     static constexpr int synthBanks = 8;            // U1..U4, F1..F4
     static constexpr int maxSysexBytes = 4096;      // the longest message taken in
     // ---- end of the MIDI link ----------------------------------------------------
@@ -326,8 +350,8 @@ public:
     juce::Image backgroundImage;                        // the editor's background, message thread only
     std::unique_ptr<MIDI_OUT_Control> midiOut;
 
-    std::vector<juce::uint32> guiQueue;                 // guarded by guiQueueLock
-    juce::CriticalSection guiQueueLock;
+    LockFreeQueue<juce::uint32> guiQueue { guiQueueCapacity };
+    std::atomic<bool> guiCodesLost { false };           // set by a producer that found the queue full
 
     std::atomic<double> sampleRate { 44100.0 };
     bool firstEditorBuilt = false;
@@ -377,9 +401,10 @@ public:
     std::unique_ptr<MidiInputPort> controllerInput;
     std::atomic<bool> controllerInputOpen { false };
     juce::CriticalSection stateLock;
-    juce::Array<stateListener*> stateListeners;
+    juce::Array<stateListener*> stateListeners;         // message thread only
 
-    static constexpr size_t reservedGuiCodes = 4096;
+    static constexpr size_t guiQueueCapacity = 8192;
+    static constexpr int guiPollMs = 15;
     static constexpr int bankStoreSize = 10;
 
 private:
@@ -428,12 +453,33 @@ private:
     int sysexInFlight = 0;                            // long System Exclusive sends under way
     juce::Array<juce::uint8> sysexDispatch;           // MIDI input thread only
     juce::Array<juce::uint8> unpackedImage;           // MIDI input thread only
-    // The last program request: a bank receive advances only on its answer.
+    // The last program request: after a cancelled receive its answer only
+    // fills its bank slot.
     bool requestOutstanding = false;                  // under stateLock
     bool requestForReceive = false;
     int requestBank = 0, requestProgram = 0;
 
-    std::vector<juce::uint32> spareGuiQueue;           // the drain's buffer, message thread only
+    void tellViews();
+    juce::uint32 withCurrentValue (juce::uint32 code);
+
+    // Whether the calling thread is the message thread now. The framework's
+    // own question takes a lock of the message manager, which the audio
+    // thread must not; its thread id is read instead. (A plug-in's message
+    // thread can change after the processor is built, so it is not kept.)
+    static bool onMessageThread() noexcept;
+
+    // Announces waiting codes to the views while one is registered.
+    struct GuiTimer : juce::Timer
+    {
+        explicit GuiTimer (MidiCntrState& s) : state (s) {}
+        void timerCallback() override { state.announceGuiCodes(); }
+        MidiCntrState& state;
+    };
+
+    std::atomic<int> registeredViews { 0 };
+    std::atomic<int> modWheelShown { 0 };
+    std::atomic<int> pitchBendShown { 8192 };
+    GuiTimer guiTimer { *this };
 
     JUCE_DECLARE_NON_COPYABLE (MidiCntrState)
 };

@@ -186,6 +186,8 @@ void MidiCntrState::startBankReceive (int kind, int bank, int program)
     {
         const juce::ScopedLock sl (stateLock);
         bankReceive = true;
+        receiveEnded = false;
+        lastReceived = -1;
     }
 
     Dump_Request (programRequest, kind == 0 ? bank : 0, program);
@@ -199,6 +201,7 @@ void MidiCntrState::endTransfer()
     transferActive = false;
     bankReceive = false;
     transferMode = -1;
+    receiveEnded = false;
 }
 
 //==============================================================================
@@ -261,7 +264,7 @@ void MidiCntrState::Rec_Sound_Dump (const juce::uint8* m, int length)
 
     unpack (m + 6, packedBytes, image);
 
-    enum class Kind { selected, received, stray, lateAnswer } kind;
+    enum class Kind { selected, received, lateAnswer } kind;
     bool active = false;
     int mode = -1;
 
@@ -275,8 +278,11 @@ void MidiCntrState::Rec_Sound_Dump (const juce::uint8* m, int length)
         active = transferActive;
         mode = transferMode;
 
+        // During a receive every dump is stored and moves the chain on, so
+        // one the synthesizer sent of its own accord cannot stall it; after
+        // a cancel, the answer to the receive's last request only fills its slot.
         if (bankReceive)
-            kind = answers ? Kind::received : Kind::stray;
+            kind = Kind::received;
         else
             kind = (answers && requestForReceive) ? Kind::lateAnswer : Kind::selected;
 
@@ -303,9 +309,6 @@ void MidiCntrState::Rec_Sound_Dump (const juce::uint8* m, int length)
             Update_GUI (GuiCode::make (GuiCode::bankStoreChanged));
             return;
 
-        case Kind::stray:
-            return;   // kept in the bank store; the chain waits for its own answer
-
         case Kind::received:
             break;
     }
@@ -313,6 +316,7 @@ void MidiCntrState::Rec_Sound_Dump (const juce::uint8* m, int length)
     if (! active)
         return;
 
+    lastReceived = (bank << 8) | program;
     Update_GUI (GuiCode::make (GuiCode::transferProgress, (juce::uint32) bank, (juce::uint32) program));
 
     if (program < programsPerBank - 1)
@@ -333,6 +337,7 @@ void MidiCntrState::Rec_Sound_Dump (const juce::uint8* m, int length)
     }
 
     Update_GUI (GuiCode::make (GuiCode::bankStoreChanged));
+    receiveEnded = true;
     Update_GUI (GuiCode::make (GuiCode::transferEnd));
 }
 

@@ -4,42 +4,60 @@
 
 void MidiCntrState::Update_GUI (unsigned int code)
 {
-    const juce::ScopedLock sl (stateLock);
-
     // With no view open nothing is kept: a view that opens reads the whole state.
-    if (stateListeners.isEmpty())
+    if (registeredViews.load (std::memory_order_acquire) == 0)
         return;
 
-    {
-        const juce::ScopedLock ql (guiQueueLock);
-        guiQueue.push_back (code);
-    }
+    if (! guiQueue.push (code))
+        guiCodesLost.store (true, std::memory_order_release);
 
+    // Only the message thread may tell a view: it schedules its drain there.
+    // Elsewhere the views' timer announces the code a moment later, so that
+    // no audio or MIDI thread ever posts a message or waits for one.
+    if (onMessageThread())
+        tellViews();
+}
+
+void MidiCntrState::tellViews()
+{
     for (int i = stateListeners.size(); --i >= 0;)
-        stateListeners.getUnchecked (i)->update_GUI_asyn();
+        if (auto* view = stateListeners[i])
+            view->update_GUI_asyn();
+}
+
+void MidiCntrState::announceGuiCodes()
+{
+    if (guiQueue.mayHoldItems() || guiCodesLost.load (std::memory_order_acquire))
+        tellViews();
 }
 
 void MidiCntrState::drainGuiQueue (stateListener& view)
 {
-    // The queue keeps its reserved capacity: it is swapped for the drain's
-    // spare, never for a fresh array, so posting does not allocate.
-    std::vector<juce::uint32> taken;
-    taken.swap (spareGuiQueue);
+    // Taken first: a code lost while this drain runs makes the next one refresh.
+    const bool lost = guiCodesLost.exchange (false, std::memory_order_acq_rel);
+    const auto limit = guiQueue.mark();
 
-    {
-        const juce::ScopedLock ql (guiQueueLock);
-        taken.swap (guiQueue);
-    }
+    juce::uint32 code = 0;
+    while (guiQueue.takeBefore (limit, code))
+        view.update_GUI_norm (withCurrentValue (code));
 
-    for (auto code : taken)
-        view.update_GUI_norm (code);
+    // Whatever the lost codes said, the state holds it now.
+    if (lost)
+        view.refreshAll();
+}
 
-    taken.clear();
+juce::uint32 MidiCntrState::withCurrentValue (juce::uint32 code)
+{
+    // A parameter code is handed over with the value the edit buffer holds
+    // now. The control that shows it also writes it back as the edit-buffer
+    // byte, so a code that waited while the parameter moved on (or whose
+    // successors were lost) would otherwise put an old value back into the
+    // program and show it.
+    if (GuiCode::typeOf (code) != GuiCode::parameter)
+        return code;
 
-    // A view that ran a modal loop inside update_GUI_norm may have drained
-    // meanwhile and left its own spare; keep whichever holds more.
-    if (spareGuiQueue.capacity() < taken.capacity())
-        spareGuiQueue.swap (taken);
+    const auto id = GuiCode::firstValue (code);
+    return GuiCode::make (GuiCode::parameter, id, (juce::uint32) Program_Param_Get ((int) id));
 }
 
 //==============================================================================
@@ -64,6 +82,9 @@ void MidiCntrState::Internal_ControlChange (int channel, int controller, int val
     if ((unsigned int) controller > 127)
         return;
 
+    if (controller == 1)
+        modWheelShown.store (value & 0x7F, std::memory_order_relaxed);
+
     Update_GUI (GuiCode::makeChannel (GuiCode::controller, channel, (juce::uint32) controller, (juce::uint32) value));
 }
 
@@ -77,6 +98,7 @@ void MidiCntrState::Internal_ProgramChange (int channel, int program)
 
 void MidiCntrState::Internal_Pitch (int channel, int value)
 {
+    pitchBendShown.store (value & 0x3FFF, std::memory_order_relaxed);
     Update_GUI (GuiCode::makeChannel (GuiCode::pitchBend, channel, 0, (juce::uint32) value));
 }
 

@@ -106,6 +106,13 @@ void MidiCntrState::Send_PARAM (int id, int value, int delayMs, double rate)
     if (midiOut == nullptr || ! midiOut->portOpen)
         return;
 
+    // The memory holds the block that arrives after everything sent so far,
+    // whatever its delay: the synthesizer ends with its value, so the same
+    // value again adds nothing. (A view's switch click sends its value after
+    // the latency through the host path, then once more at once.)
+    if (id == lastNrpnIndex && msb == lastNrpnMsb && lsb == lastNrpnLsb)
+        return;
+
     const int channel = synthChannel;
     const double due = Clock::nowMs() + delay;
 
@@ -118,9 +125,6 @@ void MidiCntrState::Send_PARAM (int id, int value, int delayMs, double rate)
 
     if (holds && msb == lastNrpnMsb)
     {
-        if (lsb == lastNrpnLsb)
-            return;
-
         nrpnBlock.addEvent (juce::MidiMessage::controllerEvent (channel, ccValueLsb, lsb), 0);
     }
     else if (holds)

@@ -1,14 +1,15 @@
 #include "PluginProcessor.h"
 
 #include "editor/MainComp.h"
+#include "platform/RealTimeCheck.h"
 
 #include <cmath>
 #include <memory>
 #include <new>
 #include <type_traits>
 
-// The processor's life, its framework identity and the block processing: clock,
-// host MIDI pass, audio pass-through and the play head for the next block.
+// The processor's life, its framework identity and the block processing: the
+// play head, clock, host MIDI pass and audio pass-through.
 
 VelridAudioProcessor::VelridAudioProcessor()
     : juce::AudioProcessor (BusesProperties()
@@ -114,6 +115,7 @@ bool VelridAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) c
 
 void VelridAudioProcessor::processBlock (juce::AudioBuffer<float>& audio, juce::MidiBuffer& midi)
 {
+    [[maybe_unused]] const RealTimeScope realTime ("processBlock");
     const int n = audio.getNumSamples();
     const double hostRate = getSampleRate();
     const int rate = juce::roundToInt (hostRate);
@@ -121,22 +123,23 @@ void VelridAudioProcessor::processBlock (juce::AudioBuffer<float>& audio, juce::
     if (rate > 0 && juce::roundToInt (midiCntrState.sampleRate.load()) != rate)
         SetSampleRate (rate);
 
+    // The clock of this block follows the play head's answer for this block:
+    // a relocation, a stop or a start goes out in the block it happens in.
+    // The answer is built straight in lastPosInfo: copying a whole position
+    // out of the host's fresh answer was the largest cost of an idle block.
+    // No answer leaves it empty, which reads as the framework's defaults.
+    static_assert (std::is_trivially_destructible_v<decltype (lastPosInfo)>);
+    auto* head = getPlayHead();
+    std::destroy_at (&lastPosInfo);
+    new (&lastPosInfo) decltype (lastPosInfo) (head != nullptr ? head->getPosition()
+                                                               : decltype (lastPosInfo)());
+
     Send_Clock (n);
     NewProcessNextMidiBuffer (midi, 0, n, hostRate);
 
     for (int ch = getTotalNumInputChannels(); ch < getTotalNumOutputChannels(); ++ch)
         if (ch < audio.getNumChannels())
             audio.clear (ch, 0, n);
-
-    // The play head's answer is built straight in lastPosInfo: copying a
-    // whole position out of the host's fresh answer was the largest cost of
-    // an idle block. No answer leaves it empty, which reads as the
-    // framework's defaults.
-    static_assert (std::is_trivially_destructible_v<decltype (lastPosInfo)>);
-    auto* head = getPlayHead();
-    std::destroy_at (&lastPosInfo);
-    new (&lastPosInfo) decltype (lastPosInfo) (head != nullptr ? head->getPosition()
-                                                               : decltype (lastPosInfo)());
 }
 
 void VelridAudioProcessor::Send_Clock (int n)

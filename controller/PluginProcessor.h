@@ -134,7 +134,8 @@ public:
 
     //==============================================================================
     // Chunks and preset files. The loads return false, and change nothing,
-    // for a missing file or data that is not exactly one chunk of its kind.
+    // for a missing file or data that is shorter than a chunk of its kind or
+    // lacks its tag; bytes after the chunk are ignored.
     static void wrapProgram (const juce::MemoryBlock& program, juce::MemoryBlock& dest);
     bool setBankChunk (const void* data, int sizeInBytes);
     bool setProgramChunk (const void* data, int sizeInBytes);
@@ -154,8 +155,9 @@ public:
     static constexpr int gestureEndMs = 200;
 
     // Members, in the order they are built.
-    // The play head's position at the end of the last block; empty when it
-    // gave none, which stands for the framework's defaults. Audio thread only.
+    // The play head's position for the block being processed (or the last
+    // one); empty when it gave none, which stands for the framework's
+    // defaults. Audio thread only.
     juce::Optional<juce::AudioPlayHead::PositionInfo> lastPosInfo;
     juce::int32 numParameters = 0;
     MidiCntrState midiCntrState;

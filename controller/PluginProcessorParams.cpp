@@ -1,6 +1,7 @@
 #include "PluginProcessor.h"
 
 #include "platform/Clock.h"
+#include "platform/RealTimeCheck.h"
 
 #include <cmath>
 
@@ -205,6 +206,8 @@ juce::String VelridAudioProcessor::getParameterTextFor (int h, float x)
 
 void VelridAudioProcessor::setParameter (int h, float x)
 {
+    [[maybe_unused]] const auto realTime = RealTimeScope::ifOnAudioThread ("setParameter");
+
     // Out of range and not-a-number values are the host's mistakes; a value
     // a little outside 0..1 is its rounding.
     if (! isHostIndex (h) || ! std::isfinite (x))

@@ -11,8 +11,10 @@
 // big-endian number and the edit buffer, so that a reopened project brings
 // back the sound that was playing with its unsaved edits.
 //
-// The version text is written but never compared. Anything that is not
-// exactly one of these layouts with its tag is refused and changes nothing.
+// The version text is written but never compared. A chunk shorter than its
+// layout, or without its tag, is refused and changes nothing; bytes after
+// what is understood (a host or a file that pads the chunk) are ignored, and
+// the trailer is taken only when it follows whole and tagged.
 
 namespace
 {
@@ -36,7 +38,6 @@ namespace
 
     constexpr int programChunkBytes = programHeader + image;                // 2076
     constexpr int bankChunkBytes = bankHeader + programs * image;           // 262,168
-    constexpr int hostStateBytes = bankChunkBytes + trailerHeader + image;  // 264,244
 
     bool startsWith (const void* data, int size, const char* tag, int tagBytes)
     {
@@ -122,7 +123,7 @@ void VelridAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 //==============================================================================
 bool VelridAudioProcessor::setProgramChunk (const void* data, int sizeInBytes)
 {
-    if (sizeInBytes != programChunkBytes || ! startsWith (data, sizeInBytes, programTag, programTagBytes))
+    if (sizeInBytes < programChunkBytes || ! startsWith (data, sizeInBytes, programTag, programTagBytes))
         return false;
 
     auto& state = midiCntrState;
@@ -141,7 +142,7 @@ bool VelridAudioProcessor::setProgramChunk (const void* data, int sizeInBytes)
 
 bool VelridAudioProcessor::setBankChunk (const void* data, int sizeInBytes)
 {
-    if (sizeInBytes != bankChunkBytes || ! startsWith (data, sizeInBytes, bankTag, bankTagBytes))
+    if (sizeInBytes < bankChunkBytes || ! startsWith (data, sizeInBytes, bankTag, bankTagBytes))
         return false;
 
     // Only the plug-in programs change; the edit buffer and the views stay
@@ -154,21 +155,21 @@ bool VelridAudioProcessor::setBankChunk (const void* data, int sizeInBytes)
 
 bool VelridAudioProcessor::setHostState (const void* data, int sizeInBytes)
 {
-    if (sizeInBytes == bankChunkBytes)
-        return setBankChunk (data, sizeInBytes);
-
-    if (sizeInBytes != hostStateBytes || ! startsWith (data, sizeInBytes, bankTag, bankTagBytes))
+    if (sizeInBytes < bankChunkBytes || ! startsWith (data, sizeInBytes, bankTag, bankTagBytes))
         return false;
 
     const auto* bytes = static_cast<const juce::uint8*> (data);
     const auto* trailer = bytes + bankChunkBytes;
+    const int trailerRoom = sizeInBytes - bankChunkBytes;
 
-    if (! startsWith (trailer, trailerHeader + image, trailerTag, trailerTagBytes))
-        return false;
+    // A trailer that is cut short, untagged or names no plug-in program is
+    // not understood: the bank chunk before it is taken alone.
+    const int slot = trailerRoom >= trailerHeader + image && startsWith (trailer, trailerRoom, trailerTag, trailerTagBytes)
+                       ? (int) juce::ByteOrder::bigEndianInt (trailer + trailerTagBytes + versionBytes)
+                       : -1;
 
-    const auto slot = (int) juce::ByteOrder::bigEndianInt (trailer + trailerTagBytes + versionBytes);
     if (! juce::isPositiveAndBelow (slot, numPrograms))
-        return false;
+        return setBankChunk (data, sizeInBytes);
 
     auto& state = midiCntrState;
 

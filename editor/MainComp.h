@@ -55,6 +55,7 @@ public:
     void handleAsyncUpdate() override;
     void update_GUI_asyn() override;
     void update_GUI_norm (unsigned int code) override;
+    void refreshAll() override;   // MainCompRefresh.cpp
     void Update_Par_Controls (int index, int value);
     void Display_Program();
     // For the owner's tests: runs a pending update at once.

@@ -1,14 +1,19 @@
 #!/usr/bin/env bash
 # Sets up the machine, configures, builds and runs every test.
-#   scripts/test.sh            plain build in build/
+#   scripts/test.sh            plain build in build/; its real-host checks (JUCE's
+#                              VST3 host with the editor open under Xvfb, the
+#                              Ardour session, jalv) run under the real-time
+#                              checker (TESSALINE_RT_CHECK)
+#   scripts/test.sh --rt       the same build, and only the checked real hosts
 #   scripts/test.sh --asan     AddressSanitizer + UndefinedBehaviorSanitizer, in build-asan/
 #   scripts/test.sh --tsan     ThreadSanitizer, in build-tsan/
 #   scripts/test.sh --all      what CI runs: the plain tests, then the --asan
-#                              variant, then scripts/fuzz.sh (30 s per target)
+#                              and --tsan variants, then scripts/fuzz.sh (30 s
+#                              per target)
 # TESSALINE_BUILD_DIR names the folder of a single variant. Under --all it is
-# the plain build's folder; TESSALINE_ASAN_BUILD_DIR and
-# TESSALINE_FUZZ_BUILD_DIR name the other two (defaults build-asan/ and
-# build-fuzz/), so each keeps its build for the next run.
+# the plain build's folder; TESSALINE_ASAN_BUILD_DIR, TESSALINE_TSAN_BUILD_DIR
+# and TESSALINE_FUZZ_BUILD_DIR name the others (defaults build-asan/,
+# build-tsan/ and build-fuzz/), so each keeps its build for the next run.
 # The sanitizer builds make the VST3 only and load it in JUCE's VST3 host; the
 # hosts that are not built on JUCE run the plain build's plug-in.
 set -euo pipefail
@@ -18,9 +23,10 @@ variant="plain"
 case "${1:-}" in
   --asan) variant="asan" ;;
   --tsan) variant="tsan" ;;
+  --rt) variant="rt" ;;
   --all) variant="all" ;;
   "") ;;
-  *) echo "usage: $0 [--asan|--tsan|--all]" >&2; exit 2 ;;
+  *) echo "usage: $0 [--asan|--tsan|--rt|--all]" >&2; exit 2 ;;
 esac
 
 if [ "$variant" = "all" ]; then
@@ -28,9 +34,11 @@ if [ "$variant" = "all" ]; then
   # out of memory.
   started=$SECONDS
   "$0"
-  echo "test: plain tests done after $((SECONDS - started)) s"
+  echo "test: plain tests and the real-time check done after $((SECONDS - started)) s"
   TESSALINE_BUILD_DIR="${TESSALINE_ASAN_BUILD_DIR:-$root/build-asan}" "$0" --asan
   echo "test: address/undefined tests done after $((SECONDS - started)) s"
+  TESSALINE_BUILD_DIR="${TESSALINE_TSAN_BUILD_DIR:-$root/build-tsan}" "$0" --tsan
+  echo "test: thread tests done after $((SECONDS - started)) s"
   TESSALINE_BUILD_DIR="${TESSALINE_FUZZ_BUILD_DIR:-$root/build-fuzz}" TESSALINE_FUZZ_SECONDS=30 "$root/scripts/fuzz.sh"
   echo "test: all done after $((SECONDS - started)) s"
   exit 0
@@ -44,9 +52,20 @@ sanitizer_jobs() { "$root/scripts/build-jobs.sh" 2097152; }
 
 export CCACHE_SLOPPINESS=time_macros
 flags=()
+targets=()
 jobs="$(nproc)"
+tests=()
 case "$variant" in
-  plain) build="${TESSALINE_BUILD_DIR:-$root/build}" ;;
+  plain)
+    build="${TESSALINE_BUILD_DIR:-$root/build}"
+    flags=(-DTESSALINE_RT_CHECK=ON)
+    ;;
+  rt)
+    build="${TESSALINE_BUILD_DIR:-$root/build}"
+    flags=(-DTESSALINE_RT_CHECK=ON)
+    targets=(--target tessaline_host_tests tessaline_core_LV2 tessaline_rtcheck)
+    tests=(-L rtcheck)
+    ;;
   asan)
     build="${TESSALINE_BUILD_DIR:-$root/build-asan}"
     san="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
@@ -68,10 +87,10 @@ case "$variant" in
 esac
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${flags[@]}"
-cmake --build "$build" --parallel "$jobs"
+cmake --build "$build" --parallel "$jobs" "${targets[@]}"
 
 # Every test runs with HOME in a fresh temporary folder, so no test can reach
 # the user's real settings folder.
 home="$(mktemp -d)"
 trap 'rm -rf "$home"' EXIT
-HOME="$home" ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)"
+HOME="$home" ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" "${tests[@]}"

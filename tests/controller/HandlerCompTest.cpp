@@ -55,8 +55,8 @@ protected:
         state.reset();
     }
 
-    // Runs what the message thread would run for the hop.
-    void runMessageThread() { state->handler->dispatchPendingMessages(); }
+    // Runs what the message thread's timer would run for the hop.
+    void runMessageThread() { state->handler->deliverPending(); }
 
     juce::ScopedJuceInitialiser_GUI juce;
     TempSettingsFolder folder;
@@ -79,7 +79,7 @@ TEST_F (MessageThreadHop, EditsFromAnotherThreadArriveInOrderInOneCallback)
 
     // Nothing has reached the processor or the views yet.
     EXPECT_TRUE (cable.takeReported().empty());
-    EXPECT_EQ (state->handler->numPending(), 4);
+    EXPECT_TRUE (state->handler->hasPending());
 
     runMessageThread();
 
@@ -89,10 +89,15 @@ TEST_F (MessageThreadHop, EditsFromAnotherThreadArriveInOrderInOneCallback)
     EXPECT_EQ (state->Program_Param_Get (41), 20);
     EXPECT_EQ (state->seqPlayA.load(), 1);
 
-    // Sequencer play A shows as its own switch code, never as a parameter.
+    // Sequencer play A shows as its own switch code, never as a parameter;
+    // each parameter code shows the value its parameter holds by then.
     EXPECT_EQ (view.drain (*state), (std::vector<juce::uint32> {
-        0x10000000u + (40 << 8) + 10, 0x10000000u + (41 << 8) + 20, 0x10000000u + (40 << 8) + 11, 0x20000001u }));
-    EXPECT_EQ (state->handler->numPending(), 0);
+        0x10000000u + (40 << 8) + 11, 0x10000000u + (41 << 8) + 20, 0x10000000u + (40 << 8) + 11, 0x20000001u }));
+    EXPECT_FALSE (state->handler->hasPending());
+
+    // With nothing waiting the listeners are not called.
+    runMessageThread();
+    EXPECT_EQ (consumer->callbacks, 1);
 }
 
 TEST_F (MessageThreadHop, SpecialIdsAreStoredAndReportedAndUnknownIdsAreDropped)
@@ -124,24 +129,68 @@ TEST_F (MessageThreadHop, TheDispatchLoopDeliversTheHop)
     EXPECT_EQ (cable.takeReported(), (std::vector<RecordingCable::Pair> { { 7, 70 } }));
 }
 
-TEST_F (MessageThreadHop, HandingOverDoesNotAllocateOnceWarm)
+TEST_F (MessageThreadHop, HandingOverNeverAllocatesOrLocks)
 {
-    for (int round = 0; round < 3; ++round)
-    {
-        for (int i = 0; i < 100; ++i)
-            state->handler->Send_ParamInt (40, i);
-        runMessageThread();
-    }
-    view.drain (*state);
-
+    std::int64_t allocations = -1;
+    std::thread audio ([&]
     {
         AllocationCountingScope scope;
-        for (int i = 0; i < (int) HandlerComp::reservedPairs; ++i)
+        for (int i = 0; i < (int) HandlerComp::capacity; ++i)
             state->handler->Send_ParamInt (40, i & 0x7F);
-        EXPECT_EQ (scope.count(), 0);
-    }
+        allocations = scope.count();
+    });
+    audio.join();
+    EXPECT_EQ (allocations, 0);
 
     runMessageThread();
-    EXPECT_GE (state->handler->pendingIds.capacity(), HandlerComp::reservedPairs);
-    EXPECT_GE (state->handler->pendingValues.capacity(), HandlerComp::reservedPairs);
+    EXPECT_EQ (cable.takeReported().size(), HandlerComp::capacity);
+}
+
+// Should the message thread stall until the queue is full, the newest value
+// of every parameter still arrives, after the pairs queued before it and in
+// the order the values came.
+TEST_F (MessageThreadHop, AFullQueueKeepsTheNewestValueOfEveryParameter)
+{
+    constexpr int capacity = (int) HandlerComp::capacity;
+
+    std::thread midi ([this]
+    {
+        for (int i = 0; i < capacity; ++i)
+            state->handler->Send_ParamInt (100 + i % 10, 1);
+        // Beyond the queue: three parameters, each changed several times.
+        for (int round = 0; round < 5; ++round)
+            for (int id : { 7, 300, 3002 })
+                state->handler->Send_ParamInt (id, 10 * round + (id == 3002 ? 0 : 1));
+        state->handler->Send_ParamInt (5000, 1);   // an id that stands for nothing
+    });
+    midi.join();
+
+    runMessageThread();
+
+    const auto reported = cable.takeReported();
+    ASSERT_EQ (reported.size(), (size_t) capacity + 3);
+    for (int i = 0; i < capacity; ++i)
+        ASSERT_EQ (reported[(size_t) i], (RecordingCable::Pair { 100 + i % 10, 1 })) << i;
+    EXPECT_EQ (std::vector<RecordingCable::Pair> (reported.end() - 3, reported.end()),
+               (std::vector<RecordingCable::Pair> { { 7, 41 }, { 300, 41 }, { 3002, 40 } }));
+    EXPECT_EQ (state->Program_Param_Get (7), 41);
+    EXPECT_EQ (state->Program_Param_Get (300), 41);
+    EXPECT_EQ (state->seqPlayA.load(), 40);
+    EXPECT_FALSE (state->handler->hasPending());
+
+    // A value queued while one kept aside waits arrives after it.
+    for (int i = 0; i < capacity; ++i)
+        state->handler->Send_ParamInt (100, 2);
+    state->handler->Send_ParamInt (8, 50);   // kept aside
+    bool queuedAgain = false;
+    state->handler->takePairs ([this, &queuedAgain] (int id, int value)
+    {
+        if (! queuedAgain)   // the first pair taken made room
+            state->handler->Send_ParamInt (8, 51);
+        queuedAgain = true;
+        state->Program_Param_Set (id, value);
+    });
+    EXPECT_EQ (state->Program_Param_Get (8), 50);
+    runMessageThread();
+    EXPECT_EQ (state->Program_Param_Get (8), 51);
 }

@@ -36,6 +36,8 @@ protected:
         state.reset();
     }
 
+    // The test thread is the message thread.
+    juce::ScopedJuceInitialiser_GUI juce;
     TempSettingsFolder folder;
     RecordingView view;
     std::unique_ptr<MidiCntrState> state;
@@ -50,8 +52,8 @@ TEST_F (GuiCodes, EachProducerPostsTheCodeOfItsMessage)
         { "controller 1",        [] (auto& s) { s.Internal_ControlChange (1, 1, 100); }, (0xB0u << 20) + (1 << 7) + 100 },
         { "program change",      [] (auto& s) { s.Internal_ProgramChange (3, 5); },      (0xC2u << 20) + 5 },
         { "pitch bend centre",   [] (auto& s) { s.Internal_Pitch (1, 8192); },           (0xE0u << 20) + 8192 },
-        { "parameter 40",        [] (auto& s) { s.Internal_ParameterChange (40, 64); },  0x10000000u + (40 << 8) + 64 },
-        { "parameter 2047",      [] (auto& s) { s.Internal_ParameterChange (2047, 255); }, 0x10000000u + (2047 << 8) + 255 },
+        { "parameter 40",        [] (auto& s) { s.Program_Param_Set (40, 64); s.Internal_ParameterChange (40, 64); },  0x10000000u + (40 << 8) + 64 },
+        { "parameter 2047",      [] (auto& s) { s.Program_Param_Set (2047, 255); s.Internal_ParameterChange (2047, 255); }, 0x10000000u + (2047 << 8) + 255 },
         { "new program",         [] (auto& s) { s.Update_GUI (0x11000000); },            0x11000000u },
         { "transfer progress",   [] (auto& s) { s.Update_GUI (GuiCode::make (GuiCode::transferProgress, 2, 5)); }, 0x17000205u },
         { "channel",             [] (auto& s) { s.Internal_CHANNEL_Change(); },           0x1E000000u },
@@ -62,9 +64,9 @@ TEST_F (GuiCodes, EachProducerPostsTheCodeOfItsMessage)
 
         // Values too large for their field are cut to it and never reach the
         // next field or the type.
-        { "parameter value 0x1234", [] (auto& s) { s.Internal_ParameterChange (40, 0x1234); }, 0x10000000u + (40 << 8) + 0x34 },
-        { "parameter value -1",  [] (auto& s) { s.Internal_ParameterChange (40, -1); },  0x10000000u + (40 << 8) + 0xFF },
-        { "parameter id 4095",   [] (auto& s) { s.Internal_ParameterChange (4095, 0); }, 0x10000000u + (0x7FF << 8) },
+        { "parameter value 0x1234", [] (auto& s) { s.Program_Param_Set (40, 0x1234); s.Internal_ParameterChange (40, 0x1234); }, 0x10000000u + (40 << 8) + 0x34 },
+        { "parameter value -1",  [] (auto& s) { s.Program_Param_Set (40, -1); s.Internal_ParameterChange (40, -1); },  0x10000000u + (40 << 8) + 0xFF },
+        { "parameter id 4095",   [] (auto& s) { s.Program_Param_Set (2047, 0); s.Internal_ParameterChange (4095, 0); }, 0x10000000u + (0x7FF << 8) },
         { "bend beyond 14 bits", [] (auto& s) { s.Internal_Pitch (1, 0xFFFFF); },        (0xE0u << 20) + 0x3FFF },
         { "velocity 300",        [] (auto& s) { s.Internal_NoteOn (1, 60, 300); },       (0x90u << 20) + (60 << 7) + (300 & 0x7F) },
         { "controller value 1000", [] (auto& s) { s.Internal_ControlChange (1, 7, 1000); }, (0xB0u << 20) + (7 << 7) + (1000 & 0x7F) },
@@ -81,6 +83,27 @@ TEST_F (GuiCodes, EachProducerPostsTheCodeOfItsMessage)
         ASSERT_EQ (codes.size(), 1u);
         EXPECT_EQ (codes[0], c.code) << std::hex << codes[0] << " instead of " << c.code;
     }
+}
+
+// A parameter code that waited while its parameter moved on shows the value
+// the parameter holds now: the control that takes it writes it back into the
+// edit buffer, which must never go back to an older value.
+TEST_F (GuiCodes, AParameterCodeCarriesTheValueItsParameterHoldsWhenDrained)
+{
+    std::thread automation ([this]
+    {
+        for (int v : { 10, 20, 30 })
+        {
+            state->Program_Param_Set (40, v);
+            state->Internal_ParameterChange (40, v);
+        }
+        state->Program_Param_Set (41, 7);   // its code is still to come
+    });
+    automation.join();
+    state->Internal_ParameterChange (41, 7);
+
+    const auto param = [] (int id, int v) { return 0x10000000u + ((juce::uint32) id << 8) + (juce::uint32) v; };
+    EXPECT_EQ (view.drain (*state), (std::vector<juce::uint32> { param (40, 30), param (40, 30), param (40, 30), param (41, 7) }));
 }
 
 TEST_F (GuiCodes, TheViewReadsBackTheFieldsItWasGiven)
@@ -181,8 +204,12 @@ TEST_F (GuiCodes, ViewsRegisterOnceAndAreToldLastRegisteredFirst)
 TEST_F (GuiCodes, DrainingKeepsTheOrderAndLeavesLaterCodesForTheNextDrain)
 {
     // Codes come from several threads; each thread's own codes keep their order.
-    std::thread midi ([this] { for (int i = 0; i < 200; ++i) state->Internal_ParameterChange (1, i); });
-    std::thread audio ([this] { for (int i = 0; i < 200; ++i) state->Internal_ParameterChange (2, i); });
+    const auto post = [this] (int thread)
+    {
+        for (int i = 0; i < 200; ++i)
+            state->Update_GUI (GuiCode::make (GuiCode::transferProgress, (juce::uint32) thread, (juce::uint32) i));
+    };
+    std::thread midi (post, 1), audio (post, 2);
     midi.join();
     audio.join();
 
@@ -207,28 +234,83 @@ TEST_F (GuiCodes, DrainingKeepsTheOrderAndLeavesLaterCodesForTheNextDrain)
     EXPECT_EQ (view.drain (*state), (std::vector<juce::uint32> { 0x12000000 }));
 }
 
-TEST_F (GuiCodes, PostingDoesNotAllocateOnceTheQueueIsWarm)
+TEST_F (GuiCodes, ViewsAreToldOnlyOnTheMessageThreadAndTheTimerAnnouncesTheRest)
 {
-    const size_t reserved = MidiCntrState::reservedGuiCodes;
+    // On the message thread the view is told at once.
+    state->Internal_CHANNEL_Change();
+    EXPECT_EQ (view.asyncCalls.load(), 1);
+    view.drain (*state);
 
-    for (int round = 0; round < 3; ++round)
+    // From another thread only the code is queued; the views' timer tells
+    // the view, and only while codes wait.
+    std::thread audio ([this] { state->Internal_NoteOn (1, 60, 100); });
+    audio.join();
+    EXPECT_EQ (view.asyncCalls.load(), 1);
+    state->announceGuiCodes();
+    EXPECT_EQ (view.asyncCalls.load(), 2);
+    EXPECT_EQ (view.drain (*state), (std::vector<juce::uint32> { (0x90u << 20) + (60 << 7) + 100 }));
+    state->announceGuiCodes();
+    EXPECT_EQ (view.asyncCalls.load(), 2);
+}
+
+TEST_F (GuiCodes, PostingNeverAllocatesFromAnyThread)
+{
+    view.codes.reserve (MidiCntrState::guiQueueCapacity);
+    std::int64_t allocations = -1;
+
+    std::thread audio ([&]
     {
-        for (size_t i = 0; i < reserved / 2; ++i)
-            state->Internal_ParameterChange (40, (int) i);
-        view.drain (*state);
-    }
+        AllocationCountingScope scope;
+        for (size_t i = 0; i < MidiCntrState::guiQueueCapacity / 2 - 1; ++i)
+        {
+            state->Internal_NoteOn (1, 60, 100);
+            state->Internal_Pitch (1, 8192);
+        }
+        allocations = scope.count();
+    });
+    audio.join();
+    EXPECT_EQ (allocations, 0);
 
-    view.codes.reserve (reserved);
     AllocationCountingScope scope;
-    for (size_t i = 0; i < reserved / 2; ++i)
-    {
-        state->Internal_NoteOn (1, 60, 100);
-        state->Internal_Pitch (1, 8192);
-    }
+    state->Internal_ParameterChange (40, 1);
     EXPECT_EQ (scope.count(), 0);
 
     view.codes.clear();
     state->drainGuiQueue (view);
-    EXPECT_EQ (view.codes.size(), reserved);
-    EXPECT_GE (state->guiQueue.capacity(), reserved);
+    EXPECT_EQ (view.codes.size(), MidiCntrState::guiQueueCapacity - 1);
+    EXPECT_EQ (view.refreshes, 0);
+}
+
+// Codes beyond the queue's capacity are lost; the view is then made to show
+// everything from the state again, once, at the end of its next drain.
+TEST_F (GuiCodes, AFullQueueMakesTheViewRefreshEverythingAtItsNextDrain)
+{
+    constexpr auto capacity = MidiCntrState::guiQueueCapacity;
+
+    std::thread midi ([this]
+    {
+        for (size_t i = 0; i < capacity + 100; ++i)
+            state->Internal_ParameterChange ((int) (i % 2048), (int) (i & 0xFF));
+    });
+    midi.join();
+
+    const auto taken = view.drain (*state);
+    EXPECT_EQ (taken.size(), capacity);
+    EXPECT_EQ (view.refreshes, 1);
+
+    // The first codes kept their order; the last ones were the ones lost.
+    for (size_t i = 0; i < taken.size(); ++i)
+        ASSERT_EQ (GuiCode::firstValue (taken[i]), (juce::uint32) (i % 2048)) << i;
+
+    state->Internal_CHANNEL_Change();
+    EXPECT_EQ (view.drain (*state), std::vector<juce::uint32> { 0x1E000000u });
+    EXPECT_EQ (view.refreshes, 1);
+
+    // A view that registers anew starts from an empty queue.
+    for (size_t i = 0; i < capacity + 1; ++i)
+        state->Internal_NoteOn (1, 60, 1);
+    state->removeListener (&view);
+    state->addListener (&view);
+    EXPECT_TRUE (view.drain (*state).empty());
+    EXPECT_EQ (view.refreshes, 1);
 }

@@ -294,10 +294,7 @@ TEST (MidiLinkInput, AFloodOfInputLeavesMemoryBoundedAndTheStateSane)
     }
 
     EXPECT_LE (link.state->sysexBuffer.size(), bound);
-    {
-        const juce::ScopedLock ql (link.state->guiQueueLock);
-        EXPECT_TRUE (link.state->guiQueue.empty());
-    }
+    EXPECT_FALSE (link.state->guiQueue.mayHoldItems());
 
     // The link still works.
     link.state->getPOLL();

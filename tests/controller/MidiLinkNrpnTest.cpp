@@ -106,6 +106,37 @@ TEST_F (NrpnLink, HostAutomationLeavesAfterTheLatency)
     EXPECT_EQ (link.synth.getEditByte (cutoff), 40);
 }
 
+// The memory remembers a block sent with the latency as well: the same value
+// again sends nothing, and once the block has surely arrived the next value
+// of its parameter leans on it.
+TEST_F (NrpnLink, ARepeatOfADelayedBlockSendsNothing)
+{
+    useLatency15();
+    link.state->HOST_SEND_PARAM (3002, 1);
+    link.state->SEND_NRPN (3002, 1, true, false);
+
+    const auto sent = link.synthIn.sent();
+    ASSERT_EQ (sent.size(), 4u);
+    for (const auto& r : sent)
+        EXPECT_DOUBLE_EQ (r.dueMs, 1015.0);
+    EXPECT_EQ (link.sentBytes(), nrpn (164, 1));
+
+    // Before it arrives a view edit of the same switch cannot lean on it.
+    link.state->SEND_NRPN (3002, 0, true, false);
+    EXPECT_EQ (link.sentBytes(), nrpn (164, 0));
+    link.state->HOST_SEND_PARAM (3002, 1);
+    hearAll();
+    EXPECT_EQ (link.synth.getSwitch (164), 1);
+
+    link.sentBytes();
+    link.state->SEND_NRPN (3002, 1, true, false);
+    EXPECT_TRUE (link.sentBytes().empty());
+    link.state->SEND_NRPN (3002, 0, true, false);
+    EXPECT_EQ (link.sentBytes(), (Messages { cc (38, 0) }));
+    link.hear();
+    EXPECT_EQ (link.synth.getSwitch (164), 0);
+}
+
 // Each scenario would apply a value to the wrong parameter if the plug-in left
 // the number out; each ends with the synthesizer holding the right values.
 TEST_F (NrpnLink, SendsTheNumberAgainWhenTheSelectionMayHaveMoved)

@@ -159,6 +159,10 @@ TEST_F (SysexLink, AWholeBankArrivesProgramByProgram)
     EXPECT_EQ (progressCodes (codes), expected);
     ASSERT_GE (codes.size(), 2u);
     EXPECT_EQ (Codes (codes.end() - 2, codes.end()), (Codes { LinkCodes::bankStore, LinkCodes::transferEnd }));
+    EXPECT_EQ (link.state->lastReceived.load(), (1 << 8) | 127);
+    EXPECT_TRUE (link.state->receiveEnded.load());
+    link.state->endTransfer();
+    EXPECT_FALSE (link.state->receiveEnded.load());
 
     // Every request asked for the next program; the edit buffer and the
     // current program stayed.
@@ -216,7 +220,7 @@ TEST_F (SysexLink, CancelMidwayStoresTheLastAnswerInItsSlotOnly)
     EXPECT_EQ (link.state->currentProgram.load(), 11);
 }
 
-TEST_F (SysexLink, OnlyTheAnswerToTheOutstandingRequestAdvancesTheChain)
+TEST_F (SysexLink, AMisbehavingAnswerStallsTheChainAndAnyDumpMovesItOn)
 {
     struct Case { const char* what; std::function<void (SimulatedSynth&)> misbehave; int programsStored; };
     const Case cases[] = {
@@ -235,25 +239,39 @@ TEST_F (SysexLink, OnlyTheAnswerToTheOutstandingRequestAdvancesTheChain)
         fresh.state->startBankReceive (0, 0, 0);
         fresh.hear();
 
-        int stored = 0;
-        for (int p = 0; p < 128; ++p)
-            stored += fresh.state->bankStore[0]->GetData (p) == fresh.synth.getProgram (0, p) ? 1 : 0;
-        EXPECT_EQ (stored, c.programsStored) << c.what;
+        const auto storedOf = [&fresh] (int from, int to)
+        {
+            int stored = 0;
+            for (int p = from; p < to; ++p)
+                stored += fresh.state->bankStore[0]->GetData (p) == fresh.synth.getProgram (0, p) ? 1 : 0;
+            return stored;
+        };
+        EXPECT_EQ (storedOf (0, 128), c.programsStored) << c.what;
 
         const auto codes = fresh.codes();
         EXPECT_EQ (progressCodes (codes).size(), (size_t) c.programsStored) << c.what;
         EXPECT_EQ (count (codes, LinkCodes::transferEnd), 0) << c.what;
         EXPECT_TRUE (fresh.state->transferActive.load()) << c.what;
 
-        // An unrequested dump meanwhile goes to its slot and does not move the chain.
+        // A dump the synthesizer sends of its own accord meanwhile is stored,
+        // shows its progress and asks for the next program, so the chain
+        // goes on from there to the bank's end.
         fresh.synth.setManufacturer (0x01);
         fresh.synth.setTruncation (0, true);
         fresh.sentBytes();
+        const auto editBefore = fresh.state->workingBank.Patch_Get();
         fresh.synth.sendProgramDump (0, 100);
-        EXPECT_EQ (fresh.state->bankStore[0]->GetData (100), fresh.synth.getProgram (0, 100)) << c.what;
-        EXPECT_TRUE (fresh.codes().empty()) << c.what;
-        EXPECT_TRUE (fresh.sentBytes().empty()) << c.what;
+        EXPECT_EQ (fresh.sentBytes(), (std::vector<Bytes> { { 0xF0, 0x01, 0x2F, 0x05, 0, 101, 0xF7 } })) << c.what;
+        fresh.hear();
+
+        EXPECT_EQ (storedOf (100, 128), 28) << c.what;
+        const auto rest = fresh.codes();
+        EXPECT_EQ (progressCodes (rest).size(), 28u) << c.what;
+        EXPECT_EQ (progressCodes (rest).front(), LinkCodes::progress (0, 100)) << c.what;
+        ASSERT_GE (rest.size(), 2u) << c.what;
+        EXPECT_EQ (Codes (rest.end() - 2, rest.end()), (Codes { LinkCodes::bankStore, LinkCodes::transferEnd })) << c.what;
         EXPECT_EQ (fresh.state->currentProgram.load(), 0) << c.what;
+        EXPECT_EQ (fresh.state->workingBank.Patch_Get(), editBefore) << c.what;
     }
 }
 

@@ -246,10 +246,49 @@ TEST (HostMidiClock, ThePlayingTransportDrivesTheBeatClockOnlyWhileClockOutputIs
         }
 
         // 20 blocks of 512 samples at 48000 Hz and 120 per minute: a tick
-        // every 1000 samples, the first block still on the stopped position.
-        EXPECT_EQ (ticks, on ? 10 : 0);
+        // every 1000 samples from the first block's first sample on.
+        EXPECT_EQ (ticks, on ? 11 : 0);
         EXPECT_EQ (continues, on ? 1 : 0);
     }
+}
+
+// What the transport does in a block shows in that block's clock: the block
+// is generated from the play head's answer for it, not the block before.
+TEST (HostMidiClock, ABlockSendsTheClockOfItsOwnTransport)
+{
+    HostHarness::Options options;
+    options.clockOut = true;
+    HostHarness host (options);
+
+    const auto blockBytes = [&host] (int n)
+    {
+        host.runBlock ({}, n);
+        std::vector<std::vector<int>> bytes;
+        for (const auto& r : host.takeSent())
+            bytes.emplace_back (r.message.getRawData(), r.message.getRawData() + r.message.getRawDataSize());
+        return bytes;
+    };
+    using Bytes = std::vector<std::vector<int>>;
+    const std::vector<int> tick { 0xF8 }, stop { 0xFC }, resume { 0xFB };
+
+    blockBytes (512);   // the first block sends the stopped position
+    host.playHead.play();
+    EXPECT_EQ (blockBytes (500), (Bytes { resume, tick }));
+
+    // Relocated in this block to quarter note 8: stop, song position 32,
+    // continue and the tick on quarter note 8, all in this block.
+    host.playHead.locate (8.0);
+    EXPECT_EQ (blockBytes (500), (Bytes { stop, { 0xF2, 32, 0 }, resume, tick }));
+
+    // Ticks fall in the block that holds their position: 8 + 1/24 is 1000
+    // samples on, in the third block of 500 after the locate.
+    EXPECT_EQ (blockBytes (499), Bytes {});
+    EXPECT_EQ (blockBytes (1), Bytes {});
+    EXPECT_EQ (blockBytes (500), (Bytes { tick }));
+
+    // Stopped in this block: stop and the song position where it stopped.
+    host.playHead.stop();
+    EXPECT_EQ (blockBytes (500), (Bytes { stop, { 0xF2, 33, 0 } }));
 }
 
 TEST_F (HostMidi, HostBankSelectBeyondTheEightBanksLeavesTheCurrentBank)

@@ -230,6 +230,43 @@ TEST_F (HostParameters, SwitchesAreSentShownAndExcludeTheArpeggiator)
     EXPECT_EQ (reports.back().value, 0.0f);
 }
 
+// A view's special switch reaches the synthesizer through the host path,
+// after the MIDI-out latency; the view's own send then finds the value sent
+// and adds nothing, whatever the latency.
+TEST_F (HostParameters, ASwitchClickSendsItsNrpnOnceWithTheLatency)
+{
+    struct Case { int id; int number; };
+    const Case cases[] = { { 3002, 164 }, { 3003, 2212 }, { 3004, 4190 } };
+    const int arpB = model().arpOnOffIdB;
+    proc().setParameter (hostOf (arpB), 0.0f);
+
+    for (int latency : { 0, 15 })
+    {
+        state().SetSyncModes (0, { 0, latency, 0, 0, 0, 0, 0 });   // 48 kHz is rate index 1
+
+        for (const auto& c : cases)
+        {
+            for (int value : { 1, 0 })
+            {
+                host.takeSent();
+                proc().PARAMETER_CHANGE (c.id, value, true, false, true, false);
+
+                // Switching back at once leans on the number just sent; a
+                // block due later never does.
+                const auto sent = host.takeSent();
+                const auto expected = latency == 0 && value == 0
+                                        ? std::vector<std::pair<int, int>> { { 38, value } }
+                                        : std::vector<std::pair<int, int>> { { 99, c.number >> 7 }, { 98, c.number & 127 },
+                                                                             { 6, 0 }, { 38, value } };
+                EXPECT_EQ (controllersOf (sent), expected) << c.id << " to " << value << " with " << latency << " ms";
+                for (const auto& r : sent)
+                    EXPECT_DOUBLE_EQ (r.dueMs, Clock::nowMs() + latency) << c.id;
+                EXPECT_EQ (state().Program_Param_Get (c.id), value);
+            }
+        }
+    }
+}
+
 TEST_F (HostParameters, ValueTextsFollowTheCaptionsForAnyValue)
 {
     const int h = hostOf (model().arpOnOffIdA);

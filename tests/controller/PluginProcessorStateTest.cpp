@@ -122,55 +122,85 @@ TEST_F (StateChunks, APlainBankChunkChangesOnlyThePluginPrograms)
     EXPECT_EQ (other.processor().getCurrentProgram(), 0);
 }
 
-TEST_F (StateChunks, ChunksThatAreNotExactlyTheirFormatChangeNothing)
+// A chunk shorter than its layout or without its tag changes nothing; a longer
+// one is taken as far as it is understood, and a trailer only when it follows
+// whole and tagged.
+TEST_F (StateChunks, ChunksAreTakenAsFarAsTheyAreUnderstood)
 {
+    markPrograms (state());
+    proc().setCurrentProgram (9);
+    state().Program_Param_Set (61, 7);   // an unsaved edit, carried by the trailer
     juce::MemoryBlock program, hostState;
     proc().getCurrentProgramStateInformation (program);
     proc().getStateInformation (hostState);
+    const auto savedBank = state().workingBank.bankData;
+    const auto savedEdit = state().workingBank.editBuffer;
 
     const auto cut = [] (const juce::MemoryBlock& b, size_t n) { return juce::MemoryBlock (b.getData(), juce::jmin (n, b.getSize())); };
-    const auto longer = [] (juce::MemoryBlock b) { b.append ("x", 1); return b; };
+    const auto padded = [] (juce::MemoryBlock b, size_t n) { b.append (juce::MemoryBlock (n, true).getData(), n); return b; };
     const auto retagged = [] (juce::MemoryBlock b, size_t at) { b[at] = 'Q'; return b; };
 
-    struct Case { const char* what; juce::MemoryBlock data; bool asProgram; };
+    enum Outcome { refused, programTaken, bankOnly, wholeState };
+    struct Case { const char* what; juce::MemoryBlock data; bool asProgram; Outcome outcome; };
     const std::vector<Case> cases = {
-        { "program of 2000 bytes", cut (program, 2000), true },
-        { "program one byte long", longer (program), true },
-        { "program without its tag", retagged (program, 0), true },
-        { "empty program", {}, true },
-        { "bank too short", cut (hostState, bankChunkBytes - 1), false },
-        { "bank between the formats", cut (hostState, bankChunkBytes + 100), false },
-        { "state one byte long", longer (hostState), false },
-        { "bank without its tag", retagged (hostState, 5), false },
-        { "trailer without its tag", retagged (hostState, bankChunkBytes + 2), false },
-        { "trailer program out of range", retagged (hostState, bankChunkBytes + 24), false },
-        { "a program chunk as the state", program, false },
+        { "program of 2000 bytes",          cut (program, 2000), true, refused },
+        { "program one byte short",         cut (program, programChunkBytes - 1), true, refused },
+        { "program without its tag",        retagged (program, 0), true, refused },
+        { "empty program",                  {}, true, refused },
+        { "program one byte longer",        padded (program, 1), true, programTaken },
+        { "program padded to 4 KB",         padded (program, 4096 - programChunkBytes), true, programTaken },
+        { "bank too short",                 cut (hostState, bankChunkBytes - 1), false, refused },
+        { "bank without its tag",           retagged (hostState, 5), false, refused },
+        { "a program chunk as the state",   program, false, refused },
+        { "bank one byte longer",           padded (cut (hostState, bankChunkBytes), 1), false, bankOnly },
+        { "bank and a cut trailer",         cut (hostState, hostStateBytes - 1), false, bankOnly },
+        { "trailer without its tag",        retagged (hostState, bankChunkBytes + 2), false, bankOnly },
+        { "trailer program out of range",   retagged (hostState, bankChunkBytes + 24), false, bankOnly },
+        { "state one byte longer",          padded (hostState, 1), false, wholeState },
+        { "state padded by 1000 bytes",     padded (hostState, 1000), false, wholeState },
     };
-
-    markPrograms (state());
-    state().Program_Param_Set (60, 5);
-    const auto bank = state().workingBank.bankData;
-    const auto edit = state().workingBank.editBuffer;
 
     for (const auto& c : cases)
     {
-        if (c.asProgram)
+        // A fresh instance each time, on its own program with an edit of its own.
+        HostHarness other;
+        other.processor().setCurrentProgram (4);
+        other.state().Program_Param_Set (60, 5);
+        const auto bank = other.state().workingBank.bankData;
+        const auto edit = other.state().workingBank.editBuffer;
+        auto& p = other.processor();
+
+        const bool taken = c.asProgram ? p.setProgramChunk (c.data.getData(), (int) c.data.getSize())
+                                       : p.setHostState (c.data.getData(), (int) c.data.getSize());
+        EXPECT_EQ (taken, c.outcome != refused) << c.what;
+
+        const auto& nowBank = other.state().workingBank.bankData;
+        const auto& nowEdit = other.state().workingBank.editBuffer;
+
+        if (c.outcome == programTaken)
         {
-            EXPECT_FALSE (proc().setProgramChunk (c.data.getData(), (int) c.data.getSize())) << c.what;
-            proc().setCurrentProgramStateInformation (c.data.getData(), (int) c.data.getSize());
-        }
-        else
-        {
-            EXPECT_FALSE (proc().setHostState (c.data.getData(), (int) c.data.getSize())) << c.what;
-            proc().setStateInformation (c.data.getData(), (int) c.data.getSize());
+            EXPECT_EQ (nowEdit, savedEdit) << c.what;
+            EXPECT_EQ (other.state().workingBank.GetData (4), savedEdit) << c.what;
+            continue;
         }
 
-        EXPECT_EQ (state().workingBank.bankData, bank) << c.what;
-        EXPECT_EQ (state().workingBank.editBuffer, edit) << c.what;
+        // The instance's own programs, or the saved bank, with or without the trailer.
+        const bool bankTaken = c.outcome != refused, trailerTaken = c.outcome == wholeState;
+        EXPECT_EQ (nowBank, bankTaken ? savedBank : bank) << c.what;
+        EXPECT_EQ (nowEdit, trailerTaken ? savedEdit : edit) << c.what;
+        EXPECT_EQ (p.getCurrentProgram(), trailerTaken ? 9 : 4) << c.what;
     }
 
-    proc().setStateInformation (nullptr, bankChunkBytes);
-    EXPECT_EQ (state().workingBank.bankData, bank);
+    // The host's and the files' entry points take the same rules.
+    HostHarness other;
+    const auto bank = other.state().workingBank.bankData;
+    other.processor().setStateInformation (nullptr, bankChunkBytes);
+    other.processor().setStateInformation (hostState.getData(), bankChunkBytes - 1);
+    EXPECT_EQ (other.state().workingBank.bankData, bank);
+    const auto longer = padded (hostState, 7);
+    other.processor().setStateInformation (longer.getData(), (int) longer.getSize());
+    EXPECT_EQ (other.processor().getCurrentProgram(), 9);
+    EXPECT_EQ (other.state().Program_Param_Get (61), 7);
 }
 
 TEST_F (StateChunks, AProgramChunkWithAnotherVersionTextIsLoadedIntoTheCurrentProgram)
@@ -210,6 +240,14 @@ TEST (PresetFiles, ProgramAndBankFilesHoldExactlyTheChunks)
     other.processor().setCurrentProgram (1);
     EXPECT_TRUE (other.processor().load_ProgramStateInformation (folder.getChildFile ("one.fxp")));
     EXPECT_EQ (other.state().workingBank.GetData (1), state.workingBank.GetData (4));
+
+    // A file padded after its chunk loads the chunk.
+    auto paddedBank = TempSettingsFolder::read (folder.getChildFile ("all.fxb"));
+    paddedBank.append ("\0\0\0\0", 4);
+    TempSettingsFolder::write (folder.getChildFile ("padded.fxb"), paddedBank);
+    HostHarness third;
+    EXPECT_TRUE (third.processor().load_BankStateInformation (folder.getChildFile ("padded.fxb")));
+    EXPECT_EQ (third.state().workingBank.bankData, state.workingBank.bankData);
 
     // Missing and foreign files load nothing, and say so.
     const auto bank = other.state().workingBank.bankData;

@@ -1,10 +1,13 @@
 #include "support/AllocationCounter.h"
 #include "support/HostHarness.h"
+#include "support/LockRecorder.h"
+#include "editor/MainComp.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <random>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -85,6 +88,120 @@ TEST (ProcessorRealTime, BlocksWithClockOutputHostMidiAndProgramChoicesDoNotAllo
 
     EXPECT_EQ (allocations, 0);
     EXPECT_FALSE (host.blockMidi().isEmpty());
+}
+
+// The editor is open, so every host note, controller, automation value and
+// synthesizer NRPN posts GUI codes and hop pairs while the message thread
+// drains them. On the audio thread nothing allocates, and the only locks
+// taken are the short ones of the audio path: the processor's own, the
+// controller state's (held only for short copies by every thread) and the
+// output port's queue; never one the message thread holds while it tells a
+// view, posts a message or runs a timer.
+TEST (ProcessorRealTime, BlocksWithTheEditorOpenNeitherAllocateNorTakeTheMessageThreadsLocks)
+{
+    HostHarness::Options options;
+    options.clockOut = true;
+    options.queueOnlyOutput = true;
+    options.pcAutomation = true;
+    HostHarness host (options);
+    auto& state = host.state();
+    auto& proc = host.processor();
+
+    state.thruHostToHost = true;
+    state.thruHostToOut = true;
+    state.SetSyncModes (0, { 0, 12, 0, 0, 0, 0, 0 });
+    host.playHead.play();
+
+    std::unique_ptr<juce::AudioProcessorEditor> editor (proc.createEditorIfNeeded());
+    ASSERT_NE (editor, nullptr);
+    auto* root = dynamic_cast<VelridAudioProcessorEditor&> (*editor).rootView.get();
+    ASSERT_TRUE (state.stateListeners.contains (root));
+
+    // The locks the audio path may take. The output port's are found by
+    // sending through it.
+    std::set<const void*> allowed { LockRecordingScope::mutexOf (proc.processorLock),
+                                    LockRecordingScope::mutexOf (state.stateLock) };
+    {
+        LockRecordingScope recording;
+        const juce::uint8 note[] = { 0x90, 60, 100 };
+        state.midiOut->Send_MESSAGE_AFTER (note, 3, 10, 12, 48000.0);
+        state.midiOut->Send_BUFFER_AFTER (midiOf ({ { juce::MidiMessage::midiClock(), 0 } }), 12, 48000.0);
+        for (auto* m : recording.locked())
+            allowed.insert (m);
+    }
+
+    constexpr int rounds = 300;
+    std::atomic<bool> audioDone { false };
+    std::int64_t allocations = 0;
+    std::vector<const void*> audioLocks;
+
+    std::thread audio ([&]
+    {
+        std::mt19937 random (7);
+        for (int round = 0; round < rounds; ++round)
+        {
+            fillDenseMidi (host.blockMidi(), host.options.blockSize, round);
+
+            LockRecordingScope recording;
+            {
+                AllocationCountingScope counting;
+                // The host's automation arrives on the audio thread, before the block.
+                for (int k = 0; k < 4; ++k)
+                    proc.setParameter ((int) (random() % 417), (float) (random() % 1001) / 1000.0f);
+                host.processPrepared (host.options.blockSize);
+
+                if (round >= 5)   // the first blocks may settle JUCE's own state
+                    allocations += counting.count();
+            }
+
+            for (auto* m : recording.locked())
+                if (std::find (audioLocks.begin(), audioLocks.end(), m) == audioLocks.end())
+                    audioLocks.push_back (m);
+        }
+        audioDone = true;
+    });
+
+    // The synthesizer turns its knobs meanwhile.
+    std::thread synth ([&]
+    {
+        for (int i = 0; ! audioDone; ++i)
+        {
+            host.synthIn().injectMessage (juce::MidiMessage::controllerEvent (1, 99, 0));
+            host.synthIn().injectMessage (juce::MidiMessage::controllerEvent (1, 98, 15));
+            host.synthIn().injectMessage (juce::MidiMessage::controllerEvent (1, 6, 0));
+            host.synthIn().injectMessage (juce::MidiMessage::controllerEvent (1, 38, i % 128));
+        }
+    });
+
+    // The message thread: the hop, the views' timer and the drain, the
+    // gesture timer and edits from the editor.
+    for (int i = 0; ! audioDone; ++i)
+    {
+        host.dispatchHop();
+        state.announceGuiCodes();
+        root->handleUpdateNowIfNeeded();
+        proc.PARAMETER_CHANGE (40, i % 128, true, false, false, true);
+        host.advanceAndTick (20.0);
+    }
+
+    audio.join();
+    synth.join();
+    host.dispatchHop();
+    state.announceGuiCodes();
+    root->handleUpdateNowIfNeeded();
+    editor.reset();
+
+    EXPECT_EQ (allocations, 0);
+
+    // The sanitizer builds leave pthread_mutex_lock to their runtimes and
+    // record no locks; the plain build checks them.
+    if (LockRecordingScope::recordsLocks())
+    {
+        EXPECT_FALSE (audioLocks.empty());
+        for (auto* m : audioLocks)
+            EXPECT_TRUE (allowed.count (m) == 1) << "the audio thread locked " << m
+                                                 << (m == LockRecordingScope::tooMany ? " (and more)" : "");
+    }
 }
 
 TEST (ProcessorThreads, StateFromOneThreadWhileTwoSetParametersAndBlocksRun)

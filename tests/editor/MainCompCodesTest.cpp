@@ -63,6 +63,8 @@ namespace
         root.handleUpdateNowIfNeeded();
         root.codes.clear();
 
+        // A parameter's code follows the value stored, as every producer stores it first.
+        host.state().Program_Param_Set (40, 64);
         const juce::uint32 posted[] = { 0x11000000, 0x10000000 + (40 << 8) + 64, 0x1E000000 };
         for (auto c : posted)
             host.state().Update_GUI (c);
@@ -76,6 +78,7 @@ namespace
     TEST_F (RootViewCodes, ParameterCodeReachesTheGroupPanelThatShowsIt)
     {
         ASSERT_NE (parameterShown (40), -1);
+        state().Program_Param_Set (40, 64);
         deliver (0x10000000 + (40 << 8) + 64);
         EXPECT_EQ (parameterShown (40), 64);
     }
@@ -164,6 +167,7 @@ namespace
         MainComp::windowsOnDesktop() = true;
         ASSERT_NE (root->sequencerWindow, nullptr);
 
+        state().Program_Param_Set (mode, 2);
         deliver (0x10000000 + (mode << 8) + 2);
         EXPECT_EQ (parameterShown (mode), 2);
         EXPECT_EQ (root->sequencerWindow->panel->controls[SeqPanel::modeSlot]->getStoredValue(), 2);

@@ -1,9 +1,11 @@
 #pragma once
 
 // The host's state chunks and preset files, read a second time from their
-// layout, and what a load of any bytes must leave behind: a chunk of exactly
-// its kind is taken whole, anything else changes nothing, and saving gives
-// the chunk back with the version text the plug-in writes.
+// layout, and what a load of any bytes must leave behind: a chunk of its kind
+// is taken whole with whatever follows it ignored (the host state's trailer
+// only when it follows whole, tagged and naming a plug-in program), anything
+// shorter or untagged changes nothing, and saving gives the chunk back with
+// the version text the plug-in writes.
 //   program chunk  "ZEZ2VelridSettings" "Version100" image                  2,076 bytes
 //   bank chunk     "ZEZ2VelridBank" "Version100" 128 images              262,168 bytes
 //   host state     bank chunk, "ZEZ2VelridEdit" "Version100", the current
@@ -31,12 +33,12 @@ namespace fuzz::chunks
 
     inline bool isProgramChunk (const uint8_t* data, size_t size)
     {
-        return size == (size_t) programChunkBytes && tagged (data, size, "ZEZ2VelridSettings");
+        return size >= (size_t) programChunkBytes && tagged (data, size, "ZEZ2VelridSettings");
     }
 
     inline bool isBankChunk (const uint8_t* data, size_t size)
     {
-        return size == (size_t) bankChunkBytes && tagged (data, size, "ZEZ2VelridBank");
+        return size >= (size_t) bankChunkBytes && tagged (data, size, "ZEZ2VelridBank");
     }
 
     inline int hostStateSlot (const uint8_t* data)
@@ -47,24 +49,30 @@ namespace fuzz::chunks
 
     inline bool isHostState (const uint8_t* data, size_t size)
     {
-        if (size != (size_t) hostStateBytes || ! tagged (data, size, "ZEZ2VelridBank")
+        if (size < (size_t) hostStateBytes || ! tagged (data, size, "ZEZ2VelridBank")
              || ! tagged (data + bankChunkBytes, size - (size_t) bankChunkBytes, "ZEZ2VelridEdit"))
             return false;
         const int slot = hostStateSlot (data);
         return slot >= 0 && slot < programs;
     }
 
-    // The chunk as the plug-in writes it: every version text is its own.
+    // The chunk as the plug-in writes it: what follows the chunk is gone and
+    // every version text is its own.
     inline juce::MemoryBlock asWritten (const uint8_t* data, size_t size)
     {
-        juce::MemoryBlock block (data, size);
+        const bool program = isProgramChunk (data, size);
+        const bool wholeState = isHostState (data, size);
+        const size_t length = program ? (size_t) programChunkBytes
+                            : wholeState ? (size_t) hostStateBytes
+                            : isBankChunk (data, size) ? (size_t) bankChunkBytes : size;
+        juce::MemoryBlock block (data, length);
         auto* bytes = static_cast<char*> (block.getData());
         const auto version = [bytes] (int at) { std::memcpy (bytes + at, "Version100", versionBytes); };
-        if (size == (size_t) programChunkBytes)
+        if (program)
             version (18);
-        if (size >= (size_t) bankChunkBytes && tagged (data, size, "ZEZ2VelridBank"))
+        if (length >= (size_t) bankChunkBytes && tagged (data, size, "ZEZ2VelridBank"))
             version (14);
-        if (size == (size_t) hostStateBytes)
+        if (wholeState)
             version (bankChunkBytes + 14);
         return block;
     }

@@ -307,7 +307,8 @@ namespace fuzz
             pristineGlobal = s.globalBlock;
             pristineSettings = s.settingsBlock;
             addresses = StorageAddresses::of (s);
-            hopIds.reserve (HandlerComp::reservedPairs * 4);
+            hopIds.reserve (HandlerComp::capacity * 4);
+            s.cableList.addListener (&hopRecorder);
         }
 
         ~LivePlugin()
@@ -360,15 +361,10 @@ namespace fuzz
         {
             auto& s = state();
             hopIds.clear();
-            if (auto* handler = s.handler.get())
-            {
-                const juce::ScopedLock hl (handler->hopLock);
-                hopIds.insert (hopIds.end(), handler->pendingIds.begin(), handler->pendingIds.end());
-            }
 
             runMessageThread();
             if (auto* handler = s.handler.get())
-                handler->dispatchPendingMessages();
+                handler->deliverPending();
 
             checkHopValues();
 
@@ -448,7 +444,18 @@ namespace fuzz
         juce::Array<juce::uint8> pristineEdit, pristinePrograms;
         juce::MemoryBlock pristineGlobal, pristineSettings;
         StorageAddresses addresses;
+
+        // The ids the hop (and the exclusion) reported to the host this turn.
+        struct HopRecorder : CableListener
+        {
+            explicit HopRecorder (std::vector<int>& i) : ids (i) {}
+            void ParValueChanged (int id, int) override { ids.push_back (id); }
+            void PARAMETER_CHANGE (int, int, bool, bool, bool, bool) override {}
+            std::vector<int>& ids;
+        };
+
         std::vector<int> hopIds;
+        HopRecorder hopRecorder { hopIds };
     };
 
     //==============================================================================

@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     const auto written = fuzz::readFile (box.settings / fileName);
     FUZZ_CHECK (isBankChunk (static_cast<const uint8_t*> (written.getData()), written.getSize()));
     if (taken)
-        FUZZ_CHECK (written == asWritten (data, size));
+        FUZZ_CHECK (written == asWritten (data, (size_t) bankChunkBytes));
     else
         FUZZ_CHECK (std::memcmp (static_cast<const uint8_t*> (written.getData()) + bankHeader, factoryPrograms.begin(),
                                  (size_t) (programs * image)) == 0);

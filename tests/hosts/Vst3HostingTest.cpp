@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <thread>
+
 namespace
 {
     class Vst3Hosting : public ::testing::Test
@@ -136,5 +140,94 @@ TEST_F (Vst3Hosting, PassesAudioThroughWhileHostMidiFlows)
             for (int i = 0; i < 512; i += 101)
                 EXPECT_FLOAT_EQ (audio.getSample (ch, i), (float) ((i + ch) % 17) / 17.0f);
     }
+    instance->releaseResources();
+}
+
+// The editor open in a window, as a musician has it, while the host's audio
+// thread runs blocks full of notes, controllers, pitch bend and program
+// changes and the host automates parameters from its message thread: the
+// plug-in's views follow on the message thread, the blocks pass the audio.
+// Needs a display; RealHosts.Vst3EditorUnderXvfb runs it under Xvfb.
+TEST_F (Vst3Hosting, RunsBlocksWithItsEditorOpenWhileHostMidiAndAutomationFlow)
+{
+    if (const char* display = std::getenv ("DISPLAY"); display == nullptr || *display == 0)
+        GTEST_SKIP() << "no display";
+
+    auto instance = load();
+    ASSERT_NE (instance, nullptr);
+    instance->enableAllBuses();
+    instance->prepareToPlay (48000.0, 512);
+
+    std::unique_ptr<juce::AudioProcessorEditor> editor (instance->createEditorIfNeeded());
+    ASSERT_NE (editor, nullptr);
+    editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
+    editor->setVisible (true);
+    ASSERT_TRUE (editor->isShowing());
+
+    const auto params = ownParameters (*instance);
+    ASSERT_EQ (params.size(), 417);
+
+    constexpr int blocks = 600, blocksPerTurn = 10;
+    std::atomic<int> done { 0 }, messageTurns { 0 };
+    std::atomic<bool> audioPassed { true };
+
+    std::thread audioThread ([&]
+    {
+        juce::AudioBuffer<float> audio (2, 512);
+        juce::MidiBuffer midi;
+        midi.ensureSize (4096);
+
+        for (int block = 0; block < blocks; ++block)
+        {
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < 512; ++i)
+                    audio.setSample (ch, i, (float) ((i + ch + block) % 13) / 13.0f);
+
+            midi.clear();
+            for (int i = 0; i < 16; ++i)
+            {
+                const int note = 36 + (block + i) % 48;
+                midi.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) 90), i * 32);
+                midi.addEvent (juce::MidiMessage::noteOff (1, note), i * 32 + 16);
+            }
+            midi.addEvent (juce::MidiMessage::controllerEvent (1, 1, block % 128), 3);
+            midi.addEvent (juce::MidiMessage::pitchWheel (1, (block * 97) % 16384), 5);
+            if (block % 50 == 0)
+                midi.addEvent (juce::MidiMessage::programChange (1, block / 50), 7);
+
+            instance->processBlock (audio, midi);
+
+            for (int ch = 0; ch < 2; ++ch)
+                if (audio.getSample (ch, 100) != (float) ((100 + ch + block) % 13) / 13.0f)
+                    audioPassed = false;
+
+            // Every few blocks the message thread has a turn, as it would
+            // between the blocks of a host running in real time.
+            if (const int n = ++done; n % blocksPerTurn == 0 && n < blocks)
+                for (const int turn = messageTurns.load(); messageTurns.load() == turn;)
+                    std::this_thread::yield();
+        }
+    });
+
+    // The message thread: the host's automation, and the plug-in's timers and
+    // repaints, until the audio thread has run every block.
+    for (int round = 0; done.load() < blocks; ++round)
+    {
+        for (int k = 0; k < 4; ++k)
+        {
+            auto* p = params[(round * 5 + k * 101) % params.size()];
+            p->setValueNotifyingHost ((float) ((round + k) % 11) / 10.0f);
+        }
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+        ++messageTurns;
+    }
+
+    audioThread.join();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+
+    EXPECT_TRUE (audioPassed.load());
+    EXPECT_TRUE (editor->isShowing());
+
+    editor.reset();
     instance->releaseResources();
 }

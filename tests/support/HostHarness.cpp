@@ -140,7 +140,7 @@ juce::MidiBuffer HostHarness::runBlock (const juce::MidiBuffer& in, int numSampl
 void HostHarness::dispatchHop()
 {
     if (auto* handler = state().handler.get())
-        handler->dispatchPendingMessages();
+        handler->deliverPending();
 }
 
 void HostHarness::advanceAndTick (double ms)

@@ -10,7 +10,7 @@
 #include <vector>
 
 // A view standing in for the root view: counts the "codes are waiting" calls
-// (from any thread) and keeps every code it is handed when it drains.
+// and the refreshes, and keeps every code it is handed when it drains.
 class RecordingView : public stateListener
 {
 public:
@@ -22,6 +22,8 @@ public:
             onCode (code);
     }
 
+    void refreshAll() override { ++refreshes; }
+
     // Drains the controller state's queue and returns what this drain took.
     std::vector<juce::uint32> drain (MidiCntrState& state)
     {
@@ -31,6 +33,7 @@ public:
     }
 
     std::atomic<int> asyncCalls { 0 };
+    int refreshes = 0;
     std::vector<juce::uint32> codes;
     std::function<void (juce::uint32)> onCode;
 };

@@ -1,0 +1,78 @@
+// The lock recorder behind LockRecordingScope: the test programs of the plain
+// build replace pthread_mutex_lock and forward to the C library's own entry
+// point, noting each mutex the calling thread locks inside a recording scope.
+#include "LockRecorder.h"
+
+#include <pthread.h>
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+ #define TESSALINE_RECORD_LOCKS 0
+#else
+ #define TESSALINE_RECORD_LOCKS 1
+#endif
+
+namespace
+{
+constexpr int maxRecorded = 64;
+
+// Constant-initialised and internal, so reading them inside the lock call
+// needs no allocation of its own.
+thread_local int recordingDepth = 0;
+thread_local int recordedCount = 0;
+thread_local const void* recorded[maxRecorded] = {};
+
+const char tooManyMarker = 0;
+
+inline void noteLock (const void* mutex) noexcept
+{
+    if (recordingDepth == 0)
+        return;
+
+    for (int i = 0; i < recordedCount; ++i)
+        if (recorded[i] == mutex)
+            return;
+
+    if (recordedCount < maxRecorded)
+        recorded[recordedCount++] = mutex;
+    else
+        recorded[maxRecorded - 1] = &tooManyMarker;
+}
+} // namespace
+
+const void* const LockRecordingScope::tooMany = &tooManyMarker;
+
+LockRecordingScope::LockRecordingScope()
+{
+    if (recordingDepth++ == 0)
+        recordedCount = 0;
+}
+
+LockRecordingScope::~LockRecordingScope()
+{
+    --recordingDepth;
+}
+
+std::vector<const void*> LockRecordingScope::locked() const
+{
+    return std::vector<const void*> (recorded, recorded + recordedCount);
+}
+
+bool LockRecordingScope::recordsLocks()
+{
+    return TESSALINE_RECORD_LOCKS != 0;
+}
+
+#if TESSALINE_RECORD_LOCKS
+
+// The C library's own pthread_mutex_lock, by its versioned name, so the call
+// below never comes back here.
+extern "C" int tessaline_libc_mutex_lock (pthread_mutex_t*);
+__asm__ (".symver tessaline_libc_mutex_lock, __pthread_mutex_lock@GLIBC_2.2.5");
+
+extern "C" int pthread_mutex_lock (pthread_mutex_t* mutex)
+{
+    noteLock (mutex);
+    return tessaline_libc_mutex_lock (mutex);
+}
+
+#endif
