@@ -83,6 +83,10 @@ case "$variant" in
            -DCMAKE_MODULE_LINKER_FLAGS="-fsanitize=thread" -DTESSALINE_PLUGIN_FORMATS=VST3)
     jobs="$(sanitizer_jobs)"
     export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
+    # The real-window checks wait a bounded time for each click to show; under
+    # this sanitizer's slowdown the VST3's MIDI button does not show its page
+    # within that time. They run in the plain and address builds.
+    tests=(-E "^RealWindow\\.")
     ;;
 esac
 
