@@ -28,7 +28,6 @@ namespace
     constexpr int keyboardXSlot = 44, keyboardYSlot = 48, keyboardWidthSlot = 52, keyboardHeightSlot = 56;
     constexpr int keyboardScaleSlot = 60;
 
-    constexpr int aboutBoxCode = 102;
     constexpr int aboutBoxTimerMs = 2000;
 
     constexpr int sequencerGroup = 12;
@@ -43,12 +42,6 @@ namespace
     const char* const onLineText = "DSI: PROPHET ZEZ2 ON-LINE";
     const char* const offLineText = "OFF-LINE";
 
-    template <typename T>
-    void deleteAndClear (T*& p)
-    {
-        delete p;
-        p = nullptr;
-    }
 }
 
 //==============================================================================
@@ -140,7 +133,7 @@ void MainComp::Constuct()
     setPos_MAIN();
 
     if (! cntrState.aboutShown)
-        Show_Window (aboutBoxCode, true, aboutBoxTimerMs);
+        Show_Window (aboutBoxId, true, aboutBoxTimerMs);
 
     cntrState.aboutShown = true;
 

@@ -104,8 +104,8 @@ public:
     int showMenu (juce::PopupMenu& menu, juce::Component* anchor);
 
     //==============================================================================
-    // Pages and windows (MainCompPages.cpp). Page ids: 100 the write page,
-    // 102 the about box, 103 the bank view, 104 the MIDI set-up page.
+    // Pages and windows (MainCompPages.cpp), by the ids Show_Window takes.
+    enum PageId { writePageId = 100, aboutBoxId = 102, bankViewId = 103, midiSetupId = 104 };
     void Show_Window (int code, bool show, int parameter);
     void show_Banks (bool open);
     void show_Write (bool open);
@@ -117,7 +117,9 @@ public:
     void ComAction_BANK (int code);
 
     //==============================================================================
-    // MIDI set-up and bank transfers (MainCompMidi.cpp).
+    // MIDI set-up and bank transfers (MainCompMidi.cpp), by the transfer
+    // modes showProgressBar takes.
+    enum TransferMode { receiveOneBank = 0, receiveUserBanks = 7, transmitOneBank = 100, transmitUserBanks = 107 };
     void show_MIDI (bool open);
     void showProgressBar (int mode, int bank, int target, int program);
     // The bank transfer has ended: the transfer overlay goes.
@@ -165,6 +167,14 @@ public:
     xMitter* transferOverlay = nullptr;
 
 private:
+    // Deletes an owned page or window and forgets it.
+    template <typename T>
+    static void deleteAndClear (T*& p)
+    {
+        delete p;
+        p = nullptr;
+    }
+
     // The special switch of a layer's group panel, or null.
     KroSwitch* switchOf (int layer, int group) const;
     // The keyboard's caption and the set-up page show the on-line state.
@@ -175,6 +185,8 @@ private:
     LCD_Comp* programDisplayOf (int layer) const;
     // Bank n of the bank store when n names one of the synthesizer's banks.
     Bank_Program* bankAt (int bank) const;
+    // Its name in the bank store ("User Bank 1" ... "Factory Bank 4"), empty for none.
+    juce::String bankName (int bank) const;
     // A desktop window of the editor centred on the editor's monitor.
     void centreOnMonitor (juce::Component& window, int width, int height) const;
     // The bank view's grid refilled as it was last filled.

@@ -8,7 +8,6 @@
 
 namespace
 {
-    constexpr int writePageId = 100, bankViewId = 103, midiSetupId = 104;
     constexpr int sequencerGroup = 12;
     constexpr int editBufferCategoryCode = 87;
 }

@@ -18,7 +18,6 @@ namespace
 
     constexpr int programFileType = 101;
     constexpr int bankFileType = 103;
-    constexpr int aboutBoxId = 102;
 
     enum CategoryCode { editBufferCategory = 87, bankSlotCategory = 88, writePageCategory = 89 };
 
@@ -33,14 +32,8 @@ namespace
     constexpr int factoryPresetItemBase = 100;
     constexpr int confirmItem = 1;
 
-    // Transfer modes of the overlay.
-    enum TransferMode { receiveOneBank = 0, receiveUserBanks = 7, transmitOneBank = 100, transmitUserBanks = 107 };
-
-    const char* const transferBankNames[] = {
-        "User Bank 1", "User Bank 2", "User Bank 3", "User Bank 4",
-        "Factory Bank 1", "Factory Bank 2", "Factory Bank 3", "Factory Bank 4",
-    };
-    constexpr int transferBanks = (int) std::size (transferBankNames);
+    // The banks a transfer can take: the four user banks, then the four factory banks.
+    constexpr int transferBanks = MidiCntrState::synthBanks;
 
     juce::String pasteText (DSI_Program* clipboard, bool full)
     {
@@ -140,7 +133,7 @@ void MainComp::PopupProgramSelect()
 
     juce::PopupMenu menu;
     for (int j = 0; j < userBanks; ++j)
-        menu.addItem (bankItemBase + j, cntrState.bankStore[j]->bankName, true, j == bank);
+        menu.addItem (bankItemBase + j, bankName (j), true, j == bank);
 
     addSeparator (menu);
 
@@ -201,6 +194,12 @@ void MainComp::CategoryPopup (int code, int bank, int program)
 Bank_Program* MainComp::bankAt (int bank) const
 {
     return MidiCntrState::isBankNumber (bank) ? cntrState.bankStore[bank] : nullptr;
+}
+
+juce::String MainComp::bankName (int bank) const
+{
+    auto* b = bankAt (bank);
+    return b != nullptr ? b->bankName : juce::String();
 }
 
 //==============================================================================
@@ -288,11 +287,11 @@ void MainComp::BankPopupMIDI()
     juce::PopupMenu receive, transmit;
     for (int n = 0; n < transferBanks; ++n)
     {
-        receive.addItem (receiveItemBase + n, transferBankNames[n]);
-        transmit.addItem (transmitItemBase + n, transferBankNames[n]);
+        receive.addItem (receiveItemBase + n, bankName (n));
+        transmit.addItem (transmitItemBase + n, bankName (n));
     }
 
-    const juce::String currentName = current >= 0 && current < transferBanks ? transferBankNames[current] : "";
+    const juce::String currentName = bankName (current);
 
     juce::PopupMenu menu;
     menu.addSubMenu ("Receive Program Bank ", receive);
@@ -316,8 +315,8 @@ void MainComp::BankPopupMIDI()
         if (target >= userBanks)
         {
             juce::PopupMenu confirm;
-            confirm.addSectionHeader ("Overwrite " + juce::String (transferBankNames[target]) + " on the synthesizer?");
-            confirm.addItem (confirmItem, "Transmit " + currentName + " to " + transferBankNames[target]);
+            confirm.addSectionHeader ("Overwrite " + bankName (target) + " on the synthesizer?");
+            confirm.addItem (confirmItem, "Transmit " + currentName + " to " + bankName (target));
             confirm.addItem (confirmItem + 1, "Cancel");
 
             if (showMenu (confirm, &bankView->midiButton) != confirmItem)
@@ -343,7 +342,7 @@ void MainComp::BankPopupPRESETS()
 
     juce::PopupMenu factory;
     for (int f = 0; f < userBanks; ++f)
-        factory.addItem (factoryPresetItemBase + f, transferBankNames[userBanks + f]);
+        factory.addItem (factoryPresetItemBase + f, bankName (userBanks + f));
 
     juce::PopupMenu menu;
     menu.addSubMenu ("Load Factory Presets from", factory);

@@ -6,18 +6,9 @@
 
 namespace
 {
-    enum TransferMode { receiveOneBank = 0, receiveUserBanks = 7, transmitOneBank = 100, transmitUserBanks = 107 };
-
     constexpr int programsPerBank = 128;
     constexpr int writeSettingsFile = 1;
-    constexpr int midiSetupId = 104;
 
-    template <typename T>
-    void deleteAndClear (T*& p)
-    {
-        delete p;
-        p = nullptr;
-    }
 
     // The stored port choices are bytes read as signed: the defaults' 0xFF
     // is -1, which names no device.

@@ -16,7 +16,6 @@
 
 namespace
 {
-    enum PageId { writePageId = 100, aboutBoxId = 102, bankViewId = 103, midiSetupId = 104 };
     constexpr int writePageCategory = 89;
     constexpr int programsPerBank = 128;
 
@@ -37,12 +36,6 @@ namespace
         c.setAlwaysOnTop (true);
     }
 
-    template <typename T>
-    void deleteAndClear (T*& p)
-    {
-        delete p;
-        p = nullptr;
-    }
 }
 
 bool& MainComp::windowsOnDesktop()
