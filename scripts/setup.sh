@@ -13,6 +13,8 @@ packages=(
   ardour jackd2 jalv lilv-utils xvfb
   # Real X input events for the editor's real-window checks.
   xdotool
+  # The formatter of scripts/format.sh; its version fixes the layout.
+  clang-format-19
 )
 # Further packages that only some runs need (the fuzz build's clang), as one
 # blank-separated list in the environment.
