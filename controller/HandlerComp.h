@@ -69,6 +69,11 @@ public:
 
     bool hasPending() const noexcept;
 
+    // The message thread's poll, every pollIntervalMs from construction on.
+    void timerCallback() override;
+    using juce::Timer::isTimerRunning;
+    using juce::Timer::getTimerInterval;
+
 private:
     struct Pair
     {
@@ -76,8 +81,6 @@ private:
         int value = 0;
         juce::uint64 sequence = 0;
     };
-
-    void timerCallback() override;
 
     // Program parameters 0..2047 and the special parameters 3000..3004 have
     // a slot each; other ids have none (the consumer drops them anyway).

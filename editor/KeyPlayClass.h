@@ -55,11 +55,15 @@ public:
     static constexpr const char* noteKeys = "ZSXDCVGBHNJM";
     static constexpr int captionMs = 750;
 
+    // Fires once, captionMs after the caption was set: it clears the caption.
+    void timerCallback() override;
+    using juce::Timer::isTimerRunning;
+    using juce::Timer::getTimerInterval;
+
 private:
     void Set_Note_On (int index);
     void allNotesOff();
     void showCaption (const juce::String& text);
-    void timerCallback() override;
 
     MidiCntrState& state;
     // The note each note key plays while held, -1 when it plays none: a key

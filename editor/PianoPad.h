@@ -47,8 +47,13 @@ public:
 
     static constexpr int noteOnDelayMs = 20, noteOffDelayMs = 30;
 
-private:
+    // Fires once, the delay after a press or a release: the image catches up
+    // with the note when it differs from what was painted.
     void timerCallback() override;
+    using juce::Timer::isTimerRunning;
+    using juce::Timer::getTimerInterval;
+
+private:
 
     MidiCntrState& state;
 

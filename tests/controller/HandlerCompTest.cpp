@@ -117,16 +117,20 @@ TEST_F (MessageThreadHop, SpecialIdsAreStoredAndReportedAndUnknownIdsAreDropped)
     EXPECT_EQ (view.drain (*state), (std::vector<juce::uint32> { 0x21000001u }));
 }
 
-TEST_F (MessageThreadHop, TheDispatchLoopDeliversTheHop)
+TEST_F (MessageThreadHop, ThePollTimerDeliversTheHop)
 {
+    // The poll runs on the message thread from construction on; the test
+    // fires it instead of waiting for it.
+    ASSERT_TRUE (state->handler->isTimerRunning());
+    EXPECT_EQ (state->handler->getTimerInterval(), HandlerComp::pollIntervalMs);
+
     std::thread audio ([this] { state->handler->Send_ParamInt (7, 70); });
     audio.join();
 
-    auto* mm = juce::MessageManager::getInstance();
-    while (consumer->callbacks == 0)
-        mm->runDispatchLoopUntil (1);
-
+    state->handler->timerCallback();
+    EXPECT_EQ (consumer->callbacks, 1);
     EXPECT_EQ (cable.takeReported(), (std::vector<RecordingCable::Pair> { { 7, 70 } }));
+    EXPECT_TRUE (state->handler->isTimerRunning());   // it keeps polling
 }
 
 TEST_F (MessageThreadHop, HandingOverNeverAllocatesOrLocks)

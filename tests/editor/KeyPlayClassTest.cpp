@@ -161,9 +161,15 @@ TEST_F (KeyPlayer, CaptionEmptiesAfterItsTimeAndPaintsInTheOwnersColours)
     EXPECT_FLOAT_EQ (rec.texts[0].font.getHeight(), 10.0f);
     EXPECT_EQ (rec.texts[0].colour(), juce::Colour (0xFFFFFFFF));
 
-    const auto start = juce::Time::getMillisecondCounter();
-    while (player.caption.isNotEmpty() && juce::Time::getMillisecondCounter() - start < 3000)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    // The caption's time is the timer's; the test fires it instead of waiting.
+    ASSERT_TRUE (player.isTimerRunning());
+    EXPECT_EQ (player.getTimerInterval(), KeyPlayClass::captionMs);
+    EXPECT_EQ (KeyPlayClass::captionMs, 750);
+
+    player.timerCallback();
     EXPECT_TRUE (player.caption.isEmpty());
-    EXPECT_GE (juce::Time::getMillisecondCounter() - start, 700u);
+    EXPECT_FALSE (player.isTimerRunning());
+    rec.clear();
+    rec.paint (player);
+    EXPECT_EQ (rec.findText ("Play Chn: 1 Key: C3 Vel: 100"), nullptr);
 }

@@ -166,10 +166,23 @@ namespace
         root->show_Sequencer (true, 0);
         MainComp::windowsOnDesktop() = true;
         ASSERT_NE (root->sequencerWindow, nullptr);
+        auto& panel = *root->sequencerWindow->panel;
 
+        // The window's controls read the edit buffer, so the stored value
+        // alone would not show whether the window heard the code: its caption does.
+        auto& modeControl = *panel.controls[SeqPanel::modeSlot];
+        const auto captionBefore = modeControl.valueText;
         state().Program_Param_Set (mode, 2);
         deliver (0x10000000 + (mode << 8) + 2);
         EXPECT_EQ (parameterShown (mode), 2);
-        EXPECT_EQ (root->sequencerWindow->panel->controls[SeqPanel::modeSlot]->getStoredValue(), 2);
+        EXPECT_EQ (modeControl.getStoredValue(), 2);
+        EXPECT_EQ (modeControl.valueText, state().programModel.ParamCaption (modeControl.labelKind, 2));
+        EXPECT_NE (modeControl.valueText, captionBefore);
+
+        // A step reaches the step view of its track.
+        const int step = SeqClass::firstStepIndex + SeqClass::numSteps + 3;
+        state().Program_Param_Set (step, 40);
+        deliver (0x10000000 + (step << 8) + 40);
+        EXPECT_EQ (panel.tracks[1]->shownValues[3], 40);
     }
 }

@@ -145,13 +145,14 @@ TEST_F (Piano, KeyRepaintsOnlyOnceItsDelayHasPassed)
     pad.setVisible (true);
     RepaintCounter repaints (key);
 
+    // The delays are the key's timer; the test fires it instead of waiting.
     key.NoteON (120);
     EXPECT_EQ (repaints.count(), 0);   // the image follows 20 ms later
-    const auto start = juce::Time::getMillisecondCounter();
-    while (repaints.count() == 0 && juce::Time::getMillisecondCounter() - start < 2000)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+    ASSERT_TRUE (key.isTimerRunning());
+    EXPECT_EQ (key.getTimerInterval(), PianoKey::noteOnDelayMs);
+    key.timerCallback();
     EXPECT_EQ (repaints.count(), 1);
-    EXPECT_GE (juce::Time::getMillisecondCounter() - start, 15u);
+    EXPECT_FALSE (key.isTimerRunning());
 
     // Down and up again before the image caught up: nothing left to show
     // once it is painted as it stands.
@@ -159,7 +160,16 @@ TEST_F (Piano, KeyRepaintsOnlyOnceItsDelayHasPassed)
     rec.paint (key);
     repaints.reset();
     key.NoteOFF();
+    EXPECT_EQ (key.getTimerInterval(), PianoKey::noteOffDelayMs);
     key.NoteON (120);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (80);
+    EXPECT_EQ (key.getTimerInterval(), PianoKey::noteOnDelayMs);
+    key.timerCallback();
     EXPECT_EQ (repaints.count(), 0);
+    EXPECT_FALSE (key.isTimerRunning());
+
+    // Released and left: the image follows 30 ms later.
+    key.NoteOFF();
+    EXPECT_EQ (repaints.count(), 0);
+    key.timerCallback();
+    EXPECT_EQ (repaints.count(), 1);
 }

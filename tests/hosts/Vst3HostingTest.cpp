@@ -169,7 +169,7 @@ TEST_F (Vst3Hosting, RunsBlocksWithItsEditorOpenWhileHostMidiAndAutomationFlow)
 
     constexpr int blocks = 600, blocksPerTurn = 10;
     std::atomic<int> done { 0 }, messageTurns { 0 };
-    std::atomic<bool> audioPassed { true };
+    std::atomic<bool> audioPassed { true }, gaveUp { false };
 
     std::thread audioThread ([&]
     {
@@ -204,15 +204,26 @@ TEST_F (Vst3Hosting, RunsBlocksWithItsEditorOpenWhileHostMidiAndAutomationFlow)
             // Every few blocks the message thread has a turn, as it would
             // between the blocks of a host running in real time.
             if (const int n = ++done; n % blocksPerTurn == 0 && n < blocks)
-                for (const int turn = messageTurns.load(); messageTurns.load() == turn;)
+                for (const int turn = messageTurns.load(); messageTurns.load() == turn && ! gaveUp;)
                     std::this_thread::yield();
         }
     });
 
     // The message thread: the host's automation, and the plug-in's timers and
-    // repaints, until the audio thread has run every block.
+    // repaints, until the audio thread has run every block. The audio thread
+    // needs a turn every blocksPerTurn blocks; far more rounds than that mean
+    // it is stuck.
+    constexpr int maxRounds = 50 * blocks / blocksPerTurn;
     for (int round = 0; done.load() < blocks; ++round)
     {
+        if (round == maxRounds)
+        {
+            gaveUp = true;
+            ADD_FAILURE() << "the audio thread ran only " << done.load() << " of " << blocks
+                          << " blocks in " << maxRounds << " turns of the message thread";
+            break;
+        }
+
         for (int k = 0; k < 4; ++k)
         {
             auto* p = params[(round * 5 + k * 101) % params.size()];

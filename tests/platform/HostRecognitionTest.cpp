@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <unistd.h>
+
 namespace
 {
     struct HostCase
@@ -48,9 +51,72 @@ TEST (HostRecognition, FirstMatchInTableOrderGivesTheCode)
         EXPECT_EQ (Plugin_HostType (c.path, c.fileName), c.code) << c.path << " | " << c.fileName;
 }
 
+namespace
+{
+    // Set only in a copy of this program started under a host's name by the
+    // test below: the code that copy must work out from its own path.
+    constexpr const char* expectedCodeVariable = "TESSALINE_EXPECTED_HOST_CODE";
+    constexpr const char* ownTest = "HostRecognition.TheTestProgramIsNoKnownHostAndTheCodeStays";
+}
+
 TEST (HostRecognition, TheTestProgramIsNoKnownHostAndTheCodeStays)
 {
-    const int code = currentHostType();
-    EXPECT_EQ (code, HostCodes::unknown);
+    const char* expected = std::getenv (expectedCodeVariable);
+    const int code = expected != nullptr ? std::atoi (expected) : HostCodes::unknown;
     EXPECT_EQ (currentHostType(), code);
+
+    if (expected == nullptr)
+        return;
+
+    // The copy renames itself: the path now says no known host, and the code
+    // worked out at first use stays.
+    const auto self = juce::File::getSpecialLocation (juce::File::hostApplicationPath);
+    const auto renamed = self.getSiblingFile ("renamed");
+    ASSERT_TRUE (self.moveFileTo (renamed));
+    ASSERT_EQ (juce::File::getSpecialLocation (juce::File::hostApplicationPath), renamed);
+    EXPECT_EQ (currentHostType(), code);
+}
+
+// The program itself under a host's name: a link to this test program runs
+// the test above and must find that host in its own path.
+TEST (HostRecognition, AProgramUnderAHostsNameIsThatHostForItsWholeRun)
+{
+    struct CopyCase { const char* path; int code; };
+    const CopyCase cases[] = {
+        { "REAPER",                  11 },
+        { "Live 8.2.app/Live",       3 },
+        { "Logic Pro X",             HostCodes::logic },
+        { "tessaline_platform_copy", HostCodes::unknown },
+    };
+
+    const auto self = juce::File::getSpecialLocation (juce::File::currentExecutableFile);
+    const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.path);
+        const auto folder = home.getChildFile ("host-copy");
+        ASSERT_TRUE (folder.deleteRecursively());
+        const auto copy = folder.getChildFile (c.path);
+        ASSERT_TRUE (copy.getParentDirectory().createDirectory());
+        if (::link (self.getFullPathName().toRawUTF8(), copy.getFullPathName().toRawUTF8()) != 0)
+            ASSERT_TRUE (self.copyFileTo (copy));
+
+        setenv (expectedCodeVariable, juce::String (c.code).toRawUTF8(), 1);
+        juce::ChildProcess child;
+        const bool started = child.start (juce::StringArray { copy.getFullPathName(), juce::String ("--gtest_filter=") + ownTest });
+        unsetenv (expectedCodeVariable);
+        ASSERT_TRUE (started);
+
+        // A real process on its own time: bounded, and said so when it is exceeded.
+        const bool finished = child.waitForProcessToFinish (60000);
+        if (! finished)
+            child.kill();
+        const auto output = child.readAllProcessOutput();
+        ASSERT_TRUE (finished) << "the copy under the host's name did not finish in 60 s";
+        EXPECT_EQ (child.getExitCode(), 0u) << output;
+        EXPECT_TRUE (output.contains ("[  PASSED  ] 1 test.")) << output;
+    }
+
+    home.getChildFile ("host-copy").deleteRecursively();
 }

@@ -6,6 +6,7 @@
 #include "platform/Clock.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 
@@ -258,8 +259,19 @@ int SimulatedSynth::process()
     const std::lock_guard<std::mutex> pl (processLock);
     int handled = 0;
 
-    for (;;)
+    // A whole receive of every bank takes a round per program; far more
+    // means the plug-in and the synthesizer answer each other without end.
+    constexpr int maxRounds = 1 << 16;
+
+    for (int round = 0;; ++round)
     {
+        if (round == maxRounds)
+        {
+            std::fprintf (stderr, "SimulatedSynth::process: still hearing the plug-in after %d rounds; "
+                                  "it and the synthesizer answer each other without end\n", maxRounds);
+            return handled;
+        }
+
         fromPlugIn.deliverDue();
         const auto messages = inbox->take();
         {
