@@ -291,6 +291,8 @@ public:
     int GetValue_Main (int position);
     void SEND_PROGRAM (bool store, bool toBank, int bank, int program,
                        const juce::Array<juce::uint8>& data, bool, bool, bool updateGui);
+    // SEND_PROGRAM's sixth and seventh flags are not read; calls pass this.
+    static constexpr bool unreadFlag = true;
     void TransmitBuffer();
 
     // The transfer overlay's start of a bank receive (kind 0 one bank, 7 the

@@ -169,7 +169,8 @@ void MidiCntrState::TransmitBuffer()
         image = workingBank.Patch_Get();
     }
 
-    SEND_PROGRAM (true, false, 0, 0, image, true, true, true);
+    constexpr bool store = true, toBank = false, updateGui = true;
+    SEND_PROGRAM (store, toBank, 0, 0, image, unreadFlag, unreadFlag, updateGui);
 }
 
 void MidiCntrState::startBankReceive (int kind, int bank, int program)
