@@ -264,10 +264,35 @@ public:
     void getPOLL();
     void MIDIExclRec (const juce::uint8* message, int length);
     void Rec_Sound_Dump (const juce::uint8* message, int length);
+
+    // What one System Exclusive message is, read from its bytes alone: its
+    // kind, the slot of a program dump, and where the packed image of a dump
+    // begins inside the message (ProgramImage::packedBytes bytes from there).
+    struct SoundDump
+    {
+        enum class Kind
+        {
+            foreign,        // not this synthesizer's: too short, another start, maker or device
+            unknown,        // ours, but neither a program, edit-buffer nor global dump
+            truncated,      // a program or edit-buffer dump shorter than a whole one
+            outOfRange,     // a whole program dump for a bank or program the store lacks
+            editBuffer,
+            program,
+            global
+        };
+
+        Kind kind = Kind::foreign;
+        int bank = -1, program = -1;
+        const juce::uint8* packed = nullptr;
+    };
+
+    static SoundDump readSoundDump (const juce::uint8* message, int length) noexcept;
     void Main_Dump (const juce::uint8* message, int length);
     int GetValue_Main (int position);
     void SEND_PROGRAM (bool store, bool toBank, int bank, int program,
                        const juce::Array<juce::uint8>& data, bool, bool, bool updateGui);
+    // SEND_PROGRAM's sixth and seventh flags are not read; calls pass this.
+    static constexpr bool unreadFlag = true;
     void TransmitBuffer();
 
     // The transfer overlay's start of a bank receive (kind 0 one bank, 7 the
@@ -434,6 +459,9 @@ private:
     void handleSynthMessage (const juce::MidiMessage& message);
     void takeSysex (const juce::uint8* bytes, int length, bool start);
     void dispatchSysex();
+    void takeEditDump (const SoundDump& dump);
+    void takeProgramDump (const SoundDump& dump);
+    void continueBankReceive (int bank, int program, int mode);
 
     // What the synthesizer's data entry applies to after everything sent so
     // far has arrived. A block may leave out the number controllers only when

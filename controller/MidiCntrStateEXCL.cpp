@@ -169,7 +169,8 @@ void MidiCntrState::TransmitBuffer()
         image = workingBank.Patch_Get();
     }
 
-    SEND_PROGRAM (true, false, 0, 0, image, true, true, true);
+    constexpr bool store = true, toBank = false, updateGui = true;
+    SEND_PROGRAM (store, toBank, 0, 0, image, unreadFlag, unreadFlag, updateGui);
 }
 
 void MidiCntrState::startBankReceive (int kind, int bank, int program)
@@ -230,39 +231,89 @@ void MidiCntrState::MIDIExclRec (const juce::uint8* message, int length)
     }
 }
 
+MidiCntrState::SoundDump MidiCntrState::readSoundDump (const juce::uint8* m, int length) noexcept
+{
+    using Kind = SoundDump::Kind;
+    SoundDump dump;
+
+    if (! isOurs (m, length))
+        return dump;
+
+    switch (m[3])
+    {
+        case editDumpType:
+            if (length < editDumpBytes)
+            {
+                dump.kind = Kind::truncated;
+                return dump;
+            }
+
+            dump.kind = Kind::editBuffer;
+            dump.packed = m + 4;
+            return dump;
+
+        case programDumpType:
+            break;
+
+        case globalDump:
+            dump.kind = Kind::global;
+            return dump;
+
+        default:
+            dump.kind = Kind::unknown;
+            return dump;
+    }
+
+    if (length < programDumpBytes)
+    {
+        dump.kind = Kind::truncated;
+        return dump;
+    }
+
+    dump.bank = m[4];
+    dump.program = m[5];
+
+    if (! isBankNumber (dump.bank) || dump.program >= programsPerBank)
+    {
+        dump.kind = Kind::outOfRange;
+        return dump;
+    }
+
+    dump.kind = Kind::program;
+    dump.packed = m + 6;
+    return dump;
+}
+
 void MidiCntrState::Rec_Sound_Dump (const juce::uint8* m, int length)
 {
-    if (! isOurs (m, length))
-        return;
-
     if (unpackedImage.size() != imageBytes)
         return;
 
+    const auto dump = readSoundDump (m, length);
+
+    if (dump.kind == SoundDump::Kind::editBuffer)
+        takeEditDump (dump);
+    else if (dump.kind == SoundDump::Kind::program)
+        takeProgramDump (dump);
+}
+
+void MidiCntrState::takeEditDump (const SoundDump& dump)
+{
     auto* image = unpackedImage.getRawDataPointer();
-
-    if (m[3] == editDumpType)
+    unpack (dump.packed, packedBytes, image);
     {
-        if (length < editDumpBytes)
-            return;
-
-        unpack (m + 4, packedBytes, image);
-        {
-            const juce::ScopedLock sl (stateLock);
-            if (workingBank.editBuffer.size() == imageBytes)
-                std::memcpy (workingBank.editBuffer.getRawDataPointer(), image, (size_t) imageBytes);
-        }
-        Update_GUI (GuiCode::make (GuiCode::newProgram));
-        return;
+        const juce::ScopedLock sl (stateLock);
+        if (workingBank.editBuffer.size() == imageBytes)
+            std::memcpy (workingBank.editBuffer.getRawDataPointer(), image, (size_t) imageBytes);
     }
+    Update_GUI (GuiCode::make (GuiCode::newProgram));
+}
 
-    if (m[3] != programDumpType || length < programDumpBytes)
-        return;
-
-    const int bank = m[4], program = m[5];
-    if (! isBankNumber (bank) || program >= programsPerBank)
-        return;
-
-    unpack (m + 6, packedBytes, image);
+void MidiCntrState::takeProgramDump (const SoundDump& dump)
+{
+    const int bank = dump.bank, program = dump.program;
+    auto* image = unpackedImage.getRawDataPointer();
+    unpack (dump.packed, packedBytes, image);
 
     enum class Kind { selected, received, lateAnswer } kind;
     bool active = false;
@@ -310,12 +361,14 @@ void MidiCntrState::Rec_Sound_Dump (const juce::uint8* m, int length)
             return;
 
         case Kind::received:
-            break;
+            if (active)
+                continueBankReceive (bank, program, mode);
+            return;
     }
+}
 
-    if (! active)
-        return;
-
+void MidiCntrState::continueBankReceive (int bank, int program, int mode)
+{
     lastReceived = (bank << 8) | program;
     Update_GUI (GuiCode::make (GuiCode::transferProgress, (juce::uint32) bank, (juce::uint32) program));
 

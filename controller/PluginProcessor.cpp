@@ -221,6 +221,10 @@ void VelridAudioProcessor::process_NextMidiEvent (const juce::MidiMessage& messa
     auto& state = midiCntrState;
     const int channel = message.getChannel();
 
+    // A host's bank select or program change selects the program on the
+    // synthesizer as well, and goes no further back to the host.
+    constexpr bool gui = true, toSynth = true, toHost = false;
+
     if (message.isController())
     {
         const int controller = message.getControllerNumber();
@@ -230,7 +234,7 @@ void VelridAudioProcessor::process_NextMidiEvent (const juce::MidiMessage& messa
         // number leaves the current bank as it was. Program selection writes
         // the current bank itself, under the state lock.
         if (controller == 32 && MidiCntrState::isBankNumber (value))
-            state.PROGRAM_MESSAGE (value * 128 + state.currentProgram.load(), true, true, false);
+            state.PROGRAM_MESSAGE (value * 128 + state.currentProgram.load(), gui, toSynth, toHost);
 
         state.Internal_ControlChange (channel, controller, value);
     }
@@ -250,7 +254,7 @@ void VelridAudioProcessor::process_NextMidiEvent (const juce::MidiMessage& messa
     {
         const int program = message.getProgramChangeNumber();
         state.currentProgram = program;
-        state.PROGRAM_MESSAGE (state.currentBank.load() * 128 + program, true, true, false);
+        state.PROGRAM_MESSAGE (state.currentBank.load() * 128 + program, gui, toSynth, toHost);
         state.Internal_ProgramChange (channel, program);
     }
 }

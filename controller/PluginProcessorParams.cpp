@@ -271,7 +271,10 @@ void VelridAudioProcessor::PARAM_HOST_CHANGE (int id, int value)
         }
 
         if (state.pcAutomation)
-            state.PROGRAM_MESSAGE (state.currentBank.load() * 128 + state.currentProgram.load(), true, true, false);
+        {
+            constexpr bool gui = true, toSynth = true, toHost = false;
+            state.PROGRAM_MESSAGE (state.currentBank.load() * 128 + state.currentProgram.load(), gui, toSynth, toHost);
+        }
 
         return;
     }

@@ -63,7 +63,7 @@ MIDI_Setup::MIDI_Setup (MidiCntrState& state)
     instructionLabel->setFont (arial (14.0f));
     instructionLabel->setColour (juce::Label::textColourId, juce::Colour (white));
     instructionLabel->setJustificationType (juce::Justification::centredLeft);
-    instructionLabel->setEditable (false, false, false);
+    instructionLabel->setEditable (false);
     addAndMakeVisible (*instructionLabel);
 
     okButton = std::make_unique<KvBut> ("OK", okButtonId, 0);

@@ -47,7 +47,7 @@ MIDI_Sync::MIDI_Sync()
     delayLabel->setFont (juce::Font ("Arial", textHeight, juce::Font::plain));
     delayLabel->setColour (juce::Label::textColourId, juce::Colour (textColour));
     delayLabel->setJustificationType (juce::Justification::centredLeft);
-    delayLabel->setEditable (false, false, false);
+    delayLabel->setEditable (false);
     delayLabel->setBounds (26, 48, 150, 24);
     addAndMakeVisible (*delayLabel);
 

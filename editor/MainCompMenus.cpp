@@ -78,7 +78,11 @@ void MainComp::showFileMenu()
     {
         case loadProgramItem:
             if (fileAccess.Load_Program_Single())
-                cntrState.SEND_PROGRAM (true, false, 0, 0, fileAccess.loadedProgram->programData, true, true, true);
+            {
+                constexpr bool store = true, toBank = false, updateGui = true;
+                cntrState.SEND_PROGRAM (store, toBank, 0, 0, fileAccess.loadedProgram->programData,
+                                        cntrState.unreadFlag, cntrState.unreadFlag, updateGui);
+            }
             break;
 
         case saveProgramItem:
@@ -149,7 +153,8 @@ void MainComp::PopupProgramSelect()
     else
         return;
 
-    cntrState.PROGRAM_MESSAGE (cntrState.currentBank * programsPerBank + cntrState.currentProgram, true, true, true);
+    constexpr bool gui = true, toSynth = true, toHost = true;
+    cntrState.PROGRAM_MESSAGE (cntrState.currentBank * programsPerBank + cntrState.currentProgram, gui, toSynth, toHost);
 }
 
 void MainComp::CategoryPopup (int code, int bank, int program)
@@ -166,7 +171,11 @@ void MainComp::CategoryPopup (int code, int bank, int program)
     {
         case editBufferCategory:
             cntrState.cableList.callListeners ([cat] (CableListener& l)
-                                               { l.PARAMETER_CHANGE (categoryByte, cat, true, false, false, true); });
+            {
+                // The processor stores the category and refreshes the views.
+                constexpr bool toSynth = true, toHost = false, notifyHost = false, updateGui = true;
+                l.PARAMETER_CHANGE (categoryByte, cat, toSynth, toHost, notifyHost, updateGui);
+            });
             break;
 
         case bankSlotCategory:
@@ -249,7 +258,8 @@ void MainComp::BankRowPopup (int bank, int program)
                     image = target->GetData (program);
                 }
                 refillBankGrid();
-                cntrState.SEND_PROGRAM (true, true, bank, program, image, true, true, true);
+                constexpr bool store = true, toBank = true, updateGui = true;
+                cntrState.SEND_PROGRAM (store, toBank, bank, program, image, cntrState.unreadFlag, cntrState.unreadFlag, updateGui);
             }
             break;
 
@@ -380,7 +390,9 @@ void MainComp::PasteProgram (bool toBank, int bank, int program)
     if (! clipboardFull || clipboard == nullptr)
         return;
 
-    cntrState.SEND_PROGRAM (true, toBank, bank, program, clipboard->programData, true, true, true);
+    constexpr bool store = true, updateGui = true;
+    cntrState.SEND_PROGRAM (store, toBank, bank, program, clipboard->programData,
+                            cntrState.unreadFlag, cntrState.unreadFlag, updateGui);
 }
 
 bool MainComp::Load_Program_Bank_As (int bank)

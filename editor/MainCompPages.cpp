@@ -263,11 +263,13 @@ void MainComp::Action_Grid (int code, int bank, int program)
                     const juce::ScopedLock sl (cntrState.stateLock);
                     image = cntrState.bankStore[bank]->GetData (program);
                 }
-                cntrState.SEND_PROGRAM (true, false, 0, 0, image, true, true, true);
+                constexpr bool store = true, toBank = false, updateGui = true;
+                cntrState.SEND_PROGRAM (store, toBank, 0, 0, image, cntrState.unreadFlag, cntrState.unreadFlag, updateGui);
             }
             else
             {
-                cntrState.PROGRAM_MESSAGE (bank * programsPerBank + program, true, true, true);
+                constexpr bool gui = true, toSynth = true, toHost = true;
+                cntrState.PROGRAM_MESSAGE (bank * programsPerBank + program, gui, toSynth, toHost);
             }
             break;
 

@@ -15,7 +15,7 @@ TextInputCont::TextInputCont()
     title.setFont (juce::Font (24.0f));
     title.setJustificationType (juce::Justification::centred);
     title.setColour (juce::Label::textColourId, juce::Colours::white);
-    title.setEditable (false, false, false);
+    title.setEditable (false);
     addAndMakeVisible (title);
 
     editor.setMultiLine (false, false);

@@ -214,6 +214,7 @@ bool WriteSnd::StoreProgram (MidiCntrState& state, juce::String name, int catego
         image = state.workingBank.Patch_Get();
     }
 
-    state.SEND_PROGRAM (true, true, bank, program, image, true, false, true);
+    constexpr bool store = true, toBank = true, updateGui = true;
+    state.SEND_PROGRAM (store, toBank, bank, program, image, state.unreadFlag, state.unreadFlag, updateGui);
     return true;
 }

@@ -26,7 +26,7 @@ xMitter::xMitter (MidiCntrState& s, int minimumValue, int maximumValue, int prog
 
     label.setFont (juce::Font ("Arial", 18.0f, juce::Font::bold));
     label.setJustificationType (juce::Justification::centredLeft);
-    label.setEditable (false, false, false);
+    label.setEditable (false);
     label.setColour (juce::Label::textColourId, juce::Colour (labelTextColour));
     label.setColour (juce::TextEditor::textColourId, juce::Colours::black);
     label.setColour (juce::TextEditor::backgroundColourId, juce::Colours::transparentBlack);
@@ -176,7 +176,8 @@ void xMitter::timerCallback()
 
     // The synthesizer's bank slot takes the program, and the local store's
     // mirror of that bank follows.
-    state.SEND_PROGRAM (true, true, target, counter, image, true, true, false);
+    constexpr bool store = true, toBank = true, updateGui = false;
+    state.SEND_PROGRAM (store, toBank, target, counter, image, state.unreadFlag, state.unreadFlag, updateGui);
     ProgressChanged (target, counter);
 
     bool finished = false;

@@ -546,7 +546,9 @@ void SeqPanel::SeqC_Action (int track, int code, int index, int value)
     state.Program_Param_Set (p, value);
     state.cableList.callListeners ([p, value] (CableListener& l)
     {
-        l.PARAMETER_CHANGE (p, value, true, false, true, false);
+        // Stored here already: the processor reports it to the host and sends it.
+        constexpr bool toSynth = true, toHost = false, notifyHost = true, updateGui = false;
+        l.PARAMETER_CHANGE (p, value, toSynth, toHost, notifyHost, updateGui);
     });
 }
 

@@ -324,7 +324,9 @@ void KroCont::Control_Action (int code)
     const int b = getStoredValue();
     cntrState.cableList.callListeners ([index, b] (CableListener& l)
     {
-        l.PARAMETER_CHANGE (index, b, true, false, true, false);
+        // Stored here already: the processor reports it to the host and sends it.
+        constexpr bool toSynth = true, toHost = false, notifyHost = true, updateGui = false;
+        l.PARAMETER_CHANGE (index, b, toSynth, toHost, notifyHost, updateGui);
     });
 
     if (notifyOthers)

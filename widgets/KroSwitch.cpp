@@ -61,7 +61,9 @@ void KroSwitch::mouseDown (const juce::MouseEvent&)
     const int value = state;
     cntrState.cableList.callListeners ([id, value] (CableListener& l)
     {
-        l.PARAMETER_CHANGE (id, value, true, false, true, false);
+        // Stored here already: the processor reports it to the host and sends it.
+        constexpr bool toSynth = true, toHost = false, notifyHost = true, updateGui = false;
+        l.PARAMETER_CHANGE (id, value, toSynth, toHost, notifyHost, updateGui);
     });
 }
 

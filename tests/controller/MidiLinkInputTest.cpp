@@ -76,8 +76,9 @@ TEST (MidiLinkInput, BankNumbersOutsideTheEightBanksAreIgnored)
     EXPECT_NE (link.state->workingBank.Patch_Get(), before);
 
     // Program selection from anywhere takes banks 0 to 7 only.
+    constexpr bool gui = true, toSynth = true, toHost = true;
     for (int n : { -1, 8 * 128, 9 * 128 + 5, 100000 })
-        link.state->PROGRAM_MESSAGE (n, true, true, true);
+        link.state->PROGRAM_MESSAGE (n, gui, toSynth, toHost);
     EXPECT_EQ (link.state->currentBank.load(), 1);
     EXPECT_EQ (link.state->currentProgram.load(), 7);
 }
@@ -87,7 +88,8 @@ TEST (MidiLinkInput, ProgramChosenInTheEditorSelectsItOnTheSynthesizer)
     SynthLink link;
     link.state->pcAutomation = true;
 
-    link.state->PROGRAM_MESSAGE (7 * 128 + 127, true, true, true);
+    constexpr bool gui = true, toSynth = true, toHost = true;
+    link.state->PROGRAM_MESSAGE (7 * 128 + 127, gui, toSynth, toHost);
     EXPECT_EQ (link.sentBytes(), (std::vector<std::vector<int>> { { 0xB0, 32, 7 }, { 0xC0, 127 } }));
     EXPECT_EQ (link.hop(), (Pairs { { 3000, 7 }, { 3001, 127 } }));
     link.hear();
@@ -95,7 +97,7 @@ TEST (MidiLinkInput, ProgramChosenInTheEditorSelectsItOnTheSynthesizer)
     EXPECT_EQ (link.synth.getCurrentProgram(), 127);
 
     // Without the synthesizer flag only the edit buffer and the views change.
-    link.state->PROGRAM_MESSAGE (3, true, false, false);
+    link.state->PROGRAM_MESSAGE (3, gui, ! toSynth, ! toHost);
     EXPECT_TRUE (link.sentBytes().empty());
     EXPECT_EQ (link.state->workingBank.Patch_Get(), storedImage (*link.state, 0, 3));
 }

@@ -278,9 +278,10 @@ TEST_F (SysexLink, AMisbehavingAnswerStallsTheChainAndAnyDumpMovesItOn)
 TEST_F (SysexLink, ProgramsGoBackToTheSynthesizer)
 {
     const auto image = SimulatedSynth::patternImage (4242);
+    constexpr bool store = true, toBank = true, unread = MidiCntrState::unreadFlag, updateGui = true;
 
     // Into a bank slot: the store, the views and the synthesizer's slot.
-    link.state->SEND_PROGRAM (true, true, 3, 17, image, true, true, true);
+    link.state->SEND_PROGRAM (store, toBank, 3, 17, image, unread, unread, updateGui);
     EXPECT_EQ (link.state->bankStore[3]->GetData (17), image);
     EXPECT_EQ (link.codes(), (Codes { LinkCodes::bankStore, LinkCodes::newProgram }));
     link.hear();
@@ -288,7 +289,7 @@ TEST_F (SysexLink, ProgramsGoBackToTheSynthesizer)
 
     // Into the edit buffer.
     const auto other = SimulatedSynth::patternImage (4243);
-    link.state->SEND_PROGRAM (true, false, 0, 0, other, true, true, true);
+    link.state->SEND_PROGRAM (store, ! toBank, 0, 0, other, unread, unread, updateGui);
     EXPECT_EQ (link.state->workingBank.Patch_Get(), other);
     EXPECT_EQ (link.codes(), (Codes { LinkCodes::newProgram }));
     link.hear();
@@ -302,9 +303,9 @@ TEST_F (SysexLink, ProgramsGoBackToTheSynthesizer)
 
     // Nothing without store, nothing for a bank outside.
     link.sentBytes();
-    link.state->SEND_PROGRAM (false, true, 3, 18, image, true, true, true);
-    link.state->SEND_PROGRAM (true, true, 8, 0, image, true, true, true);
-    link.state->SEND_PROGRAM (true, true, 0, 128, image, true, true, true);
+    link.state->SEND_PROGRAM (! store, toBank, 3, 18, image, unread, unread, updateGui);
+    link.state->SEND_PROGRAM (store, toBank, 8, 0, image, unread, unread, updateGui);
+    link.state->SEND_PROGRAM (store, toBank, 0, 128, image, unread, unread, updateGui);
     EXPECT_TRUE (link.sentBytes().empty());
     EXPECT_EQ (link.codes(), (Codes { LinkCodes::newProgram }));   // TransmitBuffer's
 }

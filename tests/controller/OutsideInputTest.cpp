@@ -79,7 +79,8 @@ TEST (OutsideInput, MessagesThatAreNotWholeAreDropped)
     ASSERT_NE (devices, nullptr);
     auto& keys = *devices->getInput (1);
     host.runBlock();
-    state.PROGRAM_MESSAGE (2 * 128 + 5, true, false, false);
+    constexpr bool gui = true, toSynth = false, toHost = false;
+    state.PROGRAM_MESSAGE (2 * 128 + 5, gui, toSynth, toHost);
     host.takeSent();
     const auto edit = state.workingBank.editBuffer;
 

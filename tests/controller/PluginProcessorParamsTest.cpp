@@ -152,7 +152,8 @@ TEST (HostParameterProgramSelection, WithAutomationOnAnEditorChoiceIsReportedAnd
     HostHarness host (options);
     auto& state = host.state();
 
-    state.PROGRAM_MESSAGE (1 * 128 + 9, true, true, true);   // U2, program 10
+    constexpr bool gui = true, toSynth = true, toHost = true;
+    state.PROGRAM_MESSAGE (1 * 128 + 9, gui, toSynth, toHost);   // U2, program 10
     host.takeSent();
     host.dispatchHop();
 
@@ -249,7 +250,8 @@ TEST_F (HostParameters, ASwitchClickSendsItsNrpnOnceWithTheLatency)
             for (int value : { 1, 0 })
             {
                 host.takeSent();
-                proc().PARAMETER_CHANGE (c.id, value, true, false, true, false);
+                constexpr bool toSynth = true, toHost = false, notifyHost = true, updateGui = false;
+                proc().PARAMETER_CHANGE (c.id, value, toSynth, toHost, notifyHost, updateGui);
 
                 // Switching back at once leans on the number just sent; a
                 // block due later never does.
@@ -288,7 +290,8 @@ TEST_F (HostParameters, AKnobTurnedForASecondKeepsOneGestureThatEnds200msAfterTh
     for (int step = 0; step < 50; ++step)   // every 20 ms for a second
     {
         state().Program_Param_Set (id, step);
-        proc().PARAMETER_CHANGE (id, step, true, false, true, true);
+        constexpr bool toSynth = true, toHost = false, notifyHost = true, updateGui = true;
+        proc().PARAMETER_CHANGE (id, step, toSynth, toHost, notifyHost, updateGui);
         host.advanceAndTick (20.0);
     }
 
@@ -331,7 +334,8 @@ TEST_F (HostParameters, DestroyingTheProcessorEndsTheOpenGestures)
 {
     const int id = idWithMaximum (model(), 127.0f);
     state().removeListener (&view);
-    proc().PARAMETER_CHANGE (id, 3, false, false, true, false);
+    constexpr bool toSynth = false, toHost = false, notifyHost = true, updateGui = false;
+    proc().PARAMETER_CHANGE (id, 3, toSynth, toHost, notifyHost, updateGui);
     EXPECT_EQ (host.openGestures(), 1);
 
     host.destroy();

@@ -13,6 +13,9 @@
 
 namespace
 {
+    // An edit from a view that the processor stores, sends and shows.
+    constexpr bool toSynth = true, toHost = false, notifyHost = false, updateGui = true;
+
     // One block's worth of host MIDI: notes, a controller and the pitch wheel,
     // now and then a bank select with a program change, and System Exclusive
     // messages short and as long as a program dump.
@@ -180,7 +183,7 @@ TEST (ProcessorRealTime, BlocksWithTheEditorOpenNeitherAllocateNorTakeTheMessage
         host.dispatchHop();
         state.announceGuiCodes();
         root->handleUpdateNowIfNeeded();
-        proc.PARAMETER_CHANGE (40, i % 128, true, false, false, true);
+        proc.PARAMETER_CHANGE (40, i % 128, toSynth, toHost, notifyHost, updateGui);
         host.advanceAndTick (20.0);
     }
 
@@ -281,7 +284,7 @@ TEST (ProcessorThreads, StateFromOneThreadWhileTwoSetParametersAndBlocksRun)
     for (int i = 0; i < rounds; ++i)
     {
         host.dispatchHop();
-        proc.PARAMETER_CHANGE (40, i % 128, true, false, false, true);
+        proc.PARAMETER_CHANGE (40, i % 128, toSynth, toHost, notifyHost, updateGui);
         host.advanceAndTick (50.0);
     }
 

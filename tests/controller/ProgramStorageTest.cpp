@@ -24,18 +24,20 @@ TEST (ProgramStorage, PluginProgramsAndEditBufferKeepTheirAddressesThroughEveryL
     const auto fxb = VelridAudioProcessor::presetBankFile().getSiblingFile ("storage.fxb");
     const auto fxp = VelridAudioProcessor::presetBankFile().getSiblingFile ("storage.fxp");
 
+    constexpr bool gui = true, toSynth = true, toHost = true;
+    constexpr bool store = true, toBank = true, unread = MidiCntrState::unreadFlag, updateGui = true;
     const std::pair<const char*, std::function<void()>> loads[] = {
         { "setCurrentProgram",     [&] { proc.setCurrentProgram (17); } },
         { "host program change",   [&] { host.runBlock (midiOf ({ { juce::MidiMessage::programChange (1, 9), 0 } })); } },
         { "host bank select",      [&] { host.runBlock (midiOf ({ { juce::MidiMessage::controllerEvent (1, 32, 6), 0 } })); } },
-        { "store selection",       [&] { state.PROGRAM_MESSAGE (2 * 128 + 40, true, false, false); } },
+        { "store selection",       [&] { state.PROGRAM_MESSAGE (2 * 128 + 40, gui, ! toSynth, ! toHost); } },
         { "host state",            [&] { proc.setStateInformation (hostState.getData(), (int) hostState.getSize()); } },
         { "plain bank chunk",      [&] { proc.setStateInformation (bankChunk.getData(), (int) bankChunk.getSize()); } },
         { "program chunk",         [&] { proc.setCurrentProgramStateInformation (programChunk.getData(), (int) programChunk.getSize()); } },
         { "program file",          [&] { proc.save_ProgramStateInformation (fxp); proc.load_ProgramStateInformation (fxp); } },
         { "bank file",             [&] { proc.save_BankStateInformation (fxb); proc.load_BankStateInformation (fxb); } },
         { "rename current",        [&] { proc.changeProgramName (17, "Same Place"); } },
-        { "edit into synthesizer", [&] { state.SEND_PROGRAM (true, false, 0, 0, state.workingBank.GetData (3), false, false, true); } },
+        { "edit into synthesizer", [&] { state.SEND_PROGRAM (store, ! toBank, 0, 0, state.workingBank.GetData (3), unread, unread, updateGui); } },
     };
 
     for (const auto& [name, load] : loads)

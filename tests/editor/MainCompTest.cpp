@@ -92,11 +92,12 @@ namespace
     {
         auto editor = open();
         auto& limits = editor->constrainer;
+        constexpr bool top = false, left = false, bottom = true, right = true;   // the corner's edges
 
-        limits.setBoundsForComponent (editor.get(), { 0, 0, 100, 100 }, false, false, true, true);
+        limits.setBoundsForComponent (editor.get(), { 0, 0, 100, 100 }, top, left, bottom, right);
         EXPECT_EQ (editor->getLocalBounds(), Rect (0, 0, 454, 330));
 
-        limits.setBoundsForComponent (editor.get(), { 0, 0, 5000, 2000 }, false, false, true, true);
+        limits.setBoundsForComponent (editor.get(), { 0, 0, 5000, 2000 }, top, left, bottom, right);
         EXPECT_EQ (editor->getLocalBounds(), Rect (0, 0, 4000, 870));
     }
 

@@ -28,7 +28,8 @@ namespace
                 return;
 
             state.Program_Param_Set (p, value);
-            state.cableList.callListeners ([&] (CableListener& l) { l.PARAMETER_CHANGE (p, value, true, false, true, false); });
+            constexpr bool toSynth = true, toHost = false, notifyHost = true, updateGui = false;
+            state.cableList.callListeners ([&] (CableListener& l) { l.PARAMETER_CHANGE (p, value, toSynth, toHost, notifyHost, updateGui); });
         }
 
         MidiCntrState& state;
