@@ -1,4 +1,5 @@
 #include "PluginProcessor.h"
+#include "SettingsFiles.h"
 
 #include <cstring>
 

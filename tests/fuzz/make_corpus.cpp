@@ -7,6 +7,7 @@
 
 #include "fuzz/ChunkCheck.h"
 #include "fuzz/MidiFeed.h"
+#include "controller/SettingsFiles.h"
 #include "librarian/KroFile.h"
 #include "model/DSIProgBank.h"
 #include "model/DSIProgram.h"
