@@ -107,7 +107,6 @@ public:
     void setSettingsByte (int position, int value);     // dropped outside the block
 
     void SaveAllData();
-    juce::MemoryBlock LoadAllData();
     juce::MemoryBlock CollectAllData();
 
     // Whole-file writes replace the file atomically: no reader, in this or any

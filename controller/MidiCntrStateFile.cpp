@@ -183,8 +183,3 @@ void MidiCntrState::SaveAllData()
         return writeBankData (out, *this);
     });
 }
-
-juce::MemoryBlock MidiCntrState::LoadAllData()
-{
-    return OpenFileM (SettingsFiles::dataFile());
-}
