@@ -100,6 +100,12 @@ public:
     //==============================================================================
     // Settings block and files.
     void ReadWriteIni (int mode);   // 0 reads the settings file, 1 writes it
+    // The settings file's bytes as the settings block; bytes too few for the
+    // block give the defaults, which reach the file with the next write.
+    void ReadSettings (const juce::MemoryBlock& contents);
+    // The synthesizer's channel from the settings block; a byte naming no
+    // channel gives channel 1, in the block too.
+    void TakeSettingsChannel();
     void INI_Defaults();
     juce::int32 getINI_int32Val (int position);
     void setINI_int32Val (int position, int value);

@@ -69,20 +69,7 @@ void MidiCntrState::ReadWriteIni (int mode)
         }
         else
         {
-            const auto contents = OpenFileM (file);
-            const juce::ScopedLock sl (stateLock);
-
-            if (contents.getSize() < (size_t) SettingsFiles::settingsBytes)
-            {
-                // The defaults reach the file with the next write.
-                INI_Defaults();
-                settingsReset = true;
-            }
-            else
-            {
-                settingsBlock = contents;
-            }
-
+            ReadSettings (OpenFileM (file));
             return;
         }
     }
@@ -100,6 +87,38 @@ void MidiCntrState::ReadWriteIni (int mode)
     }
 
     SaveFileM (file, copy);
+}
+
+void MidiCntrState::ReadSettings (const juce::MemoryBlock& contents)
+{
+    const juce::ScopedLock sl (stateLock);
+
+    if (contents.getSize() < (size_t) SettingsFiles::settingsBytes)
+    {
+        // The defaults reach the file with the next write.
+        INI_Defaults();
+        settingsReset = true;
+    }
+    else
+    {
+        settingsBlock = contents;
+    }
+}
+
+void MidiCntrState::TakeSettingsChannel()
+{
+    const juce::ScopedLock sl (stateLock);
+
+    const int channel = (juce::uint8) settingsBlock[SettingsFiles::channelByte];
+    if (channel >= 1 && channel <= 16)
+    {
+        synthChannel = channel;
+    }
+    else
+    {
+        synthChannel = 1;
+        settingsBlock[SettingsFiles::channelByte] = 1;
+    }
 }
 
 void MidiCntrState::INI_Defaults()

@@ -66,11 +66,16 @@ juce::File SettingsFiles::dataFile()       { return folder().getChildFile (dataN
 
 bool SettingsFiles::readBankData (const juce::File& file, juce::OwnedArray<Bank_Program>& banks)
 {
-    if (! file.existsAsFile() || banks.size() < fileBanks)
+    if (! file.existsAsFile())
         return false;
 
     juce::FileInputStream in (file);
-    if (! in.openedOk() || in.getTotalLength() != (juce::int64) dataFileBytes)
+    return in.openedOk() && readBankData (in, banks);
+}
+
+bool SettingsFiles::readBankData (juce::InputStream& in, juce::OwnedArray<Bank_Program>& banks)
+{
+    if (banks.size() < fileBanks || in.getTotalLength() != (juce::int64) dataFileBytes)
         return false;
 
     char marker[markerBytes];

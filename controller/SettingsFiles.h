@@ -59,6 +59,9 @@ namespace SettingsFiles
     // False for a file that is not whole (by the test above): the banks may
     // then hold part of it, and the caller fills them anew.
     bool readBankData (const juce::File& file, juce::OwnedArray<Bank_Program>& banks);
+    // The same from a stream of the file's bytes (a file's, or a block in
+    // memory): the stream's whole length is the file's.
+    bool readBankData (juce::InputStream& in, juce::OwnedArray<Bank_Program>& banks);
 
     // A file is replaced through a temporary sibling, "<name>.<pid>.<n>.tmp",
     // renamed over it once written; a process killed while writing leaves its
