@@ -9,6 +9,7 @@
 // On a DIN cable one program dump takes 750.7 ms on the wire.
 #include "BenchHost.h"
 #include "controller/MidiCntrState.h"
+#include "controller/SettingsFiles.h"
 #include "platform/VirtualMidiDevices.h"
 #include "support/SimulatedSynth.h"
 

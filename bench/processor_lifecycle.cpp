@@ -2,6 +2,7 @@
 // the same files raw (the settings file, the bank data file and the automatic
 // preset-bank file) in the same run.
 #include "BenchHost.h"
+#include "controller/SettingsFiles.h"
 
 namespace
 {

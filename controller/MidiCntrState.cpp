@@ -1,4 +1,5 @@
 #include "MidiCntrState.h"
+#include "SettingsFiles.h"
 #include "model/BankFolder.h"
 
 namespace
@@ -28,21 +29,11 @@ void MidiCntrState::InitializeMe()
     settingsBlock.setSize (SettingsFiles::settingsBytes, true);
 
     ReadWriteIni (0);
+    TakeSettingsChannel();
 
     {
         const juce::ScopedLock sl (stateLock);
         settingsBlock[SettingsFiles::editorStyleByte] = 1;
-
-        const int channel = (juce::uint8) settingsBlock[SettingsFiles::channelByte];
-        if (channel >= 1 && channel <= 16)
-        {
-            synthChannel = channel;
-        }
-        else
-        {
-            synthChannel = 1;
-            settingsBlock[SettingsFiles::channelByte] = 1;
-        }
 
         for (auto* name : bankNames)
             bankStore.add (new Bank_Program (name));

@@ -21,67 +21,6 @@
 #include <memory>
 #include <vector>
 
-// The plug-in's files in the shared settings folder, and the layout of the
-// bank data file.
-namespace SettingsFiles
-{
-    constexpr int settingsBytes = 400;
-    constexpr int globalBytes = 100;
-
-    constexpr const char* folderName = "ZeziZattings";
-    constexpr const char* settingsName = "ZEZ2plugst.dat";
-    constexpr const char* dataName = "ZEZ2_data.dat";
-    constexpr const char* presetBankName = "ZEZ2 Preset bank.fxb";
-    constexpr const char* libraryName = "Lib.dat";
-
-    // No file of the plug-in's comes near this (a bank data file is 2 MB, a
-    // library of 10,000 programs about 20 MB); a whole-file read refuses
-    // anything larger rather than take the memory it would need.
-    constexpr juce::int64 maxWholeFileBytes = 64 * 1024 * 1024;
-
-    // "Zorvik7 Data>", banks U1 to U4 and F1 to F4 of 128 images, "<Zorvik7 Data".
-    constexpr const char* dataStartMarker = "Zorvik7 Data>";
-    constexpr const char* dataEndMarker = "<Zorvik7 Data";
-    constexpr int markerBytes = 13;
-    constexpr int fileBanks = 8;
-    constexpr int bankBytes = 128 * 2048;
-    constexpr int dataFileBytes = 2 * markerBytes + fileBanks * bankBytes;   // 2,097,178
-
-    // Settings-block bytes with a fixed meaning.
-    constexpr int synthInputByte = 0;
-    constexpr int outputByte = 1;
-    constexpr int controllerInputByte = 2;
-    constexpr int constantByte = 3;
-    constexpr int thruHostToOutByte = 4;
-    constexpr int channelByte = 6;
-    constexpr int clockOutByte = 7;
-    constexpr int monitorByte = 8;
-    constexpr int thruInToHostByte = 10;
-    constexpr int pcAutomationByte = 11;
-    constexpr int keyboardScaleSlot = 60;
-    constexpr int editorStyleByte = 210;
-
-    // The folder beside the user's application-data folder, and its files.
-    juce::File folder();
-    juce::File settingsFile();
-    juce::File dataFile();
-
-    // True only for a whole bank data file: its exact length and both markers.
-    bool isCompleteBankData (const juce::MemoryBlock& contents);
-
-    // Reads a whole bank data file straight into the first fileBanks banks.
-    // False for a file that is not whole (by the test above): the banks may
-    // then hold part of it, and the caller fills them anew.
-    bool readBankData (const juce::File& file, juce::OwnedArray<Bank_Program>& banks);
-
-    // A file is replaced through a temporary sibling, "<name>.<pid>.<n>.tmp",
-    // renamed over it once written; a process killed while writing leaves its
-    // sibling behind. Removes the siblings of the plug-in's own files in the
-    // folder whose writing process no longer runs; a live writer's file, and
-    // any file of another naming, is left alone. Returns how many went.
-    int removeStaleTemporaries (const juce::File& folder);
-}
-
 // The controller state: one per plug-in instance, shared by the processor and
 // every view. It owns the program and global models, the bank store, the 128
 // plug-in programs with the edit buffer, the settings and global blocks, the
@@ -161,6 +100,12 @@ public:
     //==============================================================================
     // Settings block and files.
     void ReadWriteIni (int mode);   // 0 reads the settings file, 1 writes it
+    // The settings file's bytes as the settings block; bytes too few for the
+    // block give the defaults, which reach the file with the next write.
+    void ReadSettings (const juce::MemoryBlock& contents);
+    // The synthesizer's channel from the settings block; a byte naming no
+    // channel gives channel 1, in the block too.
+    void TakeSettingsChannel();
     void INI_Defaults();
     juce::int32 getINI_int32Val (int position);
     void setINI_int32Val (int position, int value);
@@ -168,7 +113,6 @@ public:
     void setSettingsByte (int position, int value);     // dropped outside the block
 
     void SaveAllData();
-    juce::MemoryBlock LoadAllData();
     juce::MemoryBlock CollectAllData();
 
     // Whole-file writes replace the file atomically: no reader, in this or any

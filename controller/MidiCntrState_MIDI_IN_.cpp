@@ -1,4 +1,5 @@
 #include "MidiCntrState.h"
+#include "SettingsFiles.h"
 
 #include "platform/Clock.h"
 

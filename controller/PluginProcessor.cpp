@@ -37,11 +37,7 @@ VelridAudioProcessor::VelridAudioProcessor()
         addParameter (p);
     }
 
-    if (! load_BankStateInformation (presetBankFile()))
-    {
-        const juce::ScopedLock sl (midiCntrState.stateLock);
-        midiCntrState.workingBank.initializeBank();
-    }
+    startFromPresetBank (MidiCntrState::OpenFileM (presetBankFile()));
 
     lastPosInfo = juce::nullopt;
     setLatencySamples (0);

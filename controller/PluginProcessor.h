@@ -140,6 +140,13 @@ public:
     bool setBankChunk (const void* data, int sizeInBytes);
     bool setProgramChunk (const void* data, int sizeInBytes);
     bool setHostState (const void* data, int sizeInBytes);
+    // The bank chunk of the plug-in programs, as a ".fxb" file holds it.
+    void getBankChunk (juce::MemoryBlock& destData);
+
+    // The automatic preset-bank file's bytes at start-up: a bank chunk
+    // becomes the plug-in programs; anything else, a missing file's empty
+    // block included, gives the factory programs and edit buffer.
+    void startFromPresetBank (const juce::MemoryBlock& contents);
 
     void save_ProgramStateInformation (const juce::File& file);
     bool load_ProgramStateInformation (const juce::File& file);

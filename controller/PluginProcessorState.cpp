@@ -1,4 +1,5 @@
 #include "PluginProcessor.h"
+#include "SettingsFiles.h"
 
 #include <cstring>
 
@@ -212,15 +213,26 @@ bool VelridAudioProcessor::load_ProgramStateInformation (const juce::File& file)
     return setProgramChunk (contents.getData(), (int) juce::jmin ((size_t) 0x7fffffff, contents.getSize()));
 }
 
+void VelridAudioProcessor::getBankChunk (juce::MemoryBlock& destData)
+{
+    const juce::ScopedLock sl (midiCntrState.stateLock);
+    appendHeader (destData, bankTag, bankTagBytes);
+    appendFrom (destData, midiCntrState.workingBank.bankData, 0, programs * image);
+}
+
+void VelridAudioProcessor::startFromPresetBank (const juce::MemoryBlock& contents)
+{
+    if (setBankChunk (contents.getData(), (int) juce::jmin ((size_t) 0x7fffffff, contents.getSize())))
+        return;
+
+    const juce::ScopedLock sl (midiCntrState.stateLock);
+    midiCntrState.workingBank.initializeBank();
+}
+
 void VelridAudioProcessor::save_BankStateInformation (const juce::File& file)
 {
     juce::MemoryBlock chunk;
-    {
-        const juce::ScopedLock sl (midiCntrState.stateLock);
-        appendHeader (chunk, bankTag, bankTagBytes);
-        appendFrom (chunk, midiCntrState.workingBank.bankData, 0, programs * image);
-    }
-
+    getBankChunk (chunk);
     MidiCntrState::SaveFiles (chunk, file);
 }
 

@@ -1,6 +1,7 @@
 #include "editor/MIDI_SETUP.h"
 
 #include "controller/MidiCntrState.h"
+#include "controller/SettingsFiles.h"
 #include "widgets/ParDes.h"
 
 namespace

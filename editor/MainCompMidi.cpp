@@ -2,6 +2,7 @@
 
 #include "controller/MIDI_OUT_Control.h"
 #include "controller/PluginProcessor.h"
+#include "controller/SettingsFiles.h"
 #include "librarian/xMitter.h"
 
 namespace

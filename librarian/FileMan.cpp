@@ -1,6 +1,7 @@
 #include "FileMan.h"
 
 #include "controller/MidiCntrState.h"
+#include "controller/SettingsFiles.h"
 
 
 namespace FileDialog

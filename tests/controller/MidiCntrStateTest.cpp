@@ -1,4 +1,5 @@
 #include "controller/MidiCntrState.h"
+#include "controller/SettingsFiles.h"
 #include "model/BankFolder.h"
 #include "platform/VirtualMidiDevices.h"
 #include "support/TempSettingsFolder.h"

@@ -1,3 +1,4 @@
+#include "controller/SettingsFiles.h"
 #include "support/HostHarness.h"
 #include "support/StateRecorders.h"
 

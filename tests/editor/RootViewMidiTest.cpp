@@ -1,6 +1,7 @@
 #include "tests/editor/RootViewFixture.h"
 
 #include "controller/MIDI_OUT_Control.h"
+#include "controller/SettingsFiles.h"
 #include "editor/AppBar.h"
 #include "editor/KeyBrd.h"
 #include "librarian/BankComp.h"

@@ -4,31 +4,23 @@
 // them); at its end the plug-in writes a whole file of the banks it holds.
 //
 // The file is described, not given: a whole file holds 2 MB, which no
-// mutation of raw bytes would reach. Input: byte 0 the length (0 a whole
-// file's; 1 a whole file's plus the signed 16-bit number of bytes 1-2, 2 the
-// 24-bit number of bytes 1-3); bytes 4-6 where the rest of the input is
-// written over a whole file of pattern bytes between its two markers.
+// mutation of raw bytes would reach. Input: see fuzz/BankDataInput.h.
 
+#include "fuzz/BankDataInput.h"
 #include "fuzz/PluginFixture.h"
 
 namespace
 {
     using namespace SettingsFiles;
+    using namespace fuzz::bankdata;
 
     FakePlayHead playHead;
     std::vector<juce::Array<juce::uint8>> factoryBanks;
     juce::MemoryBlock file;
 
-    juce::uint8 patternByte (size_t position) { return (juce::uint8) ((position * 131 + (position >> 11) * 7 + 1) & 0xFF); }
-
     void makeFile (const uint8_t* data, size_t size)
     {
-        size_t length = (size_t) dataFileBytes;
-        if (data[0] % 3 == 1)
-            length = (size_t) ((int) dataFileBytes + (int) (int16_t) ((data[1] << 8) | data[2]));
-        else if (data[0] % 3 == 2)
-            length = ((size_t) data[1] << 16) | ((size_t) data[2] << 8) | data[3];
-
+        const size_t length = lengthOf (data);
         file.setSize (length);
         if (length == 0)
             return;
@@ -40,10 +32,10 @@ namespace
         if (length >= (size_t) dataFileBytes)
             std::memcpy (bytes + dataFileBytes - markerBytes, dataEndMarker, (size_t) markerBytes);
 
-        const size_t at = (((size_t) data[4] << 16) | ((size_t) data[5] << 8) | data[6]) % length;
-        const size_t count = juce::jmin (size - 7, length - at);
+        const size_t at = offsetOf (data, length);
+        const size_t count = juce::jmin (size - headerBytes, length - at);
         if (count > 0)
-            std::memcpy (bytes + at, data + 7, count);
+            std::memcpy (bytes + at, data + headerBytes, count);
     }
 }
 
@@ -63,15 +55,12 @@ extern "C" int LLVMFuzzerInitialize (int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
-    if (size < 7)
+    if (size < headerBytes)
         return 0;
 
     auto& box = fuzz::sandbox();
     makeFile (data, size);
-    const bool whole = file.getSize() == (size_t) dataFileBytes
-                    && std::memcmp (file.getData(), dataStartMarker, (size_t) markerBytes) == 0
-                    && std::memcmp (static_cast<const char*> (file.getData()) + dataFileBytes - markerBytes,
-                                    dataEndMarker, (size_t) markerBytes) == 0;
+    const bool whole = isWhole (static_cast<const juce::uint8*> (file.getData()), file.getSize());
 
     auto processor = fuzz::startWithFile (dataName, file.getData(), file.getSize(), &playHead);
     auto& s = processor->midiCntrState;

@@ -138,4 +138,50 @@ namespace fuzz::chunks
             FUZZ_CHECK (fuzz::sameBytes (now.edit, before.edit));
         }
     }
+
+    //==============================================================================
+    // The input of the preset-file targets: byte 0 bit 0 a bank file (else a
+    // program file), bit 1 no file at all, the upper bits the current plug-in
+    // program; the rest is the file.
+    struct PresetInput
+    {
+        bool bankFile = false, missing = false;
+        const uint8_t* contents = nullptr;
+        size_t length = 0;
+        int slot = 0;
+
+        static PresetInput of (const uint8_t* data, size_t size)
+        {
+            return { (data[0] & 1) != 0, (data[0] & 2) != 0, data + 1, size - 1, (data[0] >> 2) % programs };
+        }
+    };
+
+    // After a start with an automatic preset-bank file of these bytes: a bank
+    // chunk is the plug-in programs, else the factory programs are; the edit
+    // buffer is the first factory program and the current plug-in program the
+    // first either way.
+    inline void checkPresetBankStart (MidiCntrState& s, const uint8_t* data, size_t size,
+                                      const juce::Array<juce::uint8>& factoryPrograms,
+                                      const juce::Array<juce::uint8>& factoryEdit)
+    {
+        FUZZ_CHECK (fuzz::sameBytes (s.workingBank.editBuffer, factoryEdit));
+        FUZZ_CHECK (s.hostSlot.load() == 0);
+        if (isBankChunk (data, size))
+            FUZZ_CHECK (fuzz::sameBytes (s.workingBank.bankData, data + bankHeader, programs * image));
+        else
+            FUZZ_CHECK (fuzz::sameBytes (s.workingBank.bankData, factoryPrograms));
+    }
+
+    // ... and the chunk written back at the end: the file's chunk as the
+    // plug-in writes it, or the factory programs'.
+    inline void checkPresetBankWritten (const juce::MemoryBlock& written, const uint8_t* data, size_t size,
+                                        const juce::Array<juce::uint8>& factoryPrograms)
+    {
+        FUZZ_CHECK (isBankChunk (static_cast<const uint8_t*> (written.getData()), written.getSize()));
+        if (isBankChunk (data, size))
+            FUZZ_CHECK (written == asWritten (data, (size_t) bankChunkBytes));
+        else
+            FUZZ_CHECK (std::memcmp (static_cast<const uint8_t*> (written.getData()) + bankHeader, factoryPrograms.begin(),
+                                     (size_t) (programs * image)) == 0);
+    }
 }

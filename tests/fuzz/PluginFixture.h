@@ -8,6 +8,7 @@
 #include "fuzz/FuzzCheck.h"
 
 #include "controller/PluginProcessor.h"
+#include "controller/SettingsFiles.h"
 #include "platform/Clock.h"
 #include "platform/VirtualMidiDevices.h"
 #include "support/FakePlayHead.h"

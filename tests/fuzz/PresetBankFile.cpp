@@ -32,25 +32,10 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     using namespace fuzz::chunks;
     auto& box = fuzz::sandbox();
     auto processor = fuzz::startWithFile (fileName, data, size, &playHead);
-    auto& s = processor->midiCntrState;
 
-    const bool taken = isBankChunk (data, size);
-    FUZZ_CHECK (fuzz::sameBytes (s.workingBank.editBuffer, factoryEdit));
-    FUZZ_CHECK (s.hostSlot.load() == 0);
-    if (taken)
-        FUZZ_CHECK (fuzz::sameBytes (s.workingBank.bankData, data + bankHeader, programs * image));
-    else
-        FUZZ_CHECK (fuzz::sameBytes (s.workingBank.bankData, factoryPrograms));
-
+    checkPresetBankStart (processor->midiCntrState, data, size, factoryPrograms, factoryEdit);
     fuzz::deleteProcessor (processor);
-
-    const auto written = fuzz::readFile (box.settings / fileName);
-    FUZZ_CHECK (isBankChunk (static_cast<const uint8_t*> (written.getData()), written.getSize()));
-    if (taken)
-        FUZZ_CHECK (written == asWritten (data, (size_t) bankChunkBytes));
-    else
-        FUZZ_CHECK (std::memcmp (static_cast<const uint8_t*> (written.getData()) + bankHeader, factoryPrograms.begin(),
-                                 (size_t) (programs * image)) == 0);
+    checkPresetBankWritten (fuzz::readFile (box.settings / fileName), data, size, factoryPrograms);
 
     box.checkWrites();
     return 0;

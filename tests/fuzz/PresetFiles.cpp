@@ -2,9 +2,7 @@
 // exactly a chunk of its kind is taken as the host's chunk would be, a missing
 // file or any other bytes are refused and change nothing, and saving writes
 // the chunk of what the plug-in now holds.
-// Input: byte 0 bit 0 a bank file (else a program file), bit 1 no file at
-// all; the rest is the file. The current plug-in program comes from byte 0's
-// upper bits.
+// Input: fuzz::chunks::PresetInput.
 
 #include "fuzz/ChunkCheck.h"
 
@@ -22,10 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 
     auto& p = fuzz::livePlugin();
     auto& s = p.state();
-    const bool bankFile = (data[0] & 1) != 0;
-    const bool missing = (data[0] & 2) != 0;
-    const auto* contents = data + 1;
-    const size_t length = size - 1;
+    const auto [bankFile, missing, contents, length, slot] = PresetInput::of (data, size);
 
     const auto& files = fuzz::sandbox().files;
     const auto file = files / (bankFile ? "preset.fxb" : "preset.fxp");
@@ -33,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     if (! missing)
         fuzz::writeFile (file, contents, length);
 
-    s.hostSlot = (data[0] >> 2) % programs;
+    s.hostSlot = slot;
     const auto before = Programs::of (s);
     const juce::File target (file.string());
 

@@ -7,6 +7,7 @@
 
 #include "fuzz/ChunkCheck.h"
 #include "fuzz/MidiFeed.h"
+#include "controller/SettingsFiles.h"
 #include "librarian/KroFile.h"
 #include "model/DSIProgBank.h"
 #include "model/DSIProgram.h"
@@ -24,13 +25,30 @@ namespace
 
     std::filesystem::path root;
 
-    void write (const std::string& target, const std::string& name, const Bytes& bytes)
+    void writeOne (const std::string& target, const std::string& name, const Bytes& bytes)
     {
         const auto folder = root / target;
         std::filesystem::create_directories (folder);
         std::ofstream out (folder / name, std::ios::binary | std::ios::trunc);
         out.write (reinterpret_cast<const char*> (bytes.begin()), bytes.size());
         std::printf ("%s/%s: %d bytes\n", target.c_str(), name.c_str(), bytes.size());
+    }
+
+    // The targets that read a file's bytes in memory start from the seeds of
+    // their twins that read the same file through the disk.
+    void write (const std::string& target, const std::string& name, const Bytes& bytes)
+    {
+        static const std::pair<const char*, const char*> twins[] = {
+            { "BankDataFile", "BankDataBytes" },
+            { "SettingsFile", "SettingsBytes" },
+            { "PresetBankFile", "PresetBankBytes" },
+            { "PresetFiles", "PresetBytes" },
+        };
+
+        writeOne (target, name, bytes);
+        for (const auto& [disk, memory] : twins)
+            if (target == disk)
+                writeOne (memory, name, bytes);
     }
 
     Bytes join (std::initializer_list<Bytes> parts)

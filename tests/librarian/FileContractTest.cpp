@@ -5,6 +5,7 @@
 // What each reader must make of each file is one row of the table.
 #include "controller/MidiCntrState.h"
 #include "controller/PluginProcessor.h"
+#include "controller/SettingsFiles.h"
 #include "librarian/FileMan.h"
 #include "librarian/KroFile.h"
 

@@ -4,6 +4,7 @@
 // before the instance started or one the instance wrote, and the readers take
 // it; the next instance's start leaves no temporary file behind.
 #include "controller/PluginProcessor.h"
+#include "controller/SettingsFiles.h"
 #include "librarian/FileMan.h"
 #include "librarian/KroFile.h"
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controller/MidiCntrState.h"
+#include "controller/SettingsFiles.h"
 #include "platform/Clock.h"
 #include "platform/VirtualMidiDevices.h"
 #include "support/SimulatedSynth.h"

@@ -1,6 +1,7 @@
 #include "TempSettingsFolder.h"
 
 #include "controller/MidiCntrState.h"
+#include "controller/SettingsFiles.h"
 
 TempSettingsFolder::TempSettingsFolder()
 {

@@ -23,6 +23,7 @@
 // blocks run on another. The workbench is a test tool, built with the tests
 // and never installed; it keeps its settings where HOME points.
 #include "controller/PluginProcessor.h"
+#include "controller/SettingsFiles.h"
 #include "model/DSIProgBank.h"
 #include "platform/VirtualMidiDevices.h"
 #include "support/SimulatedSynth.h"

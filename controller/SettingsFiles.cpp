@@ -1,0 +1,192 @@
+#include "SettingsFiles.h"
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <unistd.h>
+
+// The folder every instance of the plug-in shares, and the reads and atomic
+// replacements of its files.
+
+namespace
+{
+    constexpr const char* temporaryEnding = ".tmp";
+
+    // "<name>.<pid>.<n>.tmp": the writing process and its own count, so two
+    // writers, in one process or two, never share a temporary file.
+    juce::String temporaryNameFor (const juce::String& targetName, int pid, juce::uint32 n)
+    {
+        return targetName + "." + juce::String (pid) + "." + juce::String (n) + temporaryEnding;
+    }
+
+    bool isDecimal (const juce::String& text)
+    {
+        return text.isNotEmpty() && text.length() <= 10 && text.containsOnly ("0123456789");
+    }
+
+    // The writer's process id of a temporary sibling of `targetName`; 0 when
+    // the name is not one.
+    int temporaryWriter (const juce::String& fileName, const juce::String& targetName)
+    {
+        if (! fileName.startsWith (targetName + ".") || ! fileName.endsWith (temporaryEnding))
+            return 0;
+
+        const auto middle = fileName.substring (targetName.length() + 1, fileName.length() - (int) std::strlen (temporaryEnding));
+        const int dot = middle.indexOfChar ('.');
+        if (dot < 0)
+            return 0;
+
+        const auto pid = middle.substring (0, dot), count = middle.substring (dot + 1);
+        if (! isDecimal (pid) || ! isDecimal (count))
+            return 0;
+
+        const auto value = pid.getLargeIntValue();
+        return value > 0 && value <= std::numeric_limits<int>::max() ? (int) value : 0;
+    }
+
+    // A process that may still write: one that runs, or one this process may
+    // not signal (which runs too).
+    bool processRuns (int pid)
+    {
+        return pid == (int) ::getpid() || ::kill ((pid_t) pid, 0) == 0 || errno != ESRCH;
+    }
+}
+
+//==============================================================================
+juce::File SettingsFiles::folder()
+{
+    return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory).getSiblingFile (folderName);
+}
+
+juce::File SettingsFiles::settingsFile()   { return folder().getChildFile (settingsName); }
+juce::File SettingsFiles::dataFile()       { return folder().getChildFile (dataName); }
+
+bool SettingsFiles::readBankData (const juce::File& file, juce::OwnedArray<Bank_Program>& banks)
+{
+    if (! file.existsAsFile())
+        return false;
+
+    juce::FileInputStream in (file);
+    return in.openedOk() && readBankData (in, banks);
+}
+
+bool SettingsFiles::readBankData (juce::InputStream& in, juce::OwnedArray<Bank_Program>& banks)
+{
+    if (banks.size() < fileBanks || in.getTotalLength() != (juce::int64) dataFileBytes)
+        return false;
+
+    char marker[markerBytes];
+    if (! readFully (in, marker, markerBytes) || std::memcmp (marker, dataStartMarker, markerBytes) != 0)
+        return false;
+
+    for (int b = 0; b < fileBanks; ++b)
+        if (! readFully (in, banks.getUnchecked (b)->wholeBankStorage(), bankBytes))
+            return false;
+
+    return readFully (in, marker, markerBytes) && std::memcmp (marker, dataEndMarker, markerBytes) == 0;
+}
+
+int SettingsFiles::removeStaleTemporaries (const juce::File& settingsFolder)
+{
+    const char* const ownFiles[] = { settingsName, dataName, presetBankName, libraryName };
+
+    int removed = 0;
+    for (const auto& file : settingsFolder.findChildFiles (juce::File::findFiles, false, juce::String ("*") + temporaryEnding))
+    {
+        for (const auto* name : ownFiles)
+        {
+            const int writer = temporaryWriter (file.getFileName(), name);
+            if (writer == 0)
+                continue;
+
+            if (! processRuns (writer) && file.deleteFile())
+                ++removed;
+            break;
+        }
+    }
+    return removed;
+}
+
+bool SettingsFiles::isCompleteBankData (const juce::MemoryBlock& contents)
+{
+    if (contents.getSize() != (size_t) dataFileBytes)
+        return false;
+
+    const auto* bytes = static_cast<const char*> (contents.getData());
+    return std::memcmp (bytes, dataStartMarker, markerBytes) == 0
+        && std::memcmp (bytes + dataFileBytes - markerBytes, dataEndMarker, markerBytes) == 0;
+}
+
+//==============================================================================
+bool SettingsFiles::replaceFileWith (const juce::File& target, const std::function<bool (juce::OutputStream&)>& writeContents)
+{
+    const auto folder = target.getParentDirectory();
+    if (! folder.createDirectory())
+        return false;
+
+    static std::atomic<juce::uint32> counter { 0 };
+    const auto temp = folder.getChildFile (temporaryNameFor (target.getFileName(), (int) ::getpid(), ++counter));
+    temp.deleteFile();
+
+    bool written = false;
+    {
+        juce::FileOutputStream out (temp);
+        if (out.openedOk())
+        {
+            written = writeContents (out);
+            out.flush();
+            written = written && out.getStatus().wasOk();
+        }
+    }
+
+    if (written && std::rename (temp.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) == 0)
+        return true;
+
+    temp.deleteFile();
+    return false;
+}
+
+bool SettingsFiles::replaceFile (const juce::File& target, const void* data, size_t size)
+{
+    return replaceFileWith (target, [data, size] (juce::OutputStream& out)
+    {
+        return size == 0 || out.write (data, size);
+    });
+}
+
+bool SettingsFiles::readFully (juce::InputStream& in, void* dest, int count)
+{
+    auto* out = static_cast<char*> (dest);
+    int done = 0;
+    while (done < count)
+    {
+        const int got = in.read (out + done, count - done);
+        if (got <= 0)
+            return false;
+        done += got;
+    }
+    return true;
+}
+
+juce::MemoryBlock SettingsFiles::readWholeFile (const juce::File& file)
+{
+    // The file is read in one piece straight into a block of its length: no
+    // growing copies, and no zero fill that the read overwrites at once.
+    juce::MemoryBlock contents;
+    if (! file.existsAsFile())
+        return contents;
+
+    juce::FileInputStream in (file);
+    const auto length = in.openedOk() ? in.getTotalLength() : (juce::int64) -1;
+    if (length <= 0 || length > maxWholeFileBytes)
+        return contents;
+
+    // A file that comes up short of its length counts as unreadable.
+    contents.setSize ((size_t) length, false);
+    if (! readFully (in, contents.getData(), (int) length))
+        contents.reset();
+    return contents;
+}

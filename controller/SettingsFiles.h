@@ -1,0 +1,86 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include "model/DSIProgBank.h"
+
+#include <functional>
+
+// The plug-in's files in the shared settings folder, the layout of the
+// settings block and of the bank data file, and the whole-file reads and
+// atomic replacements every file of the plug-in goes through.
+namespace SettingsFiles
+{
+    constexpr int settingsBytes = 400;
+    constexpr int globalBytes = 100;
+
+    constexpr const char* folderName = "ZeziZattings";
+    constexpr const char* settingsName = "ZEZ2plugst.dat";
+    constexpr const char* dataName = "ZEZ2_data.dat";
+    constexpr const char* presetBankName = "ZEZ2 Preset bank.fxb";
+    constexpr const char* libraryName = "Lib.dat";
+
+    // No file of the plug-in's comes near this (a bank data file is 2 MB, a
+    // library of 10,000 programs about 20 MB); a whole-file read refuses
+    // anything larger rather than take the memory it would need.
+    constexpr juce::int64 maxWholeFileBytes = 64 * 1024 * 1024;
+
+    // "Zorvik7 Data>", banks U1 to U4 and F1 to F4 of 128 images, "<Zorvik7 Data".
+    constexpr const char* dataStartMarker = "Zorvik7 Data>";
+    constexpr const char* dataEndMarker = "<Zorvik7 Data";
+    constexpr int markerBytes = 13;
+    constexpr int fileBanks = 8;
+    constexpr int bankBytes = 128 * 2048;
+    constexpr int dataFileBytes = 2 * markerBytes + fileBanks * bankBytes;   // 2,097,178
+
+    // Settings-block bytes with a fixed meaning.
+    constexpr int synthInputByte = 0;
+    constexpr int outputByte = 1;
+    constexpr int controllerInputByte = 2;
+    constexpr int constantByte = 3;
+    constexpr int thruHostToOutByte = 4;
+    constexpr int channelByte = 6;
+    constexpr int clockOutByte = 7;
+    constexpr int monitorByte = 8;
+    constexpr int thruInToHostByte = 10;
+    constexpr int pcAutomationByte = 11;
+    constexpr int keyboardScaleSlot = 60;
+    constexpr int editorStyleByte = 210;
+
+    // The folder beside the user's application-data folder, and its files.
+    juce::File folder();
+    juce::File settingsFile();
+    juce::File dataFile();
+
+    // True only for a whole bank data file: its exact length and both markers.
+    bool isCompleteBankData (const juce::MemoryBlock& contents);
+
+    // Reads a whole bank data file straight into the first fileBanks banks.
+    // False for a file that is not whole (by the test above): the banks may
+    // then hold part of it, and the caller fills them anew.
+    bool readBankData (const juce::File& file, juce::OwnedArray<Bank_Program>& banks);
+    // The same from a stream of the file's bytes (a file's, or a block in
+    // memory): the stream's whole length is the file's.
+    bool readBankData (juce::InputStream& in, juce::OwnedArray<Bank_Program>& banks);
+
+    // A file is replaced through a temporary sibling, "<name>.<pid>.<n>.tmp",
+    // renamed over it once written; a process killed while writing leaves its
+    // sibling behind. Removes the siblings of the plug-in's own files in the
+    // folder whose writing process no longer runs; a live writer's file, and
+    // any file of another naming, is left alone. Returns how many went.
+    int removeStaleTemporaries (const juce::File& folder);
+
+    // Writes the contents to a temporary sibling of the target, then renames
+    // it over the target: a reader, in this or any other instance, sees the
+    // old file or the new one, whole, and the target never goes missing in
+    // between. False, with the target as it was, when anything failed.
+    bool replaceFileWith (const juce::File& target, const std::function<bool (juce::OutputStream&)>& writeContents);
+    bool replaceFile (const juce::File& target, const void* data, size_t size);
+
+    // The whole file in one block of its length; empty for a missing, empty,
+    // unreadable or oversized file, or one that comes up short of its length.
+    juce::MemoryBlock readWholeFile (const juce::File& file);
+
+    // Reads exactly count bytes; false when the stream ends first.
+    bool readFully (juce::InputStream& in, void* dest, int count);
+}
