@@ -1,6 +1,7 @@
 #include "VirtualMidiDevices.h"
 
 #include "Clock.h"
+#include "MidiByteParser.h"
 #include "PendingMidiQueue.h"
 
 #include <algorithm>
@@ -178,7 +179,7 @@ class VirtualInputPort;
 
 struct VirtualMidiInputDevice::State
 {
-    explicit State (const juce::String& n) : name (n) {}
+    explicit State (const juce::String& n) : name (n), parser (maxSysexBytes) {}
 
     const juce::String name;
 
@@ -187,13 +188,11 @@ struct VirtualMidiInputDevice::State
     juce::CriticalSection lock;
     std::vector<VirtualInputPort*> ports;
 
-    // The byte parser's state, as a driver keeps it between chunks.
-    juce::uint8 message[3] {};
-    int messageLength = 0;          // bytes of message[] filled; message[0] doubles as running status
-    std::vector<juce::uint8> sysex; // an unfinished System Exclusive message
+    // The byte parser, as a driver keeps it between chunks.
+    MidiByteParser parser;
 
     void deliver (const juce::MidiMessage& m);
-    void deliverPartial (double time);
+    void deliverPartial (MidiByteParser::Message sysex, double time);
     void parse (const juce::uint8* data, int numBytes);
 };
 
@@ -235,77 +234,24 @@ void VirtualMidiInputDevice::State::deliver (const juce::MidiMessage& m)
             port->getReceiver().handleIncomingMidiMessage (port, m);
 }
 
-void VirtualMidiInputDevice::State::deliverPartial (double time)
+void VirtualMidiInputDevice::State::deliverPartial (MidiByteParser::Message sysex, double time)
 {
     for (auto* port : ports)
         if (port->isStarted())
-            port->getReceiver().handlePartialSysexMessage (port, sysex.data(), (int) sysex.size(), time);
+            port->getReceiver().handlePartialSysexMessage (port, sysex.data, sysex.size, time);
 }
 
 void VirtualMidiInputDevice::State::parse (const juce::uint8* data, int numBytes)
 {
     const double time = Clock::nowMs() * 0.001;
 
-    for (int i = 0; i < numBytes; ++i)
+    parser.feed (data, numBytes, [this, time] (MidiByteParser::Message m)
     {
-        const auto byte = data[i];
+        deliver (juce::MidiMessage (m.data, m.size, time));
+    });
 
-        if (byte >= 0xf8)   // real-time bytes may sit inside any other message
-        {
-            deliver (juce::MidiMessage (byte, time));
-            continue;
-        }
-
-        if (! sysex.empty())
-        {
-            if (byte < 0x80 || byte == 0xf7)
-            {
-                sysex.push_back (byte);
-                if (byte == 0xf7)
-                {
-                    deliver (juce::MidiMessage (sysex.data(), (int) sysex.size(), time));
-                    sysex.clear();
-                }
-                continue;
-            }
-
-            sysex.clear();  // another status byte abandons the unfinished message
-        }
-
-        if (byte == 0xf0)
-        {
-            sysex.push_back (byte);
-            messageLength = 0;
-            continue;
-        }
-
-        if (byte >= 0x80)
-        {
-            if (byte == 0xf7)
-                continue;
-            message[0] = byte;
-            messageLength = 1;
-        }
-        else if (messageLength > 0 && messageLength < 3)
-        {
-            message[messageLength++] = byte;
-        }
-        else
-        {
-            messageLength = 0;   // data without a status: dropped
-            continue;
-        }
-
-        if (juce::MidiMessage::getMessageLengthFromFirstByte (message[0]) == messageLength)
-        {
-            deliver (juce::MidiMessage (message, messageLength, time));
-            // Channel messages keep their status for running status.
-            messageLength = message[0] < 0xf0 ? 1 : 0;
-        }
-    }
-
-    if (! sysex.empty())
-        deliverPartial (time);
+    if (const auto sysex = parser.pendingSysex())
+        deliverPartial (sysex, time);
 }
 
 VirtualMidiInputDevice::VirtualMidiInputDevice (std::shared_ptr<State> s) : state (std::move (s)) {}

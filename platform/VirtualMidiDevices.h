@@ -16,7 +16,8 @@
 // A virtual input lets a test, or a thread standing for the system's MIDI
 // thread, inject whole messages, raw bytes (parsed as a device driver would:
 // running status, real-time bytes inside other messages, System Exclusive
-// assembled across chunks) or a System Exclusive message in pieces.
+// assembled across chunks, see MidiByteParser) or a System Exclusive message
+// in pieces.
 
 struct VirtualMidiRecord
 {
@@ -62,6 +63,11 @@ private:
 class VirtualMidiInputDevice
 {
 public:
+    // The longest System Exclusive message its byte parser assembles; a longer
+    // one is dropped. Far above anything the product takes in, so a test meets
+    // the product's own limit, and fixed, so parsing never allocates.
+    static constexpr int maxSysexBytes = 65536;
+
     juce::String getName() const;
     int getOpenCount() const;
     int getStartedCount() const;

@@ -105,7 +105,8 @@ SimulatedSynth::SimulatedSynth (VirtualMidiInputDevice& plugInInput, VirtualMidi
       codec (std::make_unique<DSI_Program>()),
       banks ((size_t) (numBanks * programsPerBank * imageBytes), 0),
       editBuffer ((size_t) imageBytes, 0),
-      globalBlock ((size_t) globalBytes, 0)
+      globalBlock ((size_t) globalBytes, 0),
+      parser (maxSysexBytes)
 {
     fillWithPattern (1);
     fromPlugIn.setWireListener ([box = inbox] (const juce::MidiMessage& message) { box->add (message); });
@@ -294,68 +295,15 @@ int SimulatedSynth::process()
 
 void SimulatedSynth::takeBytes (const juce::uint8* bytes, int size)
 {
-    for (int i = 0; i < size; ++i)
+    // Only channel messages and System Exclusive are acted on; real-time and
+    // system common messages pass by unheard.
+    parser.feed (bytes, size, [this] (MidiByteParser::Message m)
     {
-        const auto byte = bytes[i];
-
-        if (byte >= 0xF8)   // real-time bytes may sit inside any message
-            continue;
-
-        if (byte == sysexStart)
-        {
-            sysex.assign (1, byte);
-            inSysex = true;
-            sysexTooLong = false;
-            status = 0;
-            continue;
-        }
-
-        if (byte == sysexEnd)
-        {
-            if (inSysex && ! sysexTooLong && (int) sysex.size() < maxSysexBytes)
-            {
-                sysex.push_back (byte);
-                const juce::Array<juce::uint8> message (sysex.data(), (int) sysex.size());
-                handleSysex (message);
-            }
-            inSysex = false;
-            sysex.clear();
-            continue;
-        }
-
-        if (byte >= 0x80)
-        {
-            // Any other status byte abandons an unfinished System Exclusive
-            // message; system common messages end running status.
-            inSysex = false;
-            sysex.clear();
-            status = byte < 0xF0 ? byte : 0;
-            dataCount = 0;
-            continue;
-        }
-
-        if (inSysex)
-        {
-            if ((int) sysex.size() < maxSysexBytes)
-                sysex.push_back (byte);
-            else
-                sysexTooLong = true;
-            continue;
-        }
-
-        if (status == 0)
-            continue;   // data without a status
-
-        data[dataCount++] = byte;
-        const int kind = status & 0xF0;
-        const int needed = (kind == 0xC0 || kind == 0xD0) ? 1 : 2;
-        if (dataCount == needed)
-        {
-            const juce::uint8 message[3] = { status, data[0], data[1] };
-            handleChannelMessage (message, 1 + needed);
-            dataCount = 0;   // running status: the status stays
-        }
-    }
+        if (m.data[0] == sysexStart)
+            handleSysex (juce::Array<juce::uint8> (m.data, m.size));
+        else if (m.data[0] < 0xF0)
+            handleChannelMessage (m.data, m.size);
+    });
 }
 
 void SimulatedSynth::handleChannelMessage (const juce::uint8* message, int length)

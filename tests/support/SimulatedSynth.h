@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/MidiByteParser.h"
 #include "platform/VirtualMidiDevices.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -209,11 +210,8 @@ private:
     int switches[3] {};
     int currentBank = 0, currentProgram = 0, nextBank = 0;
 
-    // Byte-stream receiver.
-    std::vector<juce::uint8> sysex;
-    bool inSysex = false, sysexTooLong = false;
-    juce::uint8 status = 0, data[2] {};
-    int dataCount = 0;
+    // Byte-stream receiver, sized to maxSysexBytes.
+    MidiByteParser parser;
 
     // Parameter selection kept between messages.
     enum class Selection { none, nrpn, rpn };
