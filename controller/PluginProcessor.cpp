@@ -1,6 +1,5 @@
 #include "PluginProcessor.h"
 
-#include "editor/MainComp.h"
 #include "platform/RealTimeCheck.h"
 
 #include <cmath>
@@ -273,7 +272,7 @@ double VelridAudioProcessor::getTailLengthSeconds() const         { return 0.0; 
 bool VelridAudioProcessor::acceptsMidi() const                    { return true; }
 bool VelridAudioProcessor::producesMidi() const                   { return true; }
 
-juce::AudioProcessorEditor* VelridAudioProcessor::createEditor()  { return new VelridAudioProcessorEditor (this); }
+// createEditor is defined with the editor, in editor/PluginEditor.cpp.
 bool VelridAudioProcessor::hasEditor() const                      { return true; }
 
 //==============================================================================

@@ -2,11 +2,11 @@
 
 #include "EmbeddedImages.h"
 #include "controller/MidiCntrState.h"
-#include "editor/KeyPlayClass.h"
 #include "editor/OctaveKeyClass.h"
 #include "editor/PianoPad.h"
 #include "editor/VelIndClass.h"
 #include "editor/WheelCnt.h"
+#include "widgets/KeyPlayClass.h"
 #include "widgets/KroResor.h"
 
 const char* const KeyBrd::topSide_png = reinterpret_cast<const char*> (EmbeddedImages::topSide);

@@ -1,7 +1,7 @@
 #include "Lib_Manager_Comp.h"
 
 #include "controller/PluginProcessor.h"
-#include "editor/KeyPlayClass.h"
+#include "widgets/KeyPlayClass.h"
 
 namespace
 {

@@ -1,6 +1,7 @@
 #include "ObjProgramClass.h"
 
-#include "widgets/ParDes.h"
+#include "model/PopupColours.h"
+#include "model/ProgramCategory.h"
 
 #include <iterator>
 
@@ -290,7 +291,7 @@ juce::String ObjProgramClass::Val_Des_BBDSync (int value) const      { return bb
 
 juce::String ObjProgramClass::Category (int category) const
 {
-    return ParDes::CategoryName (category);
+    return ProgramCategory::nameOf (category);
 }
 
 juce::LookAndFeel* ObjProgramClass::setLAF()
@@ -300,7 +301,7 @@ juce::LookAndFeel* ObjProgramClass::setLAF()
     if (popupLook == nullptr)
     {
         popupLook = std::make_unique<juce::LookAndFeel_V2>();
-        ParDes::applyPopupColours (*popupLook);
+        PopupColours::applyTo (*popupLook);
     }
     return popupLook.get();
 }

@@ -4,11 +4,6 @@
 #include "widgets/KroResor.h"
 #include "widgets/ValueBox.h"
 
-namespace
-{
-    enum Action { userChange = 1, valuePopup = 99, contextClick = 100 };
-}
-
 GlbCont::GlbCont (MidiCntrState& state)
     : cntrState (state)
 {
@@ -50,13 +45,6 @@ int GlbCont::getStoredValue() const
     return (int) cntrState.globalModel.controlValues[globalIndex];
 }
 
-int GlbCont::clampToRange (int v) const noexcept
-{
-    if (v > maxValue) v = maxValue;
-    if (v < minValue) v = minValue;
-    return v;
-}
-
 void GlbCont::storeValue (int v)
 {
     auto& values = cntrState.globalModel.controlValues;
@@ -74,47 +62,18 @@ void GlbCont::ValueSet (int v, juce::String text)
     repaint();
 }
 
-void GlbCont::Send_Wheel (int v)
-{
-    pendingValue = clampToRange (v);
-
-    if (pendingValue != getStoredValue())
-        ControlAction (userChange);
-}
-
 void GlbCont::ControlAction (int code)
 {
-    lastAction = code;
+    runAction (code);
+}
 
-    if (code == contextClick)
-    {
-        sendChangeMessage();
-        return;
-    }
+void GlbCont::showValue (int v)
+{
+    valueText = cntrState.globalModel.MainValDes (labelKind, v);
+}
 
-    if (code == valuePopup)
-    {
-        const int r = Menu_Parameter_At();
-        if (r < 0)
-            return;
-
-        pendingValue = r;
-    }
-    else if (code != userChange)
-    {
-        return;
-    }
-
-    const int v = clampToRange (pendingValue);
-
-    if (v != getStoredValue())
-    {
-        storeValue (v);
-        valueText = cntrState.globalModel.MainValDes (labelKind, v);
-        repaint();
-    }
-
-    // The synthesizer hears every choice, the one already shown included.
+void GlbCont::announceChoice()
+{
     const int number = cntrState.globalModel.get_NRPN (globalIndex);
     if (number >= 0)
         cntrState.SEND_NRPN_MAIN (number, getStoredValue());
@@ -127,50 +86,10 @@ int GlbCont::Menu_Parameter_At()
     return ValueBox::choose (menu, *this, cntrState.programModel.setLAF());
 }
 
-bool GlbCont::isContextPress (const juce::MouseEvent& e) const
+void GlbCont::pressAt (int, int y)
 {
-    return e.mods.isCtrlDown() || e.mods.isRightButtonDown();
-}
-
-void GlbCont::mouseDown (const juce::MouseEvent& e)
-{
-    if (isContextPress (e) || uiScale < minScale)
-    {
-        dragArmed = false;
-        ControlAction (contextClick);
-        return;
-    }
-
-    pressX = e.x;
-    pressY = e.y;
-
-    if (ctrlStyle == valueBoxStyle && ValueBox::inBox (e.y, uiScale))
+    if (ctrlStyle == valueBoxStyle && ValueBox::inBox (y, uiScale))
         popupArmed = true;
-}
-
-void GlbCont::mouseDrag (const juce::MouseEvent&)
-{
-}
-
-void GlbCont::mouseUp (const juce::MouseEvent& e)
-{
-    if (isContextPress (e))
-        return;
-
-    const bool open = popupArmed && ValueBox::inBox (e.y, uiScale);
-    dragArmed = false;
-    popupArmed = false;
-
-    if (open)
-        ControlAction (valuePopup);
-}
-
-void GlbCont::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails& wheel)
-{
-    if (wheel.deltaY > 0)
-        Send_Wheel (getStoredValue() + 1);
-    else if (wheel.deltaY < 0)
-        Send_Wheel (getStoredValue() - 1);
 }
 
 void GlbCont::paint (juce::Graphics& g)

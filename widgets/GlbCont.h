@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "widgets/GestureControl.h"
 
 class MidiCntrState;
 
@@ -8,8 +8,7 @@ class MidiCntrState;
 // writes the global model's current value of its control and sends every
 // choice to the synthesizer as NRPN at once; it touches neither the edit
 // buffer nor the host, and reports to no CableListener.
-class GlbCont : public juce::Component,
-                public juce::ChangeBroadcaster
+class GlbCont : public GestureControl
 {
 public:
     explicit GlbCont (MidiCntrState& state);
@@ -26,16 +25,11 @@ public:
     // 1 apply pendingValue, 99 value popup, 100 context click.
     void ControlAction (int code);
     // The value popup; the chosen value, -1 when dismissed.
-    int Menu_Parameter_At();
-    void Send_Wheel (int v);
+    int Menu_Parameter_At() override;
 
     // The model's current value of the bound control (0 when unbound).
-    int getStoredValue() const;
+    int getStoredValue() const override;
 
-    void mouseDown (const juce::MouseEvent& e) override;
-    void mouseDrag (const juce::MouseEvent& e) override;
-    void mouseUp (const juce::MouseEvent& e) override;
-    void mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override;
     void paint (juce::Graphics& g) override;
 
     MidiCntrState& cntrState;
@@ -47,22 +41,22 @@ public:
     float baseX = 0, baseY = 0, baseW = 0, baseH = 0;
     int baseWidth = 0, baseHeight = 0;
 
-    int lastAction = 0;
-    int pendingValue = 0;
     juce::String valueText;
-    bool popupArmed = false;
-    bool dragArmed = false;
-    int pressX = 0, pressY = 0;
-    float uiScale = 1.0f;
-    float minScale = 0.6f;
     juce::Image labelBoxImage;
 
     static constexpr int valueBoxStyle = 0;
 
 private:
-    bool isContextPress (const juce::MouseEvent& e) const;
-    int clampToRange (int v) const noexcept;
-    void storeValue (int v);
+    int getMinimum() const override   { return minValue; }
+    int getMaximum() const override   { return maxValue; }
+    void storeValue (int v) override;
+    void showValue (int v) override;
+    void pressAt (int x, int y) override;
+    // An armed press opens the popup on its release even when the control
+    // was bound to another style in between: only the press asks for a box.
+    bool releaseMayOpenPopup() const override   { return true; }
+    // Every choice is sent, the one already shown included.
+    void announceChoice() override;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GlbCont)
 };

@@ -210,17 +210,7 @@ int KroCont::getStoredValue() const
 int KroCont::getMinimum() const   { return (int) cntrState.programModel.minValue[paramIndex]; }
 int KroCont::getMaximum() const   { return (int) cntrState.programModel.maxValue[paramIndex]; }
 
-int KroCont::clampToRange (int v) const noexcept
-{
-    const int maximum = getMaximum();
-    const int minimum = getMinimum();
-
-    if (v > maximum) v = maximum;
-    if (v < minimum) v = minimum;
-    return v;
-}
-
-void KroCont::store (int v)
+void KroCont::storeValue (int v)
 {
     // Only the edit buffer is the control's to write: the ids above it are the
     // special parameters, which have switches of their own.
@@ -267,57 +257,29 @@ void KroCont::setValue (int v)
     repaint();
 }
 
-void KroCont::ValueChanged (int v)
+void KroCont::showValue (int v)
 {
-    v = clampToRange (v);
-
-    if (v == getStoredValue())
-        return;
-
-    store (v);
     showStored();
     valueText = cntrState.programModel.ParamCaption (labelKind, v);
-    repaint();
+}
+
+void KroCont::ValueChanged (int v)
+{
+    commitValue (v);
 }
 
 void KroCont::Send_Change (int v)
 {
-    pendingValue = clampToRange (v);
-
-    if (pendingValue != getStoredValue())
-        Control_Action (userChange);
-}
-
-void KroCont::Send_Wheel (int v)
-{
-    Send_Change (v);
+    stepTo (v);
 }
 
 void KroCont::Control_Action (int code)
 {
-    lastAction = code;
+    runAction (code);
+}
 
-    if (code == contextClick)
-    {
-        sendChangeMessage();
-        return;
-    }
-
-    if (code == valuePopup)
-    {
-        const int r = Menu_Parameter_At();
-        if (r < 0)
-            return;
-
-        pendingValue = r;
-    }
-    else if (code != userChange)
-    {
-        return;
-    }
-
-    ValueChanged (pendingValue);
-
+void KroCont::announceChoice()
+{
     // The value reported is the stored one, which a click reports even when
     // it did not change.
     const int index = paramIndex;
@@ -346,25 +308,10 @@ int KroCont::Menu_Parameter_At()
 }
 
 //==============================================================================
-bool KroCont::isContextPress (const juce::MouseEvent& e) const
+void KroCont::pressAt (int x, int y)
 {
-    return e.mods.isCtrlDown() || e.mods.isRightButtonDown();
-}
-
-void KroCont::mouseDown (const juce::MouseEvent& e)
-{
-    if (isContextPress (e) || uiScale < minScale)
-    {
-        dragArmed = false;
-        Control_Action (contextClick);
-        return;
-    }
-
-    pressX = e.x;
-    pressY = e.y;
-
     if (const auto* row = rowOf (ctrlStyle))
-        row->press (*this, e.x, e.y);
+        row->press (*this, x, y);
 }
 
 void KroCont::mouseDrag (const juce::MouseEvent& e)
@@ -384,27 +331,6 @@ void KroCont::mouseDrag (const juce::MouseEvent& e)
     }
 
     Send_Change (dragStartValue + (e.x - pressX) / k - (e.y - pressY) / k);
-}
-
-void KroCont::mouseUp (const juce::MouseEvent& e)
-{
-    if (isContextPress (e))
-        return;
-
-    const bool open = ctrlStyle == valueBoxStyle && popupArmed && ValueBox::inBox (e.y, uiScale);
-    dragArmed = false;
-    popupArmed = false;
-
-    if (open)
-        Control_Action (valuePopup);
-}
-
-void KroCont::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails& wheel)
-{
-    if (wheel.deltaY > 0)
-        Send_Wheel (getStoredValue() + 1);
-    else if (wheel.deltaY < 0)
-        Send_Wheel (getStoredValue() - 1);
 }
 
 //==============================================================================

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "widgets/GestureControl.h"
 
 class MidiCntrState;
 
@@ -11,8 +11,7 @@ class MidiCntrState;
 // it stores, shows and reports to every CableListener with PARAMETER_CHANGE.
 // A value from outside arrives through setValue, which reports nothing.
 // Message thread only.
-class KroCont : public juce::Component,
-                public juce::ChangeBroadcaster
+class KroCont : public GestureControl
 {
 public:
     explicit KroCont (MidiCntrState& state);
@@ -31,27 +30,23 @@ public:
     void setValue (int v);
     // Clamps, stores and shows a value without reporting it.
     void ValueChanged (int v);
-    // User changes from a drag and a wheel step: reported only when they
-    // change the stored value.
+    // A user change from a drag (and, through Send_Wheel, a wheel step):
+    // reported only when it changes the stored value.
     void Send_Change (int v);
-    void Send_Wheel (int v);
     // 1 apply pendingValue as a user change, 99 value popup, 100 context click.
     void Control_Action (int code);
     // Shows the value popup; the chosen value, -1 when dismissed.
-    int Menu_Parameter_At();
+    int Menu_Parameter_At() override;
     // The knob film-strip frame (0 to 60) of value v.
     int GetValueK (int v) const;
 
     // The edit-buffer byte at paramIndex, 0 beyond the edit buffer.
-    int getStoredValue() const;
+    int getStoredValue() const override;
     // The parameter's range, truncated to ints.
-    int getMinimum() const;
-    int getMaximum() const;
+    int getMinimum() const override;
+    int getMaximum() const override;
 
-    void mouseDown (const juce::MouseEvent& e) override;
     void mouseDrag (const juce::MouseEvent& e) override;
-    void mouseUp (const juce::MouseEvent& e) override;
-    void mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override;
     void paint (juce::Graphics& g) override;
 
     // Painters by control style.
@@ -79,23 +74,15 @@ public:
     juce::String paramName;
     bool showName = false;
     int nameOffset = 0;
-    int lastAction = 0;
     int paramIndex = 0;
-    int pendingValue = 0;
     int labelKind = 0;
     bool notifyOthers = false;
     int ctrlStyle = 0;
     juce::Image labelBoxImage, ledImage, stripLedImage;
     int dragStartValue = 0;
     juce::String valueText;
-    bool dragArmed = false;
-    bool popupArmed = false;
     int knobFrame = 0;
-    int pressX = 0, pressY = 0;
-    float uiScale = 1.0f;
-    float minScale = 0.6f;
 
-    enum Action { userChange = 1, valuePopup = 99, contextClick = 100 };
     enum Style
     {
         valueBoxStyle = 0, knobStyle = 3, abSelectorStyle = 65, ledSwitchStyle = 101,
@@ -109,11 +96,17 @@ private:
 
     void bind (int index, int style, int x, int y, int w, int h);
     void applyBounds();
-    void store (int v);
+    void storeValue (int v) override;
+    void showValue (int v) override;
     void showStored();
-    int clampToRange (int v) const noexcept;
+    void pressAt (int x, int y) override;
+    // A press arms the popup on a value box only, and a release opens it
+    // only while the control still is one.
+    bool releaseMayOpenPopup() const override   { return ctrlStyle == valueBoxStyle; }
+    // Every listener hears the stored value, a click on the value already
+    // stored included; the owner hears of it only when it asked to.
+    void announceChoice() override;
     int scaled (float v) const noexcept   { return (int) (v * uiScale); }
-    bool isContextPress (const juce::MouseEvent& e) const;
     void pressNewValue (int v);
     // A one-column strip's LED j and its row text.
     void drawStripLed (juce::Graphics& g, int x, int y, bool lit);

@@ -1,28 +1,11 @@
 #include "ParDes.h"
 
 #include "ValueBox.h"
+#include "model/PopupColours.h"
+#include "model/ProgramCategory.h"
 
 namespace
 {
-    // Indexed by category number.
-    constexpr const char* categoryNames[] = {
-        "- Not Assigned -", "Keys", "Organs", "Strings", "Soft Lead", "Bright Lead",
-        "Res Lead", "Sync", "Soft Bass", "Bright Bass", "Res Bass", "Sub Bass",
-        "Brass", "Instruments", "Evolution", "Motion", "Synth", "Vox", "Bells",
-        "Harmonics", "Sequence", "Percussion", "Noise", "Sound FX", "Pads",
-        "Arpeggiator",
-    };
-
-    // Colours of every popup menu of the plug-in.
-    struct PopupColour { int id; juce::uint32 argb; };
-    constexpr PopupColour popupColours[] = {
-        { juce::PopupMenu::backgroundColourId,            0xff000000 },
-        { juce::PopupMenu::textColourId,                  0xffffffff },
-        { juce::PopupMenu::headerTextColourId,            0xffffffff },
-        { juce::PopupMenu::highlightedBackgroundColourId, 0xff808080 },
-        { juce::PopupMenu::highlightedTextColourId,       0xffffffff },
-    };
-
     constexpr int channelCount = 16;
 }
 
@@ -31,10 +14,7 @@ ParDes::~ParDes() = default;
 
 juce::String ParDes::CategoryName (int category)
 {
-    if (category < 0 || category >= (int) std::size (categoryNames))
-        return "*/*";
-
-    return categoryNames[category];
+    return ProgramCategory::nameOf (category);
 }
 
 void ParDes::menu_Reset()
@@ -45,8 +25,7 @@ void ParDes::menu_Reset()
 
 void ParDes::applyPopupColours (juce::LookAndFeel& look)
 {
-    for (const auto& colour : popupColours)
-        look.setColour (colour.id, juce::Colour (colour.argb));
+    PopupColours::applyTo (look);
 }
 
 juce::LookAndFeel* ParDes::setLAF()
@@ -75,8 +54,8 @@ juce::Array<ParDes::MenuItem> ParDes::menuItems() const
 juce::Array<ParDes::MenuItem> ParDes::categoryMenuItems()
 {
     juce::Array<MenuItem> items;
-    for (int category = 0; category < (int) std::size (categoryNames); ++category)
-        items.add ({ category + 1, categoryNames[category] });
+    for (int category = 0; category < ProgramCategory::count; ++category)
+        items.add ({ category + 1, ProgramCategory::nameOf (category) });
     return items;
 }
 

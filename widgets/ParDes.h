@@ -6,9 +6,9 @@
 
 // The popup-menu builder of the control kit: callers append one text and one
 // menu id per entry, in order, and show the list as a popup menu with the
-// plug-in's popup look. It is also the one home of the program category
-// names, which the program display, the bank browser, the write page and the
-// category menu all caption with.
+// plug-in's popup look. It also hands on the program category names, which
+// the program display, the bank browser, the write page and the category menu
+// all caption with.
 class ParDes
 {
 public:

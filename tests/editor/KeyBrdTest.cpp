@@ -2,7 +2,7 @@
 // drag by its top strip with the owner hearing of it, and what it paints.
 #include "editor/KeyBrd.h"
 #include "editor/KeyboardFixture.h"
-#include "editor/KeyPlayClass.h"
+#include "widgets/KeyPlayClass.h"
 #include "editor/OctaveKeyClass.h"
 #include "editor/PianoPad.h"
 #include "editor/VelIndClass.h"

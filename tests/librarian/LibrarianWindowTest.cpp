@@ -5,9 +5,9 @@
 #include "librarian/Lib_Manager_Comp.h"
 
 #include "LibraryFixtures.h"
-#include "editor/KeyPlayClass.h"
 #include "support/HostHarness.h"
 #include "support/RecordingGraphics.h"
+#include "widgets/KeyPlayClass.h"
 #include "widgets/WidgetEvents.h"
 
 #include <gtest/gtest.h>

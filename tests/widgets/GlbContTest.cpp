@@ -219,3 +219,22 @@ TEST_F (GlobalControl, AControlBoundOutsideTheModelStoresAndSendsNothing)
 
     EXPECT_TRUE (link.sentBytes().empty());
 }
+
+TEST_F (GlobalControl, AnArmedPressOpensThePopupOnReleaseWhateverTheControlBecame)
+{
+    // Only the press asks for a value box; the release opens the popup for
+    // the control as it is bound then, here the coarse tuning knob.
+    constexpr int coarse = 0;
+    answer = 3;
+
+    press (control, 10, 5);
+    ASSERT_TRUE (control.popupArmed);
+    control.InitializeMe (coarse);
+    release (control, 10, 5);
+
+    EXPECT_FALSE (control.popupArmed);
+    EXPECT_EQ (menusShown, 1);
+    EXPECT_EQ (link.state->globalModel.controlValues[coarse], 2.0f);
+    EXPECT_EQ (storedInModel(), 0.0f);
+    EXPECT_EQ (link.sentBytes(), (Bytes { { 0xB0, 99, 32 }, { 0xB0, 98, 1 }, { 0xB0, 6, 0 }, { 0xB0, 38, 2 } }));
+}

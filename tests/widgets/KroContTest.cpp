@@ -549,3 +549,20 @@ TEST_F (ParameterControl, AnIndexBeyondTheEditBufferReadsZeroAndWritesNothing)
     EXPECT_EQ (state.currentProgram.load(), 0);
     EXPECT_TRUE (edits.empty());
 }
+
+TEST_F (ParameterControl, ARebindingBetweenPressAndReleaseKeepsThePopupShut)
+{
+    // The release asks the control's style again, not only the press.
+    bound (modDestination, 4);
+    answer = 3;
+
+    press (control, 10, 5);
+    ASSERT_TRUE (control.popupArmed);
+    control.InitializeAsOther (modDestination, KroCont::knobStyle, 0, 0, 65, 60);
+    release (control, 10, 5);
+
+    EXPECT_FALSE (control.popupArmed);
+    EXPECT_EQ (menusShown, 0);
+    EXPECT_EQ (stored (modDestination), 4);
+    EXPECT_TRUE (edits.empty());
+}

@@ -2,7 +2,7 @@
 // velocity keys and their captions, releases, the space bar and the caption's
 // timeout.
 #include "editor/KeyboardFixture.h"
-#include "editor/KeyPlayClass.h"
+#include "widgets/KeyPlayClass.h"
 
 #include "support/RecordingGraphics.h"
 

@@ -1,4 +1,4 @@
-#include "editor/KeyPlayClass.h"
+#include "widgets/KeyPlayClass.h"
 
 #include "controller/MidiCntrState.h"
 

@@ -1,0 +1,19 @@
+#include "model/PopupColours.h"
+
+namespace
+{
+    struct PopupColour { int id; juce::uint32 argb; };
+    constexpr PopupColour popupColours[] = {
+        { juce::PopupMenu::backgroundColourId,            0xff000000 },
+        { juce::PopupMenu::textColourId,                  0xffffffff },
+        { juce::PopupMenu::headerTextColourId,            0xffffffff },
+        { juce::PopupMenu::highlightedBackgroundColourId, 0xff808080 },
+        { juce::PopupMenu::highlightedTextColourId,       0xffffffff },
+    };
+}
+
+void PopupColours::applyTo (juce::LookAndFeel& look)
+{
+    for (const auto& colour : popupColours)
+        look.setColour (colour.id, juce::Colour (colour.argb));
+}
