@@ -5,13 +5,11 @@
 // output port that takes and forgets what it is given, and a transport.
 #include "controller/PluginProcessor.h"
 #include "platform/MidiDevices.h"
+#include "support/TemporaryHome.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <memory>
-#include <string>
-#include <unistd.h>
 
 namespace bench
 {
@@ -61,10 +59,7 @@ namespace bench
     // Runs the benchmarks with HOME in a fresh folder, removed afterwards.
     inline int runAll (int argc, char** argv)
     {
-        std::string pattern = "/tmp/tessaline-bench-home-XXXXXX";
-        char* dir = mkdtemp (pattern.data());
-        if (dir != nullptr)
-            setenv ("HOME", dir, 1);
+        const TemporaryHome home ("tessaline-bench-home-");
 
         int result = 0;
         {
@@ -80,9 +75,6 @@ namespace bench
 
             MidiDevices::setCurrent (nullptr);
         }
-
-        if (dir != nullptr)
-            juce::File (dir).deleteRecursively();
 
         return result;
     }

@@ -4,7 +4,7 @@
 # does every test and benchmark. JUCE's module targets stay private, and the
 # library re-exports the include folders and definitions that its headers need.
 
-include(cmake/TessalinePlugin.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/TessalinePlugin.cmake)
 
 # The plug-in's formats: on macOS the Audio Unit, VST3 and the Standalone, plus
 # VST when CMake is given the path of a VST 2.4 SDK; elsewhere VST3, LV2 and
@@ -39,22 +39,22 @@ set(TESSALINE_SOURCE_FOLDERS model controller widgets editor librarian sequencer
 set(TESSALINE_CORE_SOURCES "")
 foreach(folder ${TESSALINE_SOURCE_FOLDERS})
   file(GLOB folder_sources CONFIGURE_DEPENDS
-    "${CMAKE_SOURCE_DIR}/${folder}/*.cpp"
-    "${CMAKE_SOURCE_DIR}/${folder}/*.h")
+    "${PROJECT_SOURCE_DIR}/${folder}/*.cpp"
+    "${PROJECT_SOURCE_DIR}/${folder}/*.h")
   list(APPEND TESSALINE_CORE_SOURCES ${folder_sources})
 endforeach()
 
 target_sources(tessaline_core PRIVATE ${TESSALINE_CORE_SOURCES})
 
 target_include_directories(tessaline_core PUBLIC
-  ${CMAKE_SOURCE_DIR}
-  ${CMAKE_SOURCE_DIR}/model
-  ${CMAKE_SOURCE_DIR}/controller
-  ${CMAKE_SOURCE_DIR}/widgets
-  ${CMAKE_SOURCE_DIR}/editor
-  ${CMAKE_SOURCE_DIR}/librarian
-  ${CMAKE_SOURCE_DIR}/sequencer
-  ${CMAKE_SOURCE_DIR}/platform)
+  ${PROJECT_SOURCE_DIR}
+  ${PROJECT_SOURCE_DIR}/model
+  ${PROJECT_SOURCE_DIR}/controller
+  ${PROJECT_SOURCE_DIR}/widgets
+  ${PROJECT_SOURCE_DIR}/editor
+  ${PROJECT_SOURCE_DIR}/librarian
+  ${PROJECT_SOURCE_DIR}/sequencer
+  ${PROJECT_SOURCE_DIR}/platform)
 
 target_compile_definitions(tessaline_core PUBLIC
   ${TESSALINE_JUCE_DEFINITIONS}
@@ -92,8 +92,8 @@ set_source_files_properties(${TESSALINE_CORE_SOURCES} PROPERTIES COMPILE_OPTIONS
 # the library is the plain build's, compiled once for both with ccache.
 if(TESSALINE_RT_CHECK)
   set_property(SOURCE
-      ${CMAKE_SOURCE_DIR}/controller/PluginProcessor.cpp
-      ${CMAKE_SOURCE_DIR}/controller/PluginProcessorParams.cpp
+      ${PROJECT_SOURCE_DIR}/controller/PluginProcessor.cpp
+      ${PROJECT_SOURCE_DIR}/controller/PluginProcessorParams.cpp
     APPEND PROPERTY COMPILE_DEFINITIONS TESSALINE_RT_CHECK=1)
 endif()
 
@@ -105,6 +105,8 @@ target_include_directories(tessaline_core INTERFACE
   $<TARGET_PROPERTY:tessaline_core,INCLUDE_DIRECTORIES>)
 target_compile_definitions(tessaline_core INTERFACE
   "$<FILTER:$<TARGET_PROPERTY:tessaline_core,COMPILE_DEFINITIONS>,EXCLUDE,^(JucePlugin_Build_|JUCE_SHARED_CODE)>")
+# The headers are C++17, whatever standard the consumer's build defaults to.
+target_compile_features(tessaline_core INTERFACE cxx_std_17)
 
 tessaline_configure_plugin_targets(tessaline_core)
 
@@ -112,16 +114,16 @@ tessaline_configure_plugin_targets(tessaline_core)
 # from the layer row table at build time, into the build folder; the generated
 # source becomes part of the library and is never committed.
 add_executable(tessaline_factory_gen
-  ${CMAKE_SOURCE_DIR}/tools/FactoryBankGen.cpp
-  ${CMAKE_SOURCE_DIR}/tools/FactoryPrograms.cpp
-  ${CMAKE_SOURCE_DIR}/model/ObjProgramClass_Rows.cpp)
-target_include_directories(tessaline_factory_gen PRIVATE ${CMAKE_SOURCE_DIR})
+  ${PROJECT_SOURCE_DIR}/tools/FactoryBankGen.cpp
+  ${PROJECT_SOURCE_DIR}/tools/FactoryPrograms.cpp
+  ${PROJECT_SOURCE_DIR}/model/ObjProgramClass_Rows.cpp)
+target_include_directories(tessaline_factory_gen PRIVATE ${PROJECT_SOURCE_DIR})
 target_compile_options(tessaline_factory_gen PRIVATE ${TESSALINE_WARNINGS})
 
-set(TESSALINE_FACTORY_DATA ${CMAKE_BINARY_DIR}/generated/FactoryBanks.cpp)
+set(TESSALINE_FACTORY_DATA ${PROJECT_BINARY_DIR}/generated/FactoryBanks.cpp)
 add_custom_command(
   OUTPUT ${TESSALINE_FACTORY_DATA}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/generated
   COMMAND tessaline_factory_gen ${TESSALINE_FACTORY_DATA}
   DEPENDS tessaline_factory_gen
   COMMENT "Generating the factory banks"
@@ -134,14 +136,14 @@ target_sources(tessaline_core PRIVATE ${TESSALINE_FACTORY_DATA})
 # header is on its public include path. Nothing generated is committed.
 find_package(ZLIB REQUIRED)
 add_executable(tessaline_image_gen
-  ${CMAKE_SOURCE_DIR}/tools/ImageGen.cpp
-  ${CMAKE_SOURCE_DIR}/tools/ImageDesigns.cpp
-  ${CMAKE_SOURCE_DIR}/tools/PngWriter.cpp)
-target_include_directories(tessaline_image_gen PRIVATE ${CMAKE_SOURCE_DIR})
+  ${PROJECT_SOURCE_DIR}/tools/ImageGen.cpp
+  ${PROJECT_SOURCE_DIR}/tools/ImageDesigns.cpp
+  ${PROJECT_SOURCE_DIR}/tools/PngWriter.cpp)
+target_include_directories(tessaline_image_gen PRIVATE ${PROJECT_SOURCE_DIR})
 target_compile_options(tessaline_image_gen PRIVATE ${TESSALINE_WARNINGS})
 target_link_libraries(tessaline_image_gen PRIVATE ZLIB::ZLIB)
 
-set(TESSALINE_IMAGES_FOLDER ${CMAKE_BINARY_DIR}/generated)
+set(TESSALINE_IMAGES_FOLDER ${PROJECT_BINARY_DIR}/generated)
 set(TESSALINE_IMAGES
   ${TESSALINE_IMAGES_FOLDER}/EmbeddedImages.h
   ${TESSALINE_IMAGES_FOLDER}/EmbeddedImages.cpp)

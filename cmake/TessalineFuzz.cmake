@@ -11,12 +11,12 @@ endif()
 # behind like a crash does.
 set(TESSALINE_FUZZ_SANITIZERS address,undefined)
 set(TESSALINE_FUZZ_COMMON_FLAGS -fno-sanitize-recover=all -fno-omit-frame-pointer -g
-  -fsanitize-coverage-ignorelist=${CMAKE_SOURCE_DIR}/tests/fuzz/coverage_ignore.txt
-  -fsanitize-ignorelist=${CMAKE_SOURCE_DIR}/tests/fuzz/ubsan_ignore.txt)
+  -fsanitize-coverage-ignorelist=${PROJECT_SOURCE_DIR}/tests/fuzz/coverage_ignore.txt
+  -fsanitize-ignorelist=${PROJECT_SOURCE_DIR}/tests/fuzz/ubsan_ignore.txt)
 
 target_compile_options(tessaline_core PRIVATE
   -fsanitize=fuzzer-no-link,${TESSALINE_FUZZ_SANITIZERS} ${TESSALINE_FUZZ_COMMON_FLAGS})
 # Whoever links the library needs the sanitizers' runtimes.
 target_link_options(tessaline_core INTERFACE -fsanitize=${TESSALINE_FUZZ_SANITIZERS})
 
-add_subdirectory(${CMAKE_SOURCE_DIR}/tests/fuzz ${CMAKE_BINARY_DIR}/fuzz)
+add_subdirectory(${PROJECT_SOURCE_DIR}/tests/fuzz ${PROJECT_BINARY_DIR}/fuzz)

@@ -32,11 +32,11 @@ function(tessaline_add_lv2_helper)
   get_target_property(module_path juce::juce_audio_plugin_client INTERFACE_JUCE_MODULE_PATH)
   add_executable(juce_lv2_helper
     "${module_path}/juce_audio_plugin_client/LV2/juce_LV2TurtleDumpProgram.cpp"
-    "${CMAKE_SOURCE_DIR}/tools/Lv2HelperHome.cpp")
+    "${PROJECT_SOURCE_DIR}/tools/Lv2HelperHome.cpp")
   add_executable(juce::juce_lv2_helper ALIAS juce_lv2_helper)
   target_compile_features(juce_lv2_helper PRIVATE cxx_std_17)
   target_compile_definitions(juce_lv2_helper PRIVATE
-    TESSALINE_LV2_HELPER_HOME="${CMAKE_BINARY_DIR}/lv2-helper-home")
+    TESSALINE_LV2_HELPER_HOME="${PROJECT_BINARY_DIR}/lv2-helper-home")
   set_target_properties(juce_lv2_helper PROPERTIES BUILD_WITH_INSTALL_RPATH ON)
   set(THREADS_PREFER_PTHREAD_FLAG ON)
   find_package(Threads REQUIRED)
@@ -70,7 +70,7 @@ function(tessaline_configure_plugin_targets shared_code)
       COMMAND ${CMAKE_COMMAND}
         -DMANIFEST=$<TARGET_FILE_DIR:${shared_code}_LV2>/manifest.ttl
         -DURI=${TESSALINE_LV2_URI}
-        -P ${CMAKE_SOURCE_DIR}/cmake/CheckLv2Manifest.cmake
+        -P ${PROJECT_SOURCE_DIR}/cmake/CheckLv2Manifest.cmake
       VERBATIM)
   endif()
 endfunction()

@@ -12,6 +12,7 @@
 #include "platform/Clock.h"
 #include "platform/VirtualMidiDevices.h"
 #include "support/FakePlayHead.h"
+#include "support/TemporaryHome.h"
 
 #include <juce_events/juce_events.h>
 
@@ -46,24 +47,15 @@ namespace fuzz
             const char* tmp = std::getenv ("TMPDIR");
             tmpFolder = (tmp != nullptr && *tmp != 0) ? fs::path (tmp) : fs::path ("/tmp");
 
-            std::string pattern = (tmpFolder / "tessaline-fuzz-XXXXXX").string();
-            FUZZ_CHECK (mkdtemp (pattern.data()) != nullptr);
-            root = pattern;
-            home = root / "home";
+            FUZZ_CHECK (temporaryHome.isReady());
+            root = temporaryHome.folder();
+            home = temporaryHome.homeFolder();
             files = root / "files";
-            fs::create_directories (home);
             fs::create_directories (files);
-            setenv ("HOME", home.c_str(), 1);
 
             settings = fs::path (SettingsFiles::folder().getFullPathName().toStdString());
             FUZZ_CHECK (settings.parent_path() == home);
             checkTmp = tmp != nullptr && *tmp != 0;
-        }
-
-        ~Sandbox()
-        {
-            std::error_code ignored;
-            fs::remove_all (root, ignored);
         }
 
         static void clearFolder (const fs::path& folder)
@@ -107,6 +99,9 @@ namespace fuzz
         fs::path root, home, files, settings;
 
     private:
+        // HOME is its home/; removed with the process's folder when the process ends.
+        TemporaryHome temporaryHome { "tessaline-fuzz-", "home" };
+
         static bool isSettingsFile (const std::string& name)
         {
             return name == SettingsFiles::settingsName || name == SettingsFiles::dataName
