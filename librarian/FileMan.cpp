@@ -204,7 +204,12 @@ bool FileMan::Load_Program_Single()
 
 bool FileMan::Load_Program_Single_File (juce::File file)
 {
-    fileBytes = OpenFileI (file);
+    return Load_Program_Single_Bytes (OpenFileI (file));
+}
+
+bool FileMan::Load_Program_Single_Bytes (juce::Array<juce::uint8> bytes)
+{
+    fileBytes = std::move (bytes);
     if (fileBytes.size() < singleMinimumBytes)
         return false;
 
@@ -227,9 +232,14 @@ bool FileMan::Load_Program_Bank()
 
 bool FileMan::Load_Program_Bank_File (juce::File file)
 {
+    return Load_Program_Bank_Bytes (OpenFileI (file));
+}
+
+bool FileMan::Load_Program_Bank_Bytes (juce::Array<juce::uint8> bytes)
+{
     loadedProgram = std::make_unique<DSI_Program>();
 
-    fileBytes = OpenFileI (file);
+    fileBytes = std::move (bytes);
     if (fileBytes.size() < bankMinimumBytes)
         return false;
 

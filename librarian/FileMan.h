@@ -104,6 +104,10 @@ public:
     bool Load_Program_Single_File (juce::File file);
     bool Load_Program_Bank();
     bool Load_Program_Bank_File (juce::File file);
+    // The two loaders on a file's bytes, which become fileBytes; a file that
+    // is missing or too large to read gives no bytes.
+    bool Load_Program_Single_Bytes (juce::Array<juce::uint8> bytes);
+    bool Load_Program_Bank_Bytes (juce::Array<juce::uint8> bytes);
 
     bool Save_File_Data_As (const juce::Array<juce::uint8>& bytes, int type, juce::String name);
     bool Save_File_Text_As (const juce::String& text, int type, juce::String name);

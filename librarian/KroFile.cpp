@@ -108,7 +108,12 @@ KroFile::Read KroFile::Load_Library_File (const juce::File& file)
     if (! file.existsAsFile())
         return Read::missing;
 
-    const auto bytes = MidiCntrState::OpenFileM (file);
+    return Load_Library_Bytes (MidiCntrState::OpenFileM (file));
+}
+
+KroFile::Read KroFile::Load_Library_Bytes (const juce::MemoryBlock& bytes)
+{
+    m_Lib.clear();
     if (! isLibraryImage (bytes))
         return Read::refused;
 
@@ -162,12 +167,19 @@ void KroFile::Load_As_ProgramBank()
     if (! files.Load_Program_Bank() || files.loadedProgram == nullptr)
         return;
 
-    const int n = files.loadedProgram->messageCount;
+    Load_From_Bank_Dumps (*files.loadedProgram);
+}
+
+void KroFile::Load_From_Bank_Dumps (const DSI_Program& dumps)
+{
+    m_Lib.clear();
+
+    const int n = dumps.messageCount;
     if (n <= 0)
         return;
 
     Bank_Program scratch ({});
-    scratch.AddPBankPackedData (files.loadedProgram->programData);
+    scratch.AddPBankPackedData (dumps.programData);
     Add_From_Bank (&scratch, n);
 }
 
@@ -176,7 +188,11 @@ KroFile::Read KroFile::readWorkingLibrary (const juce::File& file)
     if (! file.existsAsFile())
         return Read::missing;
 
-    const auto bytes = MidiCntrState::OpenFileM (file);
+    return readWorkingLibrary (MidiCntrState::OpenFileM (file));
+}
+
+KroFile::Read KroFile::readWorkingLibrary (const juce::MemoryBlock& bytes)
+{
     if (! isLibraryImage (bytes))
         return Read::refused;
 
@@ -201,12 +217,17 @@ bool KroFile::writeWorkingLibrary (const juce::File& file)
     if (! workingChanged)
         return true;
 
-    if (! MidiCntrState::SaveFileM (file, LIB.size() > 0 ? Collect_Library_Data() : emptyLibraryImage()))
+    if (! MidiCntrState::SaveFileM (file, workingLibraryImage()))
         return false;
 
     modified = false;
     workingChanged = false;
     return true;
+}
+
+juce::MemoryBlock KroFile::workingLibraryImage() const
+{
+    return LIB.size() > 0 ? Collect_Library_Data() : emptyLibraryImage();
 }
 
 void KroFile::from_m_Lib_to_LIB (bool append)

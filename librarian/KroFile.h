@@ -6,6 +6,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 class Bank_Program;
+class DSI_Program;
 class KroFile;
 
 // The library list's owner hears of selections (201, value the selected
@@ -76,9 +77,15 @@ public:
     // A library file's whole records follow its header; the trailer is not
     // needed and a partial record at the end is dropped.
     Read Load_Library_File (const juce::File& file);
+    // The same on the file's bytes (a missing file, which gives missing
+    // above, aside): no bytes, as a file too large to read gives, are refused.
+    Read Load_Library_Bytes (const juce::MemoryBlock& bytes);
     void m_DistributeData (const juce::MemoryBlock& bytes, int offset);
     void Add_From_Bank (Bank_Program* bank, int count);
     void Load_As_ProgramBank();
+    // The import of the dumps a bank file's loader collected: their
+    // programs, each once; none empties the import.
+    void Load_From_Bank_Dumps (const DSI_Program& dumps);
 
     // The working library's reader: the library := the whole records from the
     // offset on, when there is at least one; otherwise it stays. True when it
@@ -91,12 +98,16 @@ public:
     // missing file, a short one or one that is not a library changes nothing,
     // and the flags stay, so unsaved changes are still offered for saving.
     Read readWorkingLibrary (const juce::File& file);
+    // The same on the bytes of a file that exists.
+    Read readWorkingLibrary (const juce::MemoryBlock& bytes);
 
     // Writes the library to the working library file when it differs from
     // it; an empty library is written as the header and the trailer, so the
     // records cleared do not come back. True when the file now holds the
     // library (nothing to write counts).
     bool writeWorkingLibrary (const juce::File& file);
+    // What that write puts in the file.
+    juce::MemoryBlock workingLibraryImage() const;
 
     // Moves the import into the library, appended or in its place, and shows
     // every record. Nothing happens when the import is empty.

@@ -6,8 +6,8 @@
 // the library and its flags as they were. Afterwards the page writes the
 // library only when it differs from the file: a refused file is never
 // written back, and a written one reads back as the same library.
-// Input: byte 0 bit 0 the library holds a record before, bit 1 it has changed
-// since; the rest is the file.
+// WorkingLibraryBytes reads the same bytes in memory.
+// Input: fuzz::library::WorkingInput.
 
 #include "fuzz/LibraryInput.h"
 
@@ -23,9 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     if (size == 0)
         return 0;
 
-    const bool heldRecord = (data[0] & 1) != 0, changed = (data[0] & 2) != 0;
-    const auto* contents = data + 1;
-    const size_t length = size - 1;
+    const auto input = WorkingInput::of (data, size);
+    const auto* contents = input.contents;
+    const size_t length = input.length;
 
     auto& box = fuzz::sandbox();
     fuzz::Sandbox::clearFolder (box.settings);
@@ -33,33 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     const auto file = FileMan::DefaultObjectLib();
 
     KroFile list;
-    if (heldRecord)
-        list.LIB.ADD_ARR (seedRecord (3));
-    if (changed)
-        list.markChanged();
-    const auto before = recordsOf (list.LIB);
-
-    const auto read = list.readWorkingLibrary (file);
-
-    const auto records = recordsOf (contents, length, false);
-    const bool library = startsAsLibrary (contents, length);
-    const bool emptied = library
-                      && (length == (size_t) marker
-                          || (length == 2 * (size_t) marker && std::memcmp (contents + marker, trailer(), (size_t) marker) == 0));
-
-    if (library && (! records.empty() || emptied))
-    {
-        FUZZ_CHECK (read == KroFile::Read::read);
-        FUZZ_CHECK (recordsOf (list.LIB) == records);
-        FUZZ_CHECK (! list.modified && ! list.workingChanged);
-        FUZZ_CHECK (list.rowCount == (int) records.size());
-    }
-    else
-    {
-        FUZZ_CHECK (read == (library ? KroFile::Read::missing : KroFile::Read::refused));
-        FUZZ_CHECK (recordsOf (list.LIB) == before);
-        FUZZ_CHECK (list.modified == changed && list.workingChanged == changed);
-    }
+    const auto before = input.prepare (list);
+    input.checkRead (list, list.readWorkingLibrary (file), before);
 
     // The page's write: nothing unless the library differs from the file.
     const bool differs = list.workingChanged;

@@ -43,6 +43,10 @@ namespace
             { "SettingsFile", "SettingsBytes" },
             { "PresetBankFile", "PresetBankBytes" },
             { "PresetFiles", "PresetBytes" },
+            { "WorkingLibrary", "WorkingLibraryBytes" },
+            { "BankFile", "BankFileBytes" },
+            { "LibraryFile", "LibraryBytes" },
+            { "ProgramFile", "ProgramBytes" },
         };
 
         writeOne (target, name, bytes);
