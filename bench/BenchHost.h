@@ -29,7 +29,7 @@ namespace bench
     class DiscardingDevices : public MidiDevices
     {
     public:
-        juce::StringArray getInputNames() override  { return {}; }
+        juce::StringArray getInputNames() override { return {}; }
         juce::StringArray getOutputNames() override { return { "discard" }; }
         std::unique_ptr<MidiInputPort> openInput (int, MidiInputReceiver&) override { return {}; }
         std::unique_ptr<MidiOutputPort> openOutput (int index) override

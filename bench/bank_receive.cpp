@@ -66,8 +66,8 @@ namespace
     {
         state.SetItemsProcessed ((int64_t) state.iterations() * programs);
         state.counters["time_per_program"] = benchmark::Counter ((double) programs,
-                                                                  benchmark::Counter::kIsIterationInvariantRate
-                                                                      | benchmark::Counter::kInvert);
+                                                                 benchmark::Counter::kIsIterationInvariantRate
+                                                                     | benchmark::Counter::kInvert);
     }
 }
 

@@ -21,7 +21,7 @@ namespace
             setSize (width, height);
         }
 
-        void paint (juce::Graphics& g) override   { g.drawImageAt (image, 0, 0); }
+        void paint (juce::Graphics& g) override { g.drawImageAt (image, 0, 0); }
 
     private:
         juce::Image image;

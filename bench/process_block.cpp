@@ -19,8 +19,7 @@ namespace
     {
     public:
         PassThroughProcessor()
-            : AudioProcessor (BusesProperties().withInput ("In", juce::AudioChannelSet::stereo(), true)
-                                                .withOutput ("Out", juce::AudioChannelSet::stereo(), true)) {}
+            : AudioProcessor (BusesProperties().withInput ("In", juce::AudioChannelSet::stereo(), true).withOutput ("Out", juce::AudioChannelSet::stereo(), true)) {}
 
         const juce::String getName() const override { return "pass"; }
         void prepareToPlay (double, int) override {}
@@ -62,7 +61,12 @@ namespace
         juce::Optional<juce::AudioPlayHead::PositionInfo> position;
     };
 
-    enum class Load { idle, clock, denseMidi };
+    enum class Load
+    {
+        idle,
+        clock,
+        denseMidi
+    };
 
     // 64 events a block: notes on and off, a controller and the pitch wheel.
     void fillMidi (juce::MidiBuffer& midi, Load load, int round)
@@ -140,8 +144,7 @@ namespace
         processor.setPlayHead (&head);
 
         std::atomic<bool> editorOpen { false }, stop { false };
-        std::thread messageThread ([&]
-        {
+        std::thread messageThread ([&] {
             mm->setCurrentThreadAsMessageThread();
             std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
             editorOpen = true;
@@ -182,12 +185,14 @@ namespace
     }
 }
 
+// clang-format off
 static void ProcessBlockIdle (benchmark::State& s)             { plugIn (s, Load::idle); }
 static void ProcessBlockIdleReference (benchmark::State& s)    { passThrough (s, Load::idle); }
 static void ProcessBlockIdlePlayHeadOnly (benchmark::State& s) { playHeadOnly (s); }
 static void ProcessBlockClock (benchmark::State& s)            { plugIn (s, Load::clock); }
 static void ProcessBlockClockReference (benchmark::State& s)   { passThrough (s, Load::clock); }
 static void ProcessBlockDenseMidi (benchmark::State& s)        { plugIn (s, Load::denseMidi); }
+// clang-format on
 static void ProcessBlockDenseMidiReference (benchmark::State& s) { passThrough (s, Load::denseMidi); }
 static void ProcessBlockDenseMidiEditorOpen (benchmark::State& s) { plugInWithEditor (s); }
 

@@ -6,7 +6,7 @@
 
 namespace
 {
-    juce::File presetBank()   { return VelridAudioProcessor::presetBankFile(); }
+    juce::File presetBank() { return VelridAudioProcessor::presetBankFile(); }
 
     // One instance's life leaves every file in place, as on a user's machine.
     void ensureFiles()
@@ -48,8 +48,7 @@ static void readAndWriteEachFile (benchmark::State& state, Write write)
 
 static void ReadAndWriteTheFilesRaw (benchmark::State& state)
 {
-    readAndWriteEachFile (state, [] (const juce::File& f, const juce::MemoryBlock& contents)
-    {
+    readAndWriteEachFile (state, [] (const juce::File& f, const juce::MemoryBlock& contents) {
         f.replaceWithData (contents.getData(), contents.getSize());
     });
 }
@@ -60,8 +59,7 @@ static void ReadAndWriteTheFilesRaw (benchmark::State& state)
 // to the raw figure is the disk's, not the plug-in's.
 static void ReadAndWriteTheFilesRawSynced (benchmark::State& state)
 {
-    readAndWriteEachFile (state, [] (const juce::File& f, const juce::MemoryBlock& contents)
-    {
+    readAndWriteEachFile (state, [] (const juce::File& f, const juce::MemoryBlock& contents) {
         const auto temp = f.getSiblingFile (f.getFileName() + ".bench");
         {
             juce::FileOutputStream out (temp);

@@ -13,6 +13,7 @@ namespace GuiCode
 {
     enum Type : juce::uint32
     {
+        // clang-format off
         noteOff          = 0x080,
         noteOn           = 0x090,
         controller       = 0x0B0,
@@ -30,6 +31,7 @@ namespace GuiCode
         seqPlayB         = 0x210,
         editLayerB       = 0x220,
         globalSetting    = 0x300
+        // clang-format on
     };
 
     // The two value fields of one type: the first value at firstShift masked by
@@ -44,6 +46,7 @@ namespace GuiCode
     };
 
     constexpr Layout layouts[] = {
+        // clang-format off
         { noteOff,          0, 0x000, 0x7F   },  // note
         { noteOn,           7, 0x07F, 0x7F   },  // note, velocity
         { controller,       7, 0x07F, 0x7F   },  // controller, value
@@ -61,6 +64,7 @@ namespace GuiCode
         { seqPlayB,         0, 0x000, 0x7F   },
         { editLayerB,       0, 0x000, 0x7F   },
         { globalSetting,    8, 0x0FF, 0xFF   },  // global-block position, value
+        // clang-format on
     };
 
     // The layout of a type; an unknown type has no value fields.
@@ -73,7 +77,7 @@ namespace GuiCode
         return { (Type) (type & 0xFF0), 0, 0, 0 };
     }
 
-    constexpr juce::uint32 typeOf (juce::uint32 code)    { return (code >> 20) & 0xFF0; }
+    constexpr juce::uint32 typeOf (juce::uint32 code) { return (code >> 20) & 0xFF0; }
 
     constexpr juce::uint32 make (Type type, juce::uint32 first, juce::uint32 second)
     {
@@ -81,7 +85,7 @@ namespace GuiCode
         return ((juce::uint32) type << 20) | ((first & l.firstMask) << l.firstShift) | (second & l.secondMask);
     }
 
-    constexpr juce::uint32 make (Type type, juce::uint32 value = 0)   { return make (type, 0, value); }
+    constexpr juce::uint32 make (Type type, juce::uint32 value = 0) { return make (type, 0, value); }
 
     // A channel message's code; channel 1 to 16 goes into the type's low nibble.
     constexpr juce::uint32 makeChannel (Type type, int channel, juce::uint32 first, juce::uint32 second)
@@ -95,7 +99,7 @@ namespace GuiCode
         return (code >> l.firstShift) & l.firstMask;
     }
 
-    constexpr juce::uint32 secondValue (juce::uint32 code)  { return code & layoutOf (typeOf (code)).secondMask; }
+    constexpr juce::uint32 secondValue (juce::uint32 code) { return code & layoutOf (typeOf (code)).secondMask; }
 
-    constexpr int channelOf (juce::uint32 code)              { return (int) ((code >> 20) & 0x0F) + 1; }
+    constexpr int channelOf (juce::uint32 code) { return (int) ((code >> 20) & 0x0F) + 1; }
 }

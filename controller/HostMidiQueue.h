@@ -72,14 +72,14 @@ public:
         holding.store (false, std::memory_order_release);
     }
 
-    bool isEmpty() const noexcept  { return head == tail; }
+    bool isEmpty() const noexcept { return head == tail; }
 
     // Without the lock: false when the queue was empty at the last change.
-    bool mayHoldMessages() const noexcept  { return holding.load (std::memory_order_acquire); }
-    int size() const noexcept      { return tail - head; }
+    bool mayHoldMessages() const noexcept { return holding.load (std::memory_order_acquire); }
+    int size() const noexcept { return tail - head; }
 
     juce::int64 firstStamp() const noexcept { return isEmpty() ? 0 : events[head].stampMs; }
-    juce::int64 lastStamp() const noexcept  { return isEmpty() ? 0 : events[tail - 1].stampMs; }
+    juce::int64 lastStamp() const noexcept { return isEmpty() ? 0 : events[tail - 1].stampMs; }
 
     // fn (const uint8* data, int size, int64 stampMs) for each message, oldest first.
     template <typename Fn>

@@ -96,7 +96,9 @@ public:
     void discardAll() noexcept
     {
         T ignored;
-        while (take (ignored)) {}
+        while (take (ignored))
+        {
+        }
     }
 
     // Without a lock, from any thread: whether items may be waiting.

@@ -6,8 +6,8 @@
 
 namespace
 {
-    bool isChannel (int channel) noexcept      { return channel >= 1 && channel <= 16; }
-    bool isDataByte (int value) noexcept       { return juce::isPositiveAndBelow (value, 128); }
+    bool isChannel (int channel) noexcept { return channel >= 1 && channel <= 16; }
+    bool isDataByte (int value) noexcept { return juce::isPositiveAndBelow (value, 128); }
 
     // The controllers of the NRPN exchange: a keyboard's own would scramble
     // the link with the synthesizer.
@@ -18,7 +18,10 @@ namespace
 
         switch (message.getControllerNumber())
         {
-            case 6: case 38: case 98: case 99: return true;
+            case 6:
+            case 38:
+            case 98:
+            case 99: return true;
             default: return false;
         }
     }
@@ -223,9 +226,11 @@ namespace
     };
 
     constexpr LatencyPreset latencyPresets[] = {
+        // clang-format off
         { 401, "SMALL",  { 66, 62, 34, 32, 22, 20 } },
         { 402, "MEDIUM", { 67, 64, 34, 31, 23, 20 } },
         { 403, "LARGE",  { 138, 128, 70, 64, 45, 40 } },
+        // clang-format on
     };
 
     constexpr int defaultLogicMode = 402;
@@ -239,7 +244,9 @@ namespace
 
     // Every other rate (44100 among them) is index 0.
     constexpr RateRow rateRows[] = {
+        // clang-format off
         { 48000, 1 }, { 88200, 2 }, { 96000, 3 }, { 176400, 4 }, { 192000, 5 },
+        // clang-format on
     };
 
     constexpr int perRateSlotCount = 6;

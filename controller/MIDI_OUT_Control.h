@@ -97,7 +97,7 @@ struct MidiOutLatency
     class Values
     {
     public:
-        int size() const noexcept                  { return count.load(); }
+        int size() const noexcept { return count.load(); }
         int operator[] (int index) const noexcept;  // 0 outside 0..size()-1
         void setAll (const int* values, int numValues) noexcept;
         void append (const int* values, int numValues) noexcept;

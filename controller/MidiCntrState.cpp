@@ -137,11 +137,16 @@ int MidiCntrState::Program_Param_Get (int id)
 
     const auto* special = programModel.specialIds;
 
-    if (id == special[0]) return currentBank;
-    if (id == special[1]) return currentProgram;
-    if (id == special[2]) return seqPlayA;
-    if (id == special[3]) return seqPlayB;
-    if (id == special[4]) return editLayerB;
+    if (id == special[0])
+        return currentBank;
+    if (id == special[1])
+        return currentProgram;
+    if (id == special[2])
+        return seqPlayA;
+    if (id == special[3])
+        return seqPlayB;
+    if (id == special[4])
+        return editLayerB;
 
     return 0;
 }
@@ -163,12 +168,26 @@ void MidiCntrState::Program_Param_Set (int id, int value)
             value &= 0xFF;
             buffer.setUnchecked (id, (juce::uint8) value);
         }
-        else if (id == special[0]) { if (! isBankNumber (value)) return; currentBank = value; }
-        else if (id == special[1]) { if (value < 0 || value >= BankFolder::programsPerBank) return; currentProgram = value; }
-        else if (id == special[2]) seqPlayA = value;
-        else if (id == special[3]) seqPlayB = value;
-        else if (id == special[4]) editLayerB = value;
-        else return;
+        else if (id == special[0])
+        {
+            if (! isBankNumber (value))
+                return;
+            currentBank = value;
+        }
+        else if (id == special[1])
+        {
+            if (value < 0 || value >= BankFolder::programsPerBank)
+                return;
+            currentProgram = value;
+        }
+        else if (id == special[2])
+            seqPlayA = value;
+        else if (id == special[3])
+            seqPlayB = value;
+        else if (id == special[4])
+            editLayerB = value;
+        else
+            return;
 
         switchedOff = runExclusion (id, value);
     }
@@ -192,7 +211,12 @@ int MidiCntrState::runExclusion (int id, int value)
 
     // The arpeggiator and the sequencer of one layer never play together:
     // switching one on switches the other off.
-    struct Pair { int arpId; int seqPlayId; std::atomic<juce::int32>* seqPlay; };
+    struct Pair
+    {
+        int arpId;
+        int seqPlayId;
+        std::atomic<juce::int32>* seqPlay;
+    };
     const Pair pairs[] = {
         { programModel.arpOnOffIdA, programModel.specialIds[2], &seqPlayA },
         { programModel.arpOnOffIdB, programModel.specialIds[3], &seqPlayB },

@@ -90,8 +90,8 @@ public:
 
     // The last modulation wheel and pitch bend posted, for a view that
     // refreshes everything.
-    int lastModWheel() const noexcept     { return modWheelShown.load (std::memory_order_relaxed); }
-    int lastPitchBend() const noexcept    { return pitchBendShown.load (std::memory_order_relaxed); }
+    int lastModWheel() const noexcept { return modWheelShown.load (std::memory_order_relaxed); }
+    int lastPitchBend() const noexcept { return pitchBendShown.load (std::memory_order_relaxed); }
 
     // Message thread, when `handler` has sent its change message: stores,
     // reports and shows every pair handed over, in order.
@@ -150,7 +150,7 @@ public:
     void Deactivate_MIDI_IN();
     void Deactivate_MIDI_KBD();
     // Whether anything sent now reaches the synthesizer's port.
-    bool isOutputOpen() const noexcept   { return midiOut != nullptr && midiOut->portOpen.load(); }
+    bool isOutputOpen() const noexcept { return midiOut != nullptr && midiOut->portOpen.load(); }
 
     //==============================================================================
     // ---- The MIDI link with the synthesizer ------------------------------------
@@ -188,7 +188,7 @@ public:
     void PROGRAM_MESSAGE (int n, bool gui, bool toSynth, bool toHost);
     void SEND_BNPR (int channel, int bank, int program, bool toSynth, bool toHost);
     void SEND_HOST_DISPLAY();
-    static bool isBankNumber (int bank) noexcept  { return bank >= 0 && bank < synthBanks; }
+    static bool isBankNumber (int bank) noexcept { return bank >= 0 && bank < synthBanks; }
 
     // A channel or system message of exactly the bytes its status byte asks
     // for, each after the first a data byte; System Exclusive, and pieces of
@@ -288,6 +288,7 @@ public:
     // The editor's size policy and its background (MidiCntrStateEditor.cpp),
     // message thread only. Sizes are in editor units; the default size is the
     // one stored at the last layout when it fits the monitor.
+    // clang-format off
     int min_Width() const noexcept     { return 454; }
     int max_Width() const noexcept     { return 4000; }
     int min_Height() const noexcept    { return 330; }
@@ -295,6 +296,7 @@ public:
     int TBar_Height() const noexcept   { return 28; }
     int edit_Height() const noexcept   { return 668; }
     int Piano_Height() const noexcept  { return 172; }
+    // clang-format on
     int Piano_Top();
     int def_Width();
     int def_Height();
@@ -386,7 +388,7 @@ private:
     void reportOwnChange (int id, int value);
     void postValueCode (int id, int value);
 
-    static bool isParameterId (int id) noexcept  { return id >= 0 && id < 2048; }
+    static bool isParameterId (int id) noexcept { return id >= 0 && id < 2048; }
     bool isSpecialId (int id) const noexcept;
 
     juce::uint8* settingsByte (int position) noexcept;

@@ -316,7 +316,12 @@ void MidiCntrState::takeProgramDump (const SoundDump& dump)
     auto* image = unpackedImage.getRawDataPointer();
     unpack (dump.packed, packedBytes, image);
 
-    enum class Kind { selected, received, lateAnswer } kind;
+    enum class Kind
+    {
+        selected,
+        received,
+        lateAnswer
+    } kind;
     bool active = false;
     int mode = -1;
 

@@ -151,7 +151,7 @@ juce::int32 MidiCntrState::getINI_int32Val (int position)
 
     const auto* b = settingsByte (position);
     return (juce::int32) (((juce::uint32) b[0] << 24) | ((juce::uint32) b[1] << 16)
-                        | ((juce::uint32) b[2] << 8) | (juce::uint32) b[3]);
+                          | ((juce::uint32) b[2] << 8) | (juce::uint32) b[3]);
 }
 
 void MidiCntrState::setINI_int32Val (int position, int value)
@@ -197,8 +197,7 @@ juce::MemoryBlock MidiCntrState::CollectAllData()
 
 void MidiCntrState::SaveAllData()
 {
-    SettingsFiles::replaceFileWith (SettingsFiles::dataFile(), [this] (juce::OutputStream& out)
-    {
+    SettingsFiles::replaceFileWith (SettingsFiles::dataFile(), [this] (juce::OutputStream& out) {
         return writeBankData (out, *this);
     });
 }

@@ -162,8 +162,7 @@ void MidiCntrState::processHopPairs()
     if (handler == nullptr)
         return;
 
-    handler->takePairs ([this] (int id, int value)
-    {
+    handler->takePairs ([this] (int id, int value) {
         if (! isParameterId (id) && ! isSpecialId (id))
             return;
 

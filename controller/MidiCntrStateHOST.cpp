@@ -15,7 +15,7 @@ namespace
         return (juce::int64) std::floor (Clock::nowMs());
     }
 
-    bool isChannel (int channel) noexcept   { return channel >= 1 && channel <= 16; }
+    bool isChannel (int channel) noexcept { return channel >= 1 && channel <= 16; }
 }
 
 void MidiCntrState::SendH_Raw (const juce::uint8* data, int size)
@@ -82,8 +82,7 @@ void MidiCntrState::drainHostQueue (juce::MidiBuffer& midi, int startSample, int
     const auto first = hostQueue.firstStamp();
     const double scale = (double) numSamples / ((double) (hostQueue.lastStamp() - first) + 1.0);
 
-    hostQueue.forEach ([&] (const juce::uint8* data, int size, juce::int64 stamp)
-    {
+    hostQueue.forEach ([&] (const juce::uint8* data, int size, juce::int64 stamp) {
         const auto p = std::nearbyint ((double) (stamp - first) * scale);
         const int position = (int) juce::jlimit (0.0, (double) (numSamples - 1), p);
         midi.addEvent (data, size, startSample + position);
@@ -110,7 +109,7 @@ juce::String MidiCntrState::get_BankProgram_name (int n)
     auto* bank = bankStore.getUnchecked (n / 128);
 
     return juce::String (n < 512 ? "U: " : "F: ")
-         + juce::String (p + 1).paddedLeft ('0', 3)
-         + " "
-         + bank->get_ProgramName (p);
+           + juce::String (p + 1).paddedLeft ('0', 3)
+           + " "
+           + bank->get_ProgramName (p);
 }

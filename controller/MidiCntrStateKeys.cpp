@@ -6,8 +6,8 @@
 
 namespace
 {
-    bool isChannel (int channel) noexcept  { return channel >= 1 && channel <= 16; }
-    bool isDataByte (int value) noexcept   { return juce::isPositiveAndBelow (value, 128); }
+    bool isChannel (int channel) noexcept { return channel >= 1 && channel <= 16; }
+    bool isDataByte (int value) noexcept { return juce::isPositiveAndBelow (value, 128); }
 }
 
 void MidiCntrState::Send_NoteOn_Message (int channel, int note, int velocity, bool toSynth, bool toHost)

@@ -20,7 +20,11 @@ namespace
 
     // The special switches with a number of their own, by their place in the
     // model's specialIds; bank and program number have none.
-    struct SwitchNumber { int specialIndex; int number; };
+    struct SwitchNumber
+    {
+        int specialIndex;
+        int number;
+    };
     constexpr SwitchNumber switchNumbers[] = {
         { 2, 164 },    // sequencer play A
         { 3, 2212 },   // sequencer play B
@@ -147,8 +151,7 @@ void MidiCntrState::Send_PARAM (int id, int value, int delayMs, double rate)
 
     // A whole block selects its parameter once it arrives; it is worth
     // remembering only when it arrives after every earlier selection change.
-    const bool arrivesLast = holds || (sysexInFlight == 0
-                                       && (delay == selectionDelayClass || due >= selectionDueMs + dueMarginMs));
+    const bool arrivesLast = holds || (sysexInFlight == 0 && (delay == selectionDelayClass || due >= selectionDueMs + dueMarginMs));
 
     selectionChanged (due, delay);
 
@@ -224,10 +227,12 @@ void MidiCntrState::Receive_MIDI_CC (const juce::MidiMessage& message)
 
     switch (cc)
     {
+        // clang-format off
         case ccNumberMsb:  rxNrpnMsb = (juce::uint8) value; break;
         case ccNumberLsb:  rxNrpnLsb = (juce::uint8) value; break;
         case ccValueMsb:   rxValueMsb = (juce::uint8) value; break;
         case ccValueLsb:   Receive_MIDI_NRPN_COMM (value); break;
+        // clang-format on
 
         case ccModWheel:
             Internal_ControlChange (message.getChannel(), cc, value);
@@ -269,8 +274,7 @@ void MidiCntrState::Receive_MIDI_NRPN_COMM (int valueLsb)
     const int number = rxNrpnMsb * 128 + rxNrpnLsb;
     const int value = rxValueMsb * 128 + (valueLsb & 127);
 
-    const auto hop = [this] (int id, int v)
-    {
+    const auto hop = [this] (int id, int v) {
         if (handler != nullptr)
             handler->Send_ParamInt (id, clampReceived (id, v));
     };

@@ -49,10 +49,12 @@ void MidiCntrState::ActivatePorts()
     GetSyncModes();
 }
 
+// clang-format off
 void MidiCntrState::Activate_MIDI_IN (int n)       { openInput (synthInput, synthInputOpen, n); }
 void MidiCntrState::Activate_MIDI_KBD (int n)      { openInput (controllerInput, controllerInputOpen, n, &controllerPort); }
 void MidiCntrState::Deactivate_MIDI_IN()           { closeInput (synthInput, synthInputOpen); }
 void MidiCntrState::Deactivate_MIDI_KBD()          { closeInput (controllerInput, controllerInputOpen, &controllerPort); }
+// clang-format on
 
 void MidiCntrState::openInput (std::unique_ptr<MidiInputPort>& port, std::atomic<bool>& isOpen, int n,
                                std::atomic<MidiInputPort*>* identity)
@@ -91,7 +93,6 @@ void MidiCntrState::closeInput (std::unique_ptr<MidiInputPort>& port, std::atomi
     isOpen = false;
 }
 
-
 //==============================================================================
 // Input dispatch, on the MIDI input thread. Both inputs deliver here; only the
 // controller keyboard's port is named, so anything else is the synthesizer.
@@ -104,7 +105,12 @@ namespace
     {
         switch (cc)
         {
-            case 0: case 6: case 32: case 38: case 98: case 99: return false;
+            case 0:
+            case 6:
+            case 32:
+            case 38:
+            case 98:
+            case 99: return false;
             default: return true;
         }
     }
@@ -121,7 +127,10 @@ namespace
 
         switch (message.getControllerNumber())
         {
-            case 6: case 38: case 98: case 99: return true;
+            case 6:
+            case 38:
+            case 98:
+            case 99: return true;
             default: return false;
         }
     }
@@ -223,7 +232,7 @@ void MidiCntrState::handleSynthMessage (const juce::MidiMessage& message)
         takeSysex (raw, size, false);
 
     if (sysexBuffer.size() >= 2 && sysexBuffer.getFirst() == ProgramImage::sysexStart
-         && sysexBuffer.getLast() == ProgramImage::sysexEnd)
+        && sysexBuffer.getLast() == ProgramImage::sysexEnd)
         dispatchSysex();
 }
 
@@ -315,7 +324,7 @@ void MidiCntrState::PROGRAM_MESSAGE (int n, bool gui, bool toSynth, bool toHost)
 
         // The local bank store stands for the synthesizer's memory.
         if (source->bankData.size() >= (program + 1) * ProgramImage::imageBytes
-             && workingBank.editBuffer.size() == ProgramImage::imageBytes)
+            && workingBank.editBuffer.size() == ProgramImage::imageBytes)
             std::memcpy (workingBank.editBuffer.getRawDataPointer(),
                          source->bankData.begin() + (size_t) program * ProgramImage::imageBytes,
                          (size_t) ProgramImage::imageBytes);

@@ -12,8 +12,8 @@
 
 VelridAudioProcessor::VelridAudioProcessor()
     : juce::AudioProcessor (BusesProperties()
-                              .withInput ("Input", juce::AudioChannelSet::stereo(), true)
-                              .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+                                .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       clockPort (midiCntrState.midiOut, midiCntrState.clockOut, midiCntrState)
 {
     clockBuffer.ensureSize (2048);
@@ -100,8 +100,7 @@ bool VelridAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) c
     const auto out = layouts.getMainOutputChannelSet();
     const auto in = layouts.getMainInputChannelSet();
 
-    const auto usable = [] (const juce::AudioChannelSet& set)
-    {
+    const auto usable = [] (const juce::AudioChannelSet& set) {
         return set == juce::AudioChannelSet::mono() || set == juce::AudioChannelSet::stereo();
     };
 
@@ -160,7 +159,10 @@ bool VelridAudioProcessor::Filter_MM_From_Host (const juce::uint8* data, int siz
 
     switch (data[1])
     {
-        case 6: case 38: case 98: case 99: return false;
+        case 6:
+        case 38:
+        case 98:
+        case 99: return false;
         default: return true;
     }
 }
@@ -265,15 +267,17 @@ const juce::String VelridAudioProcessor::getOutputChannelName (int channelIndex)
     return juce::String (channelIndex + 1);
 }
 
+// clang-format off
 bool VelridAudioProcessor::isInputChannelStereoPair (int) const   { return true; }
 bool VelridAudioProcessor::isOutputChannelStereoPair (int) const  { return true; }
 bool VelridAudioProcessor::silenceInProducesSilenceOut() const    { return false; }
 double VelridAudioProcessor::getTailLengthSeconds() const         { return 0.0; }
 bool VelridAudioProcessor::acceptsMidi() const                    { return true; }
 bool VelridAudioProcessor::producesMidi() const                   { return true; }
+// clang-format on
 
 // createEditor is defined with the editor, in editor/PluginEditor.cpp.
-bool VelridAudioProcessor::hasEditor() const                      { return true; }
+bool VelridAudioProcessor::hasEditor() const { return true; }
 
 //==============================================================================
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

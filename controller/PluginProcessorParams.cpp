@@ -15,7 +15,14 @@
 
 namespace
 {
-    enum SpecialSlot { bankSlot, programSlot, seqPlayASlot, seqPlayBSlot, editLayerBSlot };
+    enum SpecialSlot
+    {
+        bankSlot,
+        programSlot,
+        seqPlayASlot,
+        seqPlayBSlot,
+        editLayerBSlot
+    };
 
     constexpr int bankDivisor = 7;
     constexpr int programDivisor = 127;
@@ -23,9 +30,9 @@ namespace
     constexpr int clockGroup = 11;
     constexpr int sequencerGroup = 12;
 
-    int roundHalfEven (double v) noexcept   { return (int) std::nearbyint (v); }
+    int roundHalfEven (double v) noexcept { return (int) std::nearbyint (v); }
 
-    bool isProgramParameter (int id) noexcept   { return id >= 0 && id < 2048; }
+    bool isProgramParameter (int id) noexcept { return id >= 0 && id < 2048; }
 }
 
 //==============================================================================
@@ -35,12 +42,14 @@ VelridHostParameter::VelridHostParameter (VelridAudioProcessor& o, int h)
 {
 }
 
+// clang-format off
 float VelridHostParameter::getValue() const              { return owner.getParameter (hostIndex); }
 void VelridHostParameter::setValue (float newValue)      { owner.setParameter (hostIndex, newValue); }
 float VelridHostParameter::getDefaultValue() const       { return 0.0f; }
 juce::String VelridHostParameter::getLabel() const       { return {}; }
 bool VelridHostParameter::isDiscrete() const             { return true; }
 bool VelridHostParameter::isBoolean() const              { return owner.getParameterSteps (hostIndex) == 2; }
+// clang-format on
 
 int VelridHostParameter::getNumSteps() const
 {
@@ -96,8 +105,10 @@ int VelridAudioProcessor::valueDivisor (int id) const noexcept
     if (isProgramParameter (id))
         return juce::jmax (0, juce::roundToInt (model.maxValue[id]));
 
-    if (id == model.specialIds[bankSlot])    return bankDivisor;
-    if (id == model.specialIds[programSlot]) return programDivisor;
+    if (id == model.specialIds[bankSlot])
+        return bankDivisor;
+    if (id == model.specialIds[programSlot])
+        return programDivisor;
 
     for (int slot = seqPlayASlot; slot <= editLayerBSlot; ++slot)
         if (id == model.specialIds[slot])
@@ -285,9 +296,11 @@ void VelridAudioProcessor::PARAM_HOST_CHANGE (int id, int value)
         state.Program_Param_Set (id, value);
         state.HOST_SEND_PARAM (id, value);
 
+        // clang-format off
         if (id == model.specialIds[seqPlayASlot])      state.extra_Par_SeqPlay_A (value);
         else if (id == model.specialIds[seqPlayBSlot]) state.extra_Par_SeqPlay_B (value);
         else                                            state.extra_Par_Edit_B (value);
+        // clang-format on
     }
 }
 

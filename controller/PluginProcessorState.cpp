@@ -166,8 +166,8 @@ bool VelridAudioProcessor::setHostState (const void* data, int sizeInBytes)
     // A trailer that is cut short, untagged or names no plug-in program is
     // not understood: the bank chunk before it is taken alone.
     const int slot = trailerRoom >= trailerHeader + image && startsWith (trailer, trailerRoom, trailerTag, trailerTagBytes)
-                       ? (int) juce::ByteOrder::bigEndianInt (trailer + trailerTagBytes + versionBytes)
-                       : -1;
+                         ? (int) juce::ByteOrder::bigEndianInt (trailer + trailerTagBytes + versionBytes)
+                         : -1;
 
     if (! juce::isPositiveAndBelow (slot, numPrograms))
         return setBankChunk (data, sizeInBytes);

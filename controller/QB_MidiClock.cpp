@@ -6,57 +6,57 @@
 
 namespace
 {
-constexpr int minimumBufferBytes = 2048;
+    constexpr int minimumBufferBytes = 2048;
 
 // A MidiBuffer event is its sample position (4 bytes), its length (2) and its bytes.
-constexpr int eventHeaderBytes = 6;
-constexpr int largestEventBytes = eventHeaderBytes + 3;
+    constexpr int eventHeaderBytes = 6;
+    constexpr int largestEventBytes = eventHeaderBytes + 3;
 
 // Transport events in one block: Stop, Song Position Pointer, Continue and the
 // Stop before a loop end.
-constexpr int transportEventsPerBlock = 4;
+    constexpr int transportEventsPerBlock = 4;
 
-constexpr double ticksPerQuarter = 24.0;
+    constexpr double ticksPerQuarter = 24.0;
 
 // Positions are compared with this much slack, so that a tick or a sixteenth
 // the host lands on exactly is not pushed one sample late by rounding. It is
 // far below one sample at any rate and tempo.
-constexpr double gridSlack = 1.0e-9;
+    constexpr double gridSlack = 1.0e-9;
 
 // Beyond this the tick count and the per-sample positions lose their precision;
 // no host gets there (a million years at 120 per minute).
-constexpr double farthestPosition = 1.0e12;
+    constexpr double farthestPosition = 1.0e12;
 
-bool isUsable (double value, double limit)
-{
-    return std::isfinite (value) && std::abs (value) <= limit;
-}
+    bool isUsable (double value, double limit)
+    {
+        return std::isfinite (value) && std::abs (value) <= limit;
+    }
 
 // The smallest tick k whose position k / 24 is at or after ppq.
-std::int64_t firstTickAtOrAfter (double ppq)
-{
-    const double target = ppq - gridSlack;
-    auto k = static_cast<std::int64_t> (std::ceil (target * ticksPerQuarter));
+    std::int64_t firstTickAtOrAfter (double ppq)
+    {
+        const double target = ppq - gridSlack;
+        auto k = static_cast<std::int64_t> (std::ceil (target * ticksPerQuarter));
 
-    if (static_cast<double> (k - 1) / ticksPerQuarter >= target)
-        --k;
-    else if (static_cast<double> (k) / ticksPerQuarter < target)
-        ++k;
+        if (static_cast<double> (k - 1) / ticksPerQuarter >= target)
+            --k;
+        else if (static_cast<double> (k) / ticksPerQuarter < target)
+            ++k;
 
-    return k;
-}
+        return k;
+    }
 
-double tickPosition (std::int64_t k)
-{
-    return static_cast<double> (k) / ticksPerQuarter;
-}
+    double tickPosition (std::int64_t k)
+    {
+        return static_cast<double> (k) / ticksPerQuarter;
+    }
 
 // The sixteenth-note boundary at or after ppq, never before the song's start:
 // in a pre-roll the synthesizer waits for position 0, where its song position is.
-double nextSixteenth (double ppq)
-{
-    return std::max (0.0, std::ceil (4.0 * ppq) / 4.0);
-}
+    double nextSixteenth (double ppq)
+    {
+        return std::max (0.0, std::ceil (4.0 * ppq) / 4.0);
+    }
 } // namespace
 
 //==============================================================================
@@ -83,7 +83,7 @@ void QB_MidiClock::prepare (juce::MidiBuffer& buffer, int maximumBlockSize)
     // At most one tick per sample, however fast the tempo.
     const auto clockBytes = eventHeaderBytes + clock.getRawDataSize();
     const auto blockBytes = (std::int64_t) std::max (0, maximumBlockSize) * clockBytes
-                          + transportEventsPerBlock * largestEventBytes;
+                            + transportEventsPerBlock * largestEventBytes;
 
     reservedBytes = (int) std::clamp<std::int64_t> (blockBytes, minimumBufferBytes,
                                                     std::numeric_limits<int>::max() / 2);

@@ -74,9 +74,11 @@ public:
                          const MidiOutLatency& latency) noexcept
         : output (output), clockOut (clockOut), latency (latency) {}
 
+    // clang-format off
     bool isClockPortOpen() const override  { return output != nullptr && output->portOpen.load(); }
     bool isClockOutOn() const override     { return clockOut.load(); }
     int clockLatencyMs() const override    { return latency.GetOffSet (latency.sampleRateIndex.load()); }
+    // clang-format on
 
     void Send_BUFFER_AFTER (const juce::MidiBuffer& buffer, int delayMs, double sampleRate) override
     {
@@ -129,7 +131,7 @@ public:
     bool staysIdle (const QB_ClockTransport& position) const noexcept
     {
         return ! position.isPlaying && ! position.isRecording && ! wasPlaying
-            && pending == pendingContinue && lastPpq == position.ppqPosition;
+               && pending == pendingContinue && lastPpq == position.ppqPosition;
     }
 
     // A generated block leaves with the MIDI-out latency while clock output is on.

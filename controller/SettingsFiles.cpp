@@ -61,8 +61,8 @@ juce::File SettingsFiles::folder()
     return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory).getSiblingFile (folderName);
 }
 
-juce::File SettingsFiles::settingsFile()   { return folder().getChildFile (settingsName); }
-juce::File SettingsFiles::dataFile()       { return folder().getChildFile (dataName); }
+juce::File SettingsFiles::settingsFile() { return folder().getChildFile (settingsName); }
+juce::File SettingsFiles::dataFile() { return folder().getChildFile (dataName); }
 
 bool SettingsFiles::readBankData (const juce::File& file, juce::OwnedArray<Bank_Program>& banks)
 {
@@ -117,7 +117,7 @@ bool SettingsFiles::isCompleteBankData (const juce::MemoryBlock& contents)
 
     const auto* bytes = static_cast<const char*> (contents.getData());
     return std::memcmp (bytes, dataStartMarker, markerBytes) == 0
-        && std::memcmp (bytes + dataFileBytes - markerBytes, dataEndMarker, markerBytes) == 0;
+           && std::memcmp (bytes + dataFileBytes - markerBytes, dataEndMarker, markerBytes) == 0;
 }
 
 //==============================================================================
@@ -151,8 +151,7 @@ bool SettingsFiles::replaceFileWith (const juce::File& target, const std::functi
 
 bool SettingsFiles::replaceFile (const juce::File& target, const void* data, size_t size)
 {
-    return replaceFileWith (target, [data, size] (juce::OutputStream& out)
-    {
+    return replaceFileWith (target, [data, size] (juce::OutputStream& out) {
         return size == 0 || out.write (data, size);
     });
 }

@@ -6,7 +6,12 @@
 
 namespace
 {
-    struct ButtonRow { const char* caption; int id; AppBar::Action action; };
+    struct ButtonRow
+    {
+        const char* caption;
+        int id;
+        AppBar::Action action;
+    };
 
     // In the order they stand on the bar.
     const ButtonRow actionRows[] = {
@@ -162,5 +167,5 @@ int AppBar::pageCodeOf (int buttonId) noexcept
     return buttonId > pageBase ? buttonId - pageBase : -1;
 }
 
-KroBut* AppBar::fileButton() const   { return actionButtons[fileButtonIndex]; }
-KroBut* AppBar::editButton() const   { return actionButtons[editButtonIndex]; }
+KroBut* AppBar::fileButton() const { return actionButtons[fileButtonIndex]; }
+KroBut* AppBar::editButton() const { return actionButtons[editButtonIndex]; }

@@ -47,8 +47,8 @@ public:
     // Lays out the page buttons from x0.
     void setToolBar (int x0);
 
-    void paint (juce::Graphics&) override   {}
-    void resized() override                 {}
+    void paint (juce::Graphics&) override {}
+    void resized() override {}
 
     // Registers the owner on the channel label, every page button, every
     // action button and the menu button, in that order.
@@ -90,8 +90,10 @@ public:
 
     enum ButtonId
     {
+        // clang-format off
         banksId = 99, fileId = 75, editId = 73, midiId = 77, sendId = 701, recvId = 71, writeId = 969,
         pageBase = 2000
+        // clang-format on
     };
 
     static constexpr int firstActionX = 40;

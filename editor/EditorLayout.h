@@ -28,7 +28,7 @@ struct EditorLayout
     static EditorLayout forSize (int width, int height, int defaultWidth, bool bankViewShown);
 
     // Where the editing panel waits, hidden, while the bank view is shown.
-    static juce::Rectangle<int> parkedEditPanel()   { return { -500, -500, 100, 10 }; }
+    static juce::Rectangle<int> parkedEditPanel() { return { -500, -500, 100, 10 }; }
 
     static constexpr int topBarHeight = 28;
     static constexpr int editHeight = 668;

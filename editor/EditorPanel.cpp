@@ -12,7 +12,11 @@ namespace
     constexpr int scrollOrder[] = { GroupClass::oscillators, GroupClass::amplifier, GroupClass::auxEnvelope,
                                     GroupClass::lfos, GroupClass::modulation };
 
-    struct Page { int code; int groupsOut; };
+    struct Page
+    {
+        int code;
+        int groupsOut;
+    };
 
     // By page code ("CLOCK / OSC" sends 1 and, like any code not listed,
     // shows the first page).
@@ -32,7 +36,10 @@ namespace
     // The parameters the whole-program push shows (layer A; layer B's are
     // 1024 higher): everything but the gated sequencer's steps, which only
     // the sequencer window shows.
-    struct IndexRange { int from, to; };
+    struct IndexRange
+    {
+        int from, to;
+    };
     constexpr IndexRange programRanges[] = { { 0, 139 }, { 204, 209 } };
 
     // A-B mode and split point: program-wide, in layer B's program display group.

@@ -27,27 +27,44 @@ namespace
     // The names of the effect's two parameters (and of the sync rate, which
     // stands in for parameter 1 while a digital delay is synced), by effect
     // type; an empty name leaves the control's name as it is.
-    struct FxNames { const char* param1; const char* param2; const char* syncRate; int param2Kind; };
+    struct FxNames
+    {
+        const char* param1;
+        const char* param2;
+        const char* syncRate;
+        int param2Kind;
+    };
 
     FxNames fxNamesOf (int type, bool synced)
     {
         switch (type)
         {
-            case 1: case 2:   return { synced ? "" : "DLY TIME", "FEEDBACK", synced ? "SYNC TIME" : "", plainNumberKind };
-            case 3:           return { "BBD TIME", "FEEDBACK", "", plainNumberKind };
-            case 4: case 5: case 6: case 7: case 8: case 9:
-                              return { "RATE", "DEPTH", "", plainNumberKind };
+            case 1:
+            case 2: return { synced ? "" : "DLY TIME", "FEEDBACK", synced ? "SYNC TIME" : "", plainNumberKind };
+            case 3: return { "BBD TIME", "FEEDBACK", "", plainNumberKind };
+            case 4:
+            case 5:
+            case 6:
+            case 7:
+            case 8:
+            case 9:
+                return { "RATE", "DEPTH", "", plainNumberKind };
+            // clang-format off
             case 10:          return { "TIME", "TONE", "", plainNumberKind };
             case 11:          return { "TUNE", "KEY TRACK", "", offOnKind };
             case 12:          return { "GAIN", "TONE", "", plainNumberKind };
             case 13:          return { "CUTOFF", "RESONANCE", "", plainNumberKind };
             default:          return { "PARAM 1", "PARAM 2", "", plainNumberKind };
+            // clang-format on
         }
     }
 
     // Caption offsets that differ from what binding gives: (group, control
     // positions from, to, offset).
-    struct NameOffset { int group, from, to, offset; };
+    struct NameOffset
+    {
+        int group, from, to, offset;
+    };
     constexpr NameOffset nameOffsets[] = {
         { GroupClass::arpeggiator, 3, 4, 24 },
         { GroupClass::sequencer, 0, 4, 18 },
@@ -77,10 +94,12 @@ int GroupClass::envelopeAttackIndex (int group) noexcept
 {
     switch (group)
     {
+        // clang-format off
         case amplifier:     return 42;
         case auxEnvelope:   return 43;
         case lowpassFilter: return 41;
         default:            return -1;
+        // clang-format on
     }
 }
 
@@ -88,10 +107,12 @@ int GroupClass::envelopeX() const noexcept
 {
     switch (groupNumber)
     {
+        // clang-format off
         case amplifier:     return 310;
         case auxEnvelope:   return 324;
         case lowpassFilter: return 454;
         default:            return 0;
+        // clang-format on
     }
 }
 
@@ -103,8 +124,7 @@ GroupClass::GroupClass (MidiCntrState& state, int layerNumber, int group)
 
     const auto& model = cntrState.programModel;
 
-    auto addControl = [this] (int index)
-    {
+    auto addControl = [this] (int index) {
         auto* c = controls.add (new KroCont (cntrState));
         addAndMakeVisible (c);
         c->InitializeSC (index);
@@ -298,7 +318,8 @@ void GroupClass::setFxSection()
     }
 
     const std::pair<KroCont*, const char*> renames[] = {
-        { param1, names.param1 }, { param2, names.param2 }, { syncRate, names.syncRate } };
+        { param1, names.param1 }, { param2, names.param2 }, { syncRate, names.syncRate }
+    };
 
     for (auto [c, name] : renames)
     {

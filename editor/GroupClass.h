@@ -97,14 +97,16 @@ public:
 
     enum Group
     {
+        // clang-format off
         oscillators = 1, amplifier = 2, auxEnvelope = 3, lowpassFilter = 4, effects = 5,
         lfos = 6, modulation = 7, glide = 8, unison = 9, misc = 10, clock = 11,
         sequencer = 12, arpeggiator = 13, controllers = 14, programDisplayGroup = 15
+        // clang-format on
     };
 
 private:
     int envelopeX() const noexcept;
-    int scaled (float v) const noexcept   { return (int) (v * scale); }
+    int scaled (float v) const noexcept { return (int) (v * scale); }
     // The standard caption of a control: its name centred under it.
     void paintCaption (juce::Graphics& g, const KroCont& c);
     void paintCaptionAt (juce::Graphics& g, const KroCont& c, float y, const juce::String& text);

@@ -28,9 +28,15 @@ namespace
 
     // Above the destination menus of the controller group's five sources:
     // (control position, text).
-    struct SourceLabel { int control; const char* text; };
+    struct SourceLabel
+    {
+        int control;
+        const char* text;
+    };
     constexpr SourceLabel sourceLabels[] = {
+        // clang-format off
         { 1, "MOD WHEEL" }, { 3, "PRESSURE" }, { 5, "BREATH CONT" }, { 7, "VELOCITY" }, { 9, "FOOT PEDAL" },
+        // clang-format on
     };
     constexpr float sourceLabelRise = 20.0f;
 
@@ -50,12 +56,14 @@ void GroupClass::PaintRect (juce::Graphics& g, int x, int y, int w, int h)
 {
     using Painter = void (GroupClass::*) (juce::Graphics&, int, int, int, int);
     static const Painter painters[] = {
+        // clang-format off
         nullptr,
         &GroupClass::Paint_1_Osc, &GroupClass::Paint_2_Aenv, &GroupClass::Paint_3_Xenv, &GroupClass::Paint_4_Fenv,
         &GroupClass::Paint_5_fx, &GroupClass::Paint_6_lfo, &GroupClass::Paint_7_mod, &GroupClass::Paint_8_glid,
         nullptr,
         &GroupClass::Paint_10_misc, &GroupClass::Paint_11_Clk, &GroupClass::Paint_12_Seq, &GroupClass::Paint_13_Arp,
         &GroupClass::Paint_14_cont, &GroupClass::Paint_15_LCD,
+        // clang-format on
     };
 
     if (juce::isPositiveAndBelow (groupNumber, (int) std::size (painters)) && painters[groupNumber] != nullptr)
@@ -244,8 +252,7 @@ void GroupClass::Paint_15_LCD (juce::Graphics& g, int, int, int, int)
     g.setColour (juce::Colour (captionColour));
 
     const int boxHeight = (int) (layerBTextHeight * s);
-    auto text = [&g, boxHeight] (const char* t, int tx, int ty)
-    {
+    auto text = [&g, boxHeight] (const char* t, int tx, int ty) {
         g.drawText (t, tx, ty, layerBTextWidth, boxHeight, juce::Justification::centredLeft, false);
     };
 

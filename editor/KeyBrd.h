@@ -48,15 +48,17 @@ public:
     void mouseMove (const juce::MouseEvent& e) override;
     void paint (juce::Graphics& g) override;
 
-    float getScale() const noexcept     { return scale; }
-    bool isDragging() const noexcept    { return dragging; }
+    float getScale() const noexcept { return scale; }
+    bool isDragging() const noexcept { return dragging; }
 
+    // clang-format off
     VelIndClass& velocityFader()        { return *fader; }
     PianoPad& pianoPad()                { return *pad; }
     WheelCnt& pitchWheel()              { return *pitch; }
     WheelCnt& modulationWheel()         { return *modulation; }
     OctaveKeyClass& octaveStrip()       { return *octave; }
     KeyPlayClass& keyPlayer()           { return *player; }
+    // clang-format on
 
     // "OFF-LINE" until the owner shows the synthesizer's on-line state.
     juce::String caption { "OFF-LINE" };

@@ -18,11 +18,13 @@ namespace
     };
 
     const CheckBoxRow checkBoxRows[] = {
+        // clang-format off
         { MIDI_Setup::clockOutCode,      "Clock ON/OFF",                           { 40, 220, 300, 18 },  14.0f, &MIDI_Setup::clockBox },
         { MIDI_Setup::thruInToHostCode,  "THRU: MIDI In Port -> Host",             { 374, 72, 300, 18 },  13.0f, &MIDI_Setup::thruInToHostBox },
         { MIDI_Setup::thruHostToOutCode, "THRU: Host -> MIDI Out Port",            { 374, 92, 300, 18 },  13.0f, &MIDI_Setup::thruHostToOutBox },
         { MIDI_Setup::monitorCode,       "THRU: Host -> Host Velrid Monitoring",   { 374, 112, 300, 18 }, 13.0f, &MIDI_Setup::monitorBox },
         { MIDI_Setup::pcAutomationCode,  "Control Program Change with Automation", { 374, 52, 300, 18 },  13.0f, &MIDI_Setup::pcAutomationBox },
+        // clang-format on
     };
 
     const char* const clockCaption = "MIDI Clock Select";
@@ -54,7 +56,7 @@ namespace
     constexpr juce::uint32 portFill = 0xFF282626, portOutline = 0xFFFBFFFF;
     constexpr juce::uint32 ledLit = 0xFFFF0000, ledDark = 0xFF432D24, ledDarkOutline = 0xFF000000;
 
-    juce::Font arial (float height)   { return juce::Font ("Arial", height, juce::Font::plain); }
+    juce::Font arial (float height) { return juce::Font ("Arial", height, juce::Font::plain); }
 }
 
 MIDI_Setup::MIDI_Setup (MidiCntrState& state)
@@ -209,8 +211,7 @@ MIDI_Setup::PortBox MIDI_Setup::portBox (int code)
         case outputCode:
             return { outputCode, "MIDI Out Port", { 40, 114 }, { 40, 120, 290, 24 }, &outputNames, &output, &outputOpen };
         case controllerInputCode:
-            return { controllerInputCode, "MIDI In Controller Port (Optional)", { 40, 164 }, { 40, 170, 290, 24 },
-                     &inputNames, &controllerInput, &controllerInputOpen };
+            return { controllerInputCode, "MIDI In Controller Port (Optional)", { 40, 164 }, { 40, 170, 290, 24 }, &inputNames, &controllerInput, &controllerInputOpen };
         default:
             return { synthInputCode, "MIDI In Port", { 40, 64 }, { 40, 70, 290, 24 }, &inputNames, &synthInput, &synthInputOpen };
     }

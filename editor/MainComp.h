@@ -105,7 +105,13 @@ public:
 
     //==============================================================================
     // Pages and windows (MainCompPages.cpp), by the ids Show_Window takes.
-    enum PageId { writePageId = 100, aboutBoxId = 102, bankViewId = 103, midiSetupId = 104 };
+    enum PageId
+    {
+        writePageId = 100,
+        aboutBoxId = 102,
+        bankViewId = 103,
+        midiSetupId = 104
+    };
     void Show_Window (int code, bool show, int parameter);
     void show_Banks (bool open);
     void show_Write (bool open);
@@ -119,7 +125,13 @@ public:
     //==============================================================================
     // MIDI set-up and bank transfers (MainCompMidi.cpp), by the transfer
     // modes showProgressBar takes.
-    enum TransferMode { receiveOneBank = 0, receiveUserBanks = 7, transmitOneBank = 100, transmitUserBanks = 107 };
+    enum TransferMode
+    {
+        receiveOneBank = 0,
+        receiveUserBanks = 7,
+        transmitOneBank = 100,
+        transmitUserBanks = 107
+    };
     void show_MIDI (bool open);
     void showProgressBar (int mode, int bank, int target, int program);
     // The bank transfer has ended: the transfer overlay goes.

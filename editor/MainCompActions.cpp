@@ -17,6 +17,7 @@ void MainComp::Action_Button (int buttonId)
 {
     switch (AppBar::actionOf (buttonId))
     {
+        // clang-format off
         case AppBar::Action::toggleBankView:     Show_Window (bankViewId, ! bankViewShown, 0); break;
         case AppBar::Action::fileMenu:           showFileMenu(); break;
         case AppBar::Action::editMenu:           showEditMenu(); break;
@@ -26,6 +27,7 @@ void MainComp::Action_Button (int buttonId)
         case AppBar::Action::toggleWritePage:    Show_Window (writePageId, ! writePageShown, 0); break;
         case AppBar::Action::page:               editorPanel->SetGroup_Left (AppBar::pageCodeOf (buttonId)); break;
         case AppBar::Action::none:               break;
+        // clang-format on
     }
 }
 

@@ -19,12 +19,33 @@ namespace
     constexpr int programFileType = 101;
     constexpr int bankFileType = 103;
 
-    enum CategoryCode { editBufferCategory = 87, bankSlotCategory = 88, writePageCategory = 89 };
+    enum CategoryCode
+    {
+        editBufferCategory = 87,
+        bankSlotCategory = 88,
+        writePageCategory = 89
+    };
 
     // Menu ids.
-    enum FileMenuId { loadProgramItem = 1, saveProgramItem = 2, aboutItem = 3, librarianItem = 9 };
-    enum EditMenuId { copyItem = 1, pasteItem = 2 };
-    enum RowMenuId { rowCopyItem = 1, rowPasteItem = 2, rowSaveItem = 3, rowLoadItem = 4 };
+    enum FileMenuId
+    {
+        loadProgramItem = 1,
+        saveProgramItem = 2,
+        aboutItem = 3,
+        librarianItem = 9
+    };
+    enum EditMenuId
+    {
+        copyItem = 1,
+        pasteItem = 2
+    };
+    enum RowMenuId
+    {
+        rowCopyItem = 1,
+        rowPasteItem = 2,
+        rowSaveItem = 3,
+        rowLoadItem = 4
+    };
     constexpr int bankItemBase = 100000, programItemBase = 1000;
     constexpr int loadBankItemBase = 100, saveBankItemBase = 200;
     constexpr int receiveItemBase = 1, transmitItemBase = 101;
@@ -54,7 +75,8 @@ int MainComp::showMenu (juce::PopupMenu& menu, juce::Component* anchor)
 {
     auto* look = cntrState.popupBuilder.setLAF();
     return (anchor != nullptr ? ValueBox::choose (menu, *anchor, look)
-                              : ValueBox::chooseAtMouse (menu, look)) + 1;
+                              : ValueBox::chooseAtMouse (menu, look))
+           + 1;
 }
 
 //==============================================================================
@@ -124,9 +146,11 @@ void MainComp::showEditMenu()
 
     switch (showMenu (menu, topBar->editButton()))
     {
+        // clang-format off
         case copyItem:  CopyProgram (false, 0, 0); break;
         case pasteItem: PasteProgram (false, 0, 0); break;
         default:        break;
+        // clang-format on
     }
 }
 
@@ -170,8 +194,7 @@ void MainComp::CategoryPopup (int code, int bank, int program)
     switch (code)
     {
         case editBufferCategory:
-            cntrState.cableList.callListeners ([cat] (CableListener& l)
-            {
+            cntrState.cableList.callListeners ([cat] (CableListener& l) {
                 // The processor stores the category and refreshes the views.
                 constexpr bool toSynth = true, toHost = false, notifyHost = false, updateGui = true;
                 l.PARAMETER_CHANGE (categoryByte, cat, toSynth, toHost, notifyHost, updateGui);

@@ -10,7 +10,6 @@ namespace
     constexpr int programsPerBank = 128;
     constexpr int writeSettingsFile = 1;
 
-
     // The stored port choices are bytes read as signed: the defaults' 0xFF
     // is -1, which names no device.
     int storedPort (MidiCntrState& state, int byte)
@@ -80,11 +79,15 @@ void MainComp::Config_MIDI (int code, int value)
 
     switch (code)
     {
-        case MIDI_Setup::thruHostToOutCode: setSwitch (cntrState.thruHostToOut, thruHostToOutByte, value); break;
+        case MIDI_Setup::thruHostToOutCode:
+            setSwitch (cntrState.thruHostToOut, thruHostToOutByte, value);
+            break;
+        // clang-format off
         case MIDI_Setup::clockOutCode:      setSwitch (cntrState.clockOut, clockOutByte, value); break;
         case MIDI_Setup::monitorCode:       setSwitch (cntrState.thruHostToHost, monitorByte, value); break;
         case MIDI_Setup::thruInToHostCode:  setSwitch (cntrState.thruInToHost, thruInToHostByte, value); break;
         case MIDI_Setup::pcAutomationCode:  setSwitch (cntrState.pcAutomation, pcAutomationByte, value); break;
+        // clang-format on
 
         case MIDI_Setup::okCode:
             midiSetupShown = false;
@@ -190,9 +193,11 @@ void MainComp::showProgressBar (int mode, int bank, int target, int program)
                 cntrState.startBankReceive (receiveUserBanks, 0, program);
             break;
 
+        // clang-format off
         case transmitOneBank:   transferOverlay->Transmit_Bank_PRG (bank, target); break;
         case transmitUserBanks: transferOverlay->Transmit_Bank_PRG (0, target); break;
         default:                break;
+        // clang-format on
     }
 }
 

@@ -64,10 +64,12 @@ void MainComp::Show_Window (int code, bool show, int parameter)
 
     switch (code)
     {
+        // clang-format off
         case aboutBoxId:  show_About (show, parameter); break;
         case bankViewId:  show_Banks (show); break;
         case midiSetupId: show_MIDI (show); break;
         default:          break;
+        // clang-format on
     }
 }
 
@@ -235,11 +237,13 @@ void MainComp::ComAction_BANK (int code)
             }
             break;
 
+        // clang-format off
         case BankComp::presetsMenu:      BankPopupPRESETS(); break;
         case BankComp::useLoadedToggled: cntrState.useLoadedData = ! cntrState.useLoadedData; break;
         case BankComp::fileMenu:         BankPopupFILE(); break;
         case BankComp::midiMenu:         BankPopupMIDI(); break;
         default:                         break;
+        // clang-format on
     }
 }
 
@@ -273,10 +277,14 @@ void MainComp::Action_Grid (int code, int bank, int program)
             }
             break;
 
-        case KroGrid::popupCategory: CategoryPopup (KroGrid::popupCategory, bank, program); break;
+        case KroGrid::popupCategory:
+            CategoryPopup (KroGrid::popupCategory, bank, program);
+            break;
+        // clang-format off
         case KroGrid::popupRow:      BankRowPopup (bank, program); break;
         case KroGrid::doubleClicked: Action_Button (AppBar::banksId); break;
         default:                     break;
+        // clang-format on
     }
 }
 

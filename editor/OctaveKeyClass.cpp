@@ -68,8 +68,8 @@ void OctaveKeyClass::pick (float x)
     state.keyboardOctave = value / 12;
 }
 
-void OctaveKeyClass::mouseDown (const juce::MouseEvent& e)  { pick (e.position.x); }
-void OctaveKeyClass::mouseDrag (const juce::MouseEvent& e)  { pick (e.position.x); }
+void OctaveKeyClass::mouseDown (const juce::MouseEvent& e) { pick (e.position.x); }
+void OctaveKeyClass::mouseDrag (const juce::MouseEvent& e) { pick (e.position.x); }
 
 void OctaveKeyClass::paint (juce::Graphics& g)
 {

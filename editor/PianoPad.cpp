@@ -245,7 +245,7 @@ void PianoPad::ScaleMe (float s)
     overlay.keyCount = keyCount;
 }
 
-void PianoPad::NoteON_Rec (int)  {}
+void PianoPad::NoteON_Rec (int) {}
 void PianoPad::NoteOFF_Rec (int) {}
 
 void PianoPad::paint (juce::Graphics& g)

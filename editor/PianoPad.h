@@ -54,7 +54,6 @@ public:
     using juce::Timer::getTimerInterval;
 
 private:
-
     MidiCntrState& state;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PianoKey)
@@ -81,7 +80,7 @@ public:
     int glideKey = -1;
 
 private:
-    bool isKey (int k) const noexcept  { return k >= 0 && k < keyCount && k < keys.size(); }
+    bool isKey (int k) const noexcept { return k >= 0 && k < keyCount && k < keys.size(); }
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KeyOverlay)
 };
@@ -106,8 +105,8 @@ public:
 
     void paint (juce::Graphics& g) override;
 
-    PianoKey& key (int k)           { return *keys[k]; }
-    KeyOverlay& getOverlay()        { return overlay; }
+    PianoKey& key (int k) { return *keys[k]; }
+    KeyOverlay& getOverlay() { return overlay; }
 
     float scale = 1.0f;
 

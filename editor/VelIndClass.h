@@ -20,7 +20,7 @@ public:
 
     // Clamps v to 0..127; a change becomes the keys' velocity and repaints the track.
     void setValue (int v);
-    int getValue() const noexcept  { return value; }
+    int getValue() const noexcept { return value; }
 
     void mouseDown (const juce::MouseEvent& e) override;
     void mouseDrag (const juce::MouseEvent& e) override;

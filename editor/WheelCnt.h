@@ -29,8 +29,8 @@ public:
     void mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override;
     void paint (juce::Graphics& g) override;
 
-    int getValue() const noexcept  { return (int) value; }
-    int getFrame() const noexcept  { return frame; }
+    int getValue() const noexcept { return (int) value; }
+    int getFrame() const noexcept { return frame; }
 
     float scale = 1.0f;
     float value = 0.0f;

@@ -52,7 +52,7 @@ public:
     void paint (juce::Graphics& g) override;
     // A double click on the browser's own background stands for OK.
     void mouseDoubleClick (const juce::MouseEvent& e) override;
-    bool keyPressed (const juce::KeyPress&) override   { return false; }
+    bool keyPressed (const juce::KeyPress&) override { return false; }
 
     // The children, which the owner tells apart by pointer (the bank buttons
     // and OK share id 0, FILE, MIDI and PRESETS id 6).

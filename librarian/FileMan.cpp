@@ -3,58 +3,57 @@
 #include "controller/MidiCntrState.h"
 #include "controller/SettingsFiles.h"
 
-
 namespace FileDialog
 {
-namespace
-{
-    Chooser& chooserSlot()
+    namespace
     {
-        static Chooser chooser;
-        return chooser;
+        Chooser& chooserSlot()
+        {
+            static Chooser chooser;
+            return chooser;
+        }
+
+        Confirmer& confirmerSlot()
+        {
+            static Confirmer confirmer;
+            return confirmer;
+        }
     }
 
-    Confirmer& confirmerSlot()
+    juce::File show (const Request& request)
     {
-        static Confirmer confirmer;
-        return confirmer;
+        if (auto& chooser = chooserSlot())
+            return chooser (request);
+
+        juce::FileChooser dialog (request.title, request.initialFile, request.filter, true);
+        const bool confirmed = request.save ? dialog.browseForFileToSave (true)
+                                            : dialog.browseForFileToOpen();
+        return confirmed ? dialog.getResult() : juce::File();
     }
-}
 
-juce::File show (const Request& request)
-{
-    if (auto& chooser = chooserSlot())
-        return chooser (request);
+    Chooser setChooser (Chooser chooser)
+    {
+        return std::exchange (chooserSlot(), std::move (chooser));
+    }
 
-    juce::FileChooser dialog (request.title, request.initialFile, request.filter, true);
-    const bool confirmed = request.save ? dialog.browseForFileToSave (true)
-                                        : dialog.browseForFileToOpen();
-    return confirmed ? dialog.getResult() : juce::File();
-}
+    bool confirmReplace (const juce::File& file)
+    {
+        if (auto& confirmer = confirmerSlot())
+            return confirmer (file);
 
-Chooser setChooser (Chooser chooser)
-{
-    return std::exchange (chooserSlot(), std::move (chooser));
-}
+        if (chooserSlot())
+            return false;
 
-bool confirmReplace (const juce::File& file)
-{
-    if (auto& confirmer = confirmerSlot())
-        return confirmer (file);
+        return juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::WarningIcon, "File exists",
+                                                   "\"" + file.getFileName() + "\" already exists in \""
+                                                       + file.getParentDirectory().getFileName() + "\".\nReplace it?",
+                                                   "Replace", "Cancel", nullptr, nullptr);
+    }
 
-    if (chooserSlot())
-        return false;
-
-    return juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::WarningIcon, "File exists",
-                                               "\"" + file.getFileName() + "\" already exists in \""
-                                                   + file.getParentDirectory().getFileName() + "\".\nReplace it?",
-                                               "Replace", "Cancel", nullptr, nullptr);
-}
-
-Confirmer setConfirmer (Confirmer confirmer)
-{
-    return std::exchange (confirmerSlot(), std::move (confirmer));
-}
+    Confirmer setConfirmer (Confirmer confirmer)
+    {
+        return std::exchange (confirmerSlot(), std::move (confirmer));
+    }
 }
 
 //==============================================================================
@@ -70,6 +69,7 @@ namespace
     };
 
     constexpr FileType fileTypes[] = {
+        // clang-format off
         { 1,   "Load Single ZEZ2 Program",  { ".zez2_p", ".syx" } },
         { 3,   "Load ZEZ2 Program Bank",    { ".zez2_b", ".syx" } },
         { 4,   "Load ZEZ2 Program Library", { ".zez2_l", nullptr } },
@@ -81,6 +81,7 @@ namespace
         { 104, "Save ZEZ2 Program Library", { ".zez2_l", nullptr } },
         { 110, "Save FX Preset Bank",       { ".fxb", nullptr } },
         { 111, "Save FX Preset",            { ".fxp", nullptr } },
+        // clang-format on
     };
 
     // Loaders refuse files shorter than these before looking for a message.

@@ -33,7 +33,7 @@ namespace FileDialog
     struct ScopedStandIn
     {
         explicit ScopedStandIn (Function f) : previous (set (std::move (f))) {}
-        ~ScopedStandIn()                     { set (std::move (previous)); }
+        ~ScopedStandIn() { set (std::move (previous)); }
 
         Function previous;
         JUCE_DECLARE_NON_COPYABLE (ScopedStandIn)

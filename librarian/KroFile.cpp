@@ -48,8 +48,8 @@ KroFile::KroFile()
 KroFile::~KroFile() = default;
 
 //==============================================================================
-juce::MemoryBlock KroFile::H_PROP_LIB_S()   { return juce::MemoryBlock (libraryHeader, (size_t) markerBytes); }
-juce::MemoryBlock KroFile::H_PROP_LIB_E()   { return juce::MemoryBlock (libraryTrailer, (size_t) markerBytes); }
+juce::MemoryBlock KroFile::H_PROP_LIB_S() { return juce::MemoryBlock (libraryHeader, (size_t) markerBytes); }
+juce::MemoryBlock KroFile::H_PROP_LIB_E() { return juce::MemoryBlock (libraryTrailer, (size_t) markerBytes); }
 
 juce::MemoryBlock KroFile::emptyLibraryImage()
 {
@@ -98,7 +98,7 @@ bool KroFile::Save_As_Library_File()
 {
     FileMan files;
     return files.ShowMeOpen (FileMan::saveMode, libraryFileType, "Untitled")
-        && Save_Library_File (files.chosenFile);
+           && Save_Library_File (files.chosenFile);
 }
 
 //==============================================================================
@@ -506,7 +506,8 @@ void KroFile::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDet
     if (visibleRows() >= rowCount)
         return;
 
-    const int step = wheel.deltaY > 0.0f ? -1 : wheel.deltaY < 0.0f ? 1 : 0;
+    const int step = wheel.deltaY > 0.0f ? -1 : wheel.deltaY < 0.0f ? 1
+                                                                    : 0;
     moveScrollPosition (scrollPosition + step);
 }
 

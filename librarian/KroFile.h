@@ -51,7 +51,7 @@ public:
     bool workingChanged = false;
 
     // Every change of the library sets both flags.
-    void markChanged() noexcept   { modified = workingChanged = true; }
+    void markChanged() noexcept { modified = workingChanged = true; }
 
     static juce::MemoryBlock H_PROP_LIB_S();
     static juce::MemoryBlock H_PROP_LIB_E();
@@ -66,7 +66,12 @@ public:
     // What a read of a library file found: records (or, for the working
     // library, a library emptied on purpose), no file, or a file that is not
     // a library (foreign, or too large to read), which changed nothing.
-    enum class Read { read, missing, refused };
+    enum class Read
+    {
+        read,
+        missing,
+        refused
+    };
 
     // Writes the library when it holds a record; the modified flag is cleared
     // only when the file was written. True when it was.
@@ -135,7 +140,10 @@ public:
     juce::Rectangle<int> place;
     int scrollBarX = 0;
 
-    struct RowColours { juce::Colour number, name, category; };
+    struct RowColours
+    {
+        juce::Colour number, name, category;
+    };
     RowColours ordinary { juce::Colour (0xFFAAAAAA), juce::Colour (0xFFCCCCCC), juce::Colour (0xFFBBBBBB) };
     RowColours selected { juce::Colour (0xFFEEEEEE), juce::Colour (0xFFFFFFFF), juce::Colour (0xFFFFFFFF) };
 

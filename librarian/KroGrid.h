@@ -66,6 +66,7 @@ public:
     int gridValue = 0;
     int scrollBarWidth = 18;
 
+    // clang-format off
     int getRowCount() const noexcept        { return rowCount; }
     int getSelectedRow() const noexcept     { return selectedRow; }
     int getSelectedBank() const noexcept    { return selectedBank; }
@@ -75,6 +76,7 @@ public:
     int getRowHeight() const noexcept       { return rowHeight; }
     bool isThumbDrag() const noexcept       { return thumbDrag; }
     bool isListDrag() const noexcept        { return listDrag; }
+    // clang-format on
 
     static constexpr int thumbHeight = 31;
     static constexpr int thumbSourceWidth = 18;
@@ -87,9 +89,9 @@ public:
         juce::uint32 bankText = 0, nameText = 0, categoryText = 0;
         juce::uint32 selectedBankText = 0, selectedNameText = 0, selectedCategoryText = 0;
     };
-    const Colours& getColours() const noexcept   { return colours; }
+    const Colours& getColours() const noexcept { return colours; }
 
-    const juce::Image& getRowImage() const noexcept   { return rowImage; }
+    const juce::Image& getRowImage() const noexcept { return rowImage; }
     const juce::Image& getThumbImage() const noexcept { return thumbImage; }
 
     //==========================================================================
@@ -99,7 +101,7 @@ public:
     void mouseDrag (const juce::MouseEvent& e) override;
     void mouseDoubleClick (const juce::MouseEvent& e) override;
     void mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override;
-    bool keyPressed (const juce::KeyPress&) override   { return false; }
+    bool keyPressed (const juce::KeyPress&) override { return false; }
 
 private:
     // What one row shows, read from the bank store under its lock.
@@ -110,7 +112,7 @@ private:
     RowTexts textsOf (int row) const;
 
     void Action (int code);
-    int scrollViewHeight() const noexcept override   { return height; }
+    int scrollViewHeight() const noexcept override { return height; }
 
     MidiCntrState& state;
 

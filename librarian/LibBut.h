@@ -61,8 +61,16 @@ private:
 // from its top or, for the lower group, from its bottom.
 namespace LibButColumn
 {
-    struct Row   { const char* caption; int id; };
-    struct Place { int index, y; bool fromBottom; };
+    struct Row
+    {
+        const char* caption;
+        int id;
+    };
+    struct Place
+    {
+        int index, y;
+        bool fromBottom;
+    };
 
     constexpr int buttonWidth = 100, buttonHeight = 34;
 

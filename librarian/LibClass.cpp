@@ -134,6 +134,7 @@ void LibClass::LibBut_Clicked (LibBut* button, int id)
 
     switch (id)
     {
+        // clang-format off
         case loadId:        showLoadMenu(); break;
         case saveId:        list->Save_As_Library_File(); break;
         case clearAllId:    clearAll(); break;
@@ -142,6 +143,7 @@ void LibClass::LibBut_Clicked (LibBut* button, int id)
         case deleteId:      deleteSelected(); break;
         case addCurrentId:  askForCurrentProgram(); break;
         case doneId:        done(); break;
+        // clang-format on
         default: break;
     }
 
@@ -157,9 +159,11 @@ void LibClass::Msg_Action (int action, int button)
 
     switch (action)
     {
+        // clang-format off
         case renameId:      if (yes) applyRename(); break;
         case deleteId:      if (yes) list->removeItem(); break;
         case addCurrentId:  if (yes) addCurrentProgram(); break;
+        // clang-format on
 
         // YES saves first; a save that was cancelled or failed stops the
         // clearing or the load, which would lose the records it was to keep.

@@ -51,8 +51,18 @@ public:
     static constexpr int storeBanksOffered = 4;
 
     // The buttons by index, in the order the page builds them.
-    enum ButtonIndex { loadButton, saveButton, clearAllButton, applyButton, renameButton, deleteButton,
-                       addCurrentButton, doneButton, buttonCount };
+    enum ButtonIndex
+    {
+        loadButton,
+        saveButton,
+        clearAllButton,
+        applyButton,
+        renameButton,
+        deleteButton,
+        addCurrentButton,
+        doneButton,
+        buttonCount
+    };
 
     static constexpr juce::uint32 backgroundColour = 0xFF373535;
     static constexpr juce::uint32 ruleColour = 0xFF0A0A0A;

@@ -107,10 +107,12 @@ void Lib_Manager_Comp::LibBut_Clicked (LibBut*, int id)
 {
     switch (id)
     {
+        // clang-format off
         case presetBankTabId:   Show_FXB (true); break;
         case libraryTabId:      Show_LIB (true); break;
         // Either page's DONE closes the window as the strip's own button does.
         case doneId:            toolStrip->sendAction (WinMovCan::closeCode); break;
+        // clang-format on
         default: break;
     }
 }

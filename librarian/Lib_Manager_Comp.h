@@ -87,7 +87,7 @@ public:
     void paint (juce::Graphics&) override {}
     // The content keeps the place it was given at the window's origin.
     void resized() override {}
-    juce::BorderSize<int> getBorderThickness() override   { return {}; }
+    juce::BorderSize<int> getBorderThickness() override { return {}; }
 
     Lib_Manager_Comp* content = nullptr;   // owned as the window's content
 

@@ -69,7 +69,7 @@ void Lib_Prog_Obj::ADD_ARR (const juce::Array<juce::uint8>& candidate)
 bool Lib_Prog_Obj::Check_Lib_InCat (const juce::MemoryBlock& candidate) const
 {
     return candidate.getSize() == (size_t) recordBytes
-        && contains (static_cast<const juce::uint8*> (candidate.getData()));
+           && contains (static_cast<const juce::uint8*> (candidate.getData()));
 }
 
 void Lib_Prog_Obj::REMOVE (int i)

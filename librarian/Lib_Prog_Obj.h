@@ -20,7 +20,7 @@ public:
     // Whole records only; bytes after the last whole record never count.
     int size() const noexcept;
     bool isValid (int i) const noexcept;
-    const juce::MemoryBlock& getBlock() const noexcept   { return data; }
+    const juce::MemoryBlock& getBlock() const noexcept { return data; }
 
     // Append a record unless it is not 2048 bytes or an equal one is stored.
     void ADD_MEM (const juce::MemoryBlock& record);

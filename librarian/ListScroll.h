@@ -60,7 +60,7 @@ protected:
     // stopTrackRepeat.
     void startTrackRepeat (bool up);
     void stopTrackRepeat();
-    bool isRepeating() const noexcept   { return isTimerRunning(); }
+    bool isRepeating() const noexcept { return isTimerRunning(); }
     void timerCallback() override;
 
     juce::Component& view;

@@ -124,11 +124,13 @@ void Plugin_Bank::LibBut_Clicked (LibBut* button, int id)
 
     switch (id)
     {
+        // clang-format off
         case loadId:        load(); break;
         case saveId:        save(); break;
         case applyId:       applySelected(); break;
         case renameId:      askForNewName(); break;
         case setCurrentId:  askForPresetName(); break;
+        // clang-format on
         // DONE closes the window, which listens to the button itself.
         default: break;
     }

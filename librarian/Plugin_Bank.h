@@ -34,7 +34,16 @@ public:
     static constexpr int doneId = 1201;
 
     // The buttons by index, in the order the page builds them.
-    enum ButtonIndex { loadButton, saveButton, applyButton, renameButton, setCurrentButton, doneButton, buttonCount };
+    enum ButtonIndex
+    {
+        loadButton,
+        saveButton,
+        applyButton,
+        renameButton,
+        setCurrentButton,
+        doneButton,
+        buttonCount
+    };
 
     // The LOAD and SAVE menus' ids.
     static constexpr int loadBankItem = 10;

@@ -52,6 +52,7 @@ public:
     using ListScroll::visibleRows;
     using ListScroll::maxTop;
 
+    // clang-format off
     int getRowCount() const noexcept       { return rowCount; }
     int getSelectedRow() const noexcept    { return selectedRow; }
     int getSelectedSlot() const noexcept   { return selectedSlot; }
@@ -61,6 +62,7 @@ public:
     int getThumbTop() const noexcept       { return thumbTop; }
     bool isThumbDrag() const noexcept      { return thumbDrag; }
     bool isListDrag() const noexcept       { return listDrag; }
+    // clang-format on
     const juce::Image& getThumbImage() const noexcept { return thumbImage; }
 
     // The auto-repeat of a held press on the scroll-bar track: running while
@@ -76,7 +78,7 @@ public:
         juce::uint32 selectedNumber = 0, selectedName = 0, selectedCategory = 0;
         juce::uint32 trackFill = 0;
     };
-    const Colours& getColours() const noexcept   { return colours; }
+    const Colours& getColours() const noexcept { return colours; }
 
     static const unsigned char* const scrollThumb_png;
     static const int scrollThumb_pngSize;
@@ -88,15 +90,18 @@ public:
     void mouseDrag (const juce::MouseEvent& e) override;
     void mouseUp (const juce::MouseEvent& e) override;
     void mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override;
-    bool keyPressed (const juce::KeyPress&) override   { return false; }
+    bool keyPressed (const juce::KeyPress&) override { return false; }
 
 private:
-    struct RowTexts { juce::String name, category; };
+    struct RowTexts
+    {
+        juce::String name, category;
+    };
     RowTexts textsOf (int slot);
 
     void paintRow (juce::Graphics& g, int row, int y);
     void notify (int code);
-    int scrollViewHeight() const noexcept override   { return height; }
+    int scrollViewHeight() const noexcept override { return height; }
 
     VelridAudioProcessor* processor;
 

@@ -7,7 +7,7 @@ namespace
     constexpr int buttonsY = 116, buttonsBelowCategoryY = 136;
     constexpr int shownCategoryY = 94, shownCategoryWidth = 280;
 
-    juce::String categoryCaption (int category)   { return ParDes::CategoryName (category).toUpperCase(); }
+    juce::String categoryCaption (int category) { return ParDes::CategoryName (category).toUpperCase(); }
 }
 
 TextInputCont::TextInputCont()
@@ -52,7 +52,9 @@ void TextInputCont::showTextInp (juce::String titleText, juce::String text, juce
         categoryText = categoryCaption (category);
 
     const std::pair<LibBut*, const juce::String*> captions[] = {
+        // clang-format off
         { &cancelButton, &cancelCaption }, { &okButton, &okCaption }, { &noButton, &noCaption },
+        // clang-format on
     };
     for (auto [button, caption] : captions)
     {

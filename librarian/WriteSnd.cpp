@@ -11,7 +11,7 @@ namespace
     constexpr int bankButtonWidth = 100, smallButtonWidth = 70, buttonHeight = 18;
     constexpr juce::uint32 noticeColour = 0xFFFF6A5E;
 
-    bool isUserBank (int bank) noexcept   { return bank >= 0 && bank < userBanks; }
+    bool isUserBank (int bank) noexcept { return bank >= 0 && bank < userBanks; }
 }
 
 WriteSnd::WriteSnd (MidiCntrState& s, int bank, int program, juce::String name, int category)
@@ -161,8 +161,7 @@ void WriteSnd::closeRenameBox()
     closedBox = std::move (renameBox);
 
     juce::Component::SafePointer<WriteSnd> page (this);
-    juce::MessageManager::callAsync ([page]
-    {
+    juce::MessageManager::callAsync ([page] {
         if (page != nullptr)
             page->closedBox.reset();
     });
@@ -175,7 +174,7 @@ bool WriteSnd::WriteChosenProgram()
     notice.setVisible (refusal != Refusal::none);
 
     return refusal == Refusal::none
-        && StoreProgram (state, display.getName(), display.getCategory(), display.getBank(), display.getProgram());
+           && StoreProgram (state, display.getName(), display.getCategory(), display.getBank(), display.getProgram());
 }
 
 WriteSnd::Refusal WriteSnd::refusalFor (const MidiCntrState& state, int bank, int program)
@@ -194,8 +193,8 @@ juce::String WriteSnd::refusalText (Refusal refusal)
     switch (refusal)
     {
         case Refusal::outputClosed: return "MIDI output port closed: nothing written";
-        case Refusal::notUserSlot:  return "Choose a slot of a user bank: nothing written";
-        case Refusal::none:         break;
+        case Refusal::notUserSlot: return "Choose a slot of a user bank: nothing written";
+        case Refusal::none: break;
     }
     return {};
 }

@@ -50,7 +50,7 @@ public:
     // nothing.
     void ChooseCategory();
 
-    bool isRenameOpen() const noexcept   { return renameBox != nullptr; }
+    bool isRenameOpen() const noexcept { return renameBox != nullptr; }
     RenameCnt* getRenameBox() const noexcept { return renameBox.get(); }
 
     void paint (juce::Graphics& g) override;
@@ -62,7 +62,12 @@ public:
 
     // Why a write to (bank, program) cannot happen: the program would never
     // reach the synthesizer, or the slot is not one of a user bank.
-    enum class Refusal { none, outputClosed, notUserSlot };
+    enum class Refusal
+    {
+        none,
+        outputClosed,
+        notUserSlot
+    };
     static Refusal refusalFor (const MidiCntrState& state, int bank, int program);
     static juce::String refusalText (Refusal refusal);
 

@@ -160,7 +160,7 @@ void xMitter::timerCallback()
         allUserBanks = state.transferMode == transmitUserBanks;
 
         const bool valid = MidiCntrState::isBankNumber (bank) && MidiCntrState::isBankNumber (target)
-                        && counter >= 0 && counter < programsPerBank;
+                           && counter >= 0 && counter < programsPerBank;
         if (valid)
             if (auto* source = state.bankStore[bank])
                 image = source->GetData (counter);

@@ -62,7 +62,7 @@ public:
     // transfer here as on CANCEL (and may delete the overlay inside the call).
     std::function<void()> onTransmitEnd;
 
-    bool isTransmitting() const noexcept   { return isTimerRunning(); }
+    bool isTransmitting() const noexcept { return isTimerRunning(); }
     // One transmit tick; public so that tests step a transmit without waiting.
     void timerCallback() override;
 

@@ -130,14 +130,14 @@ namespace ProgramImage
     bool isDump (const juce::uint8* bytes, int length, juce::uint8 dumpType) noexcept
     {
         const int expected = dumpType == programDumpType ? programDumpBytes
-                           : dumpType == editDumpType    ? editDumpBytes
+                             : dumpType == editDumpType  ? editDumpBytes
                                                          : -1;
         return length == expected
-            && bytes[0] == sysexStart
-            && bytes[1] == manufacturerDsi
-            && bytes[2] == deviceZez2
-            && bytes[3] == dumpType
-            && bytes[length - 1] == sysexEnd;
+               && bytes[0] == sysexStart
+               && bytes[1] == manufacturerDsi
+               && bytes[2] == deviceZez2
+               && bytes[3] == dumpType
+               && bytes[length - 1] == sysexEnd;
     }
 
     int nameCharCode (const juce::String& character)
@@ -244,7 +244,7 @@ void DSI_Program::UnPack_Data (const juce::Array<juce::uint8>& packed)
 }
 
 juce::Array<juce::uint8> DSI_Program::Pack_Data (const juce::Array<juce::uint8>& image, bool programDump,
-                                                  int bank, int program) const
+                                                 int bank, int program) const
 {
     juce::Array<juce::uint8> message;
     message.resize (programDump ? ProgramImage::programDumpBytes : ProgramImage::editDumpBytes);

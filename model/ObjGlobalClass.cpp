@@ -19,6 +19,7 @@ namespace
     // back to it, and sending it under "MIDI Out Select"'s number would set
     // that setting instead.
     constexpr GlobalControl controls[] = {
+        // clang-format off
         { "Coarse",                 30,  60,  64, 65, 24,  1,  3, 4097 }, // 0
         { "Fine",                   100, 60,  64, 65, 100, 2,  3, 4096 },
         { "MIDI Channel:",          330, 50, 100, 22, 16,  3,  0, 4098 },
@@ -67,6 +68,7 @@ namespace
         { "",                       0,   0,   0,   0,  0,  0,  0, -1 },   // 45
         { "Scale Mode",             790, 148, 100, 32, 21, 45, 0, -1 },
         { "MIDI Seq/Arp Out",       250, 248, 150, 20, 1,  8,  1, -1 },
+        // clang-format on
     };
     constexpr int controlCount = (int) std::size (controls);
     static_assert (controlCount == 48);
@@ -83,9 +85,11 @@ namespace
     constexpr int valueCount = 70;
 
     constexpr const char* channelNames[] = {
+        // clang-format off
         "All Channels", "Channel 1", "Channel 2", "Channel 3", "Channel 4", "Channel 5",
         "Channel 6", "Channel 7", "Channel 8", "Channel 9", "Channel 10", "Channel 11",
         "Channel 12", "Channel 13", "Channel 14", "Channel 15", "Channel 16",
+        // clang-format on
     };
     constexpr const char* clockModeNames[] = { "OFF", "OUT MASTER", "SLAVE", "SLAVE THRU", "SLAVE No S/S" };
     constexpr const char* clockCableNames[] = { "MIDI port", "USB" };
@@ -100,30 +104,40 @@ namespace
     constexpr const char* outThruNames[] = { "Out", "Thru" };
 
     constexpr const char* tuningNames[] = {
+        // clang-format off
         "Equal Temperam.", "HrmA1-60", "HrmA-12T", "Meantone", "1/4 Tone Equal Temp.",
         "19 Tone Equal Temp.", "31 Tone Equal Temp.", "Pythagorean C", "JI A7/5D",
         "3-5 Latt A", "3-7 Latt A", "7 Lim Blk C", "Pel Slen B", "JI Maj Yam",
         "JI Min Yam", "Partch 11", "Arabian C",
+        // clang-format on
     };
 
     constexpr const char* mappedValueNames[] = {
+        // clang-format off
         "0->0", "1->255", "2->2730", "3->8190", "4->8224", "5->13650", "6->16380",
         "7->19110", "8->21840", "9->24415", "10->24570", "11->27300", "12->30030",
         "13->32760", "14->35490", "15->32760", "16->40950", "17->43680", "18->46410",
         "19->49140", "20->51870", "21->54600", "22->57330", "23->60080", "24->65535",
+        // clang-format on
     };
 
     constexpr const char* scaleNames[] = {
+        // clang-format off
         "Normal", "Ionian", "Dorian", "Phrygian", "Lydian", "Mixolydian", "Aeolian",
         "Locrian", "MajPenta", "MinPenta", "WholeTone", "Diminished", "ComboDim",
         "Altered", "MajBlues", "MinBlues", "RegaB.", "RegaG.", "RegaT.", "Hawaiian",
         "Ryukyu", "JP Miyakob",
+        // clang-format on
     };
 
     // What a value outside a kind's texts reads: the number (value plus the
     // kind's offset) or nothing. A value that no control of a kind can take
     // reads empty, so a value menu built over a wider range leaves it out.
-    enum class Beyond { number, empty };
+    enum class Beyond
+    {
+        number,
+        empty
+    };
 
     struct ValueKind
     {
@@ -148,6 +162,7 @@ namespace
     // Value-label kinds; a kind that is not listed (20 to 44, and anything
     // below 0 or above 46) reads empty for every value.
     constexpr ValueKind valueKinds[] = {
+        // clang-format off
         numbered (0, 0),
         numbered (1, -12),
         numbered (2, -50),
@@ -170,6 +185,7 @@ namespace
         listed (19, mappedValueNames,   Beyond::empty),
         listed (45, scaleNames,         Beyond::empty),
         numbered (46, 1),
+        // clang-format on
     };
 
     juce::String valueText (const ValueKind& kind, int value)
@@ -190,6 +206,7 @@ ObjGlobalClass::ObjGlobalClass()
 ObjGlobalClass::~ObjGlobalClass() = default;
 
 juce::String ObjGlobalClass::get_Caption (int index) const { return control (index).caption; }
+// clang-format off
 int ObjGlobalClass::get_Left (int index) const             { return control (index).left; }
 int ObjGlobalClass::get_Top (int index) const              { return control (index).top; }
 int ObjGlobalClass::get_Width (int index) const            { return control (index).width; }
@@ -199,6 +216,7 @@ int ObjGlobalClass::get_Max (int index) const              { return control (ind
 int ObjGlobalClass::get_Param (int index) const            { return control (index).kind; }
 int ObjGlobalClass::get_CntTyp (int index) const           { return control (index).type; }
 int ObjGlobalClass::get_NRPN (int index) const             { return control (index).nrpn; }
+// clang-format on
 
 int ObjGlobalClass::get_ParamFromNRPN (int number) const
 {

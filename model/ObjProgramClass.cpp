@@ -15,11 +15,13 @@ namespace
     // sequencer play A and B, edit-layer-B switch. They have no program-image
     // byte, so the style and rectangle columns end at 2047.
     constexpr SpecialRow specialRows[] = {
+        // clang-format off
         { "Bank No.",    29, 0.0f, 9.0f,  0 },
         { "Program No.", 29, 0.0f, 99.0f, 0 },
         { "SEQ PLAY A",  12, 0.0f, 1.0f,  12 },
         { "SEQ PLAY B",  12, 0.0f, 1.0f,  12 },
         { "EDIT B SW.",  15, 0.0f, 1.0f,  12 },
+        // clang-format on
     };
 }
 

@@ -21,8 +21,8 @@ public:
     // Per-parameter tables, in declaration order.
     juce::Array<juce::uint16> hostToParam;   // 417: parameter id of each host index
     juce::Array<juce::uint16> paramToHost;   // 3005: host index of each id 0..3004, 0 where none
-    juce::StringArray         paramNames;    // 2053
-    juce::StringArray         hostCaptions;  // 417
+    juce::StringArray paramNames;    // 2053
+    juce::StringArray hostCaptions;  // 417
     juce::Array<juce::uint16> ctrlX;         // 2048
     juce::Array<juce::uint16> ctrlY;         // 2048
     juce::Array<juce::uint16> ctrlW;         // 2048
@@ -32,8 +32,8 @@ public:
     juce::Array<juce::uint16> ctrlStyle;     // 2048; -1 is stored as 65535
     juce::Array<juce::uint16> nrpnOfParam;   // 2200
     juce::Array<juce::uint16> paramOfNrpn;   // 2200
-    juce::Array<float>        minValue;      // 2053
-    juce::Array<float>        maxValue;      // 2053
+    juce::Array<float> minValue;      // 2053
+    juce::Array<float> maxValue;      // 2053
     int specialIds[5] {};                    // 3000..3004
     int arpOnOffIdA = 0;                     // 136
     int arpOnOffIdB = 0;                     // 1160
@@ -88,7 +88,11 @@ public:
     // dismissed. The menu's items come from splitPointMenuItems, which tests read
     // without showing anything.
     int Menu_SplitPoint();
-    struct MenuItem { int id; juce::String text; };
+    struct MenuItem
+    {
+        int id;
+        juce::String text;
+    };
     juce::Array<MenuItem> splitPointMenuItems() const;
 
 private:

@@ -14,6 +14,7 @@ namespace
     // ending at 2356; the full-height groups 6, 7 and 14 follow. Unison has a name
     // but no place: its rows live in the miscellaneous panel.
     constexpr GroupData groups[] = {
+        // clang-format off
         { "OSCILLATORS",    "OSC",    280,  166, 726, 166 },  // 1
         { "AMPLIFIER",      "AMP",    1006, 166, 726, 166 },  // 2
         { "AUXILIARY ENV.", "AUX.",   1732, 166, 624, 166 },  // 3
@@ -29,6 +30,7 @@ namespace
         { "ARPEGGIATOR",    "ARP",    504,  0,   186, 166 },  // 13
         { "CONTROLS",       "CNTR",   3376, 0,   380, 332 },  // 14
         { "LCD",            "LCD",    0,    0,   280, 166 },  // 15
+        // clang-format on
     };
 
     // Any other number is a group with no name and no place, left of the strip.
@@ -43,9 +45,11 @@ namespace
     }
 }
 
+// clang-format off
 juce::String ObjProgramClass::GroupName (int group) const      { return groupOf (group).name; }
 juce::String ObjProgramClass::GroupNameSmall (int group) const { return groupOf (group).smallName; }
 int ObjProgramClass::Group_L (int group) const                 { return groupOf (group).left; }
 int ObjProgramClass::Group_T (int group) const                 { return groupOf (group).top; }
 int ObjProgramClass::Group_W (int group) const                 { return groupOf (group).width; }
 int ObjProgramClass::Group_H (int group) const                 { return groupOf (group).height; }
+// clang-format on

@@ -24,8 +24,7 @@ void ObjProgramClass::Set_HostPar()
 
     // An id without a host parameter keeps the entry 0, which is also the host
     // index of id 3000; consumers tell the two apart by the id itself.
-    auto append = [this] (int id)
-    {
+    auto append = [this] (int id) {
         const int hostIndex = hostToParam.size();
         hostToParam.add ((juce::uint16) id);
 

@@ -16,6 +16,7 @@ namespace HostList
     // parameters. In these captions "1" stands for layer A and "2" for layer B;
     // the layer parameters named here do not appear again in the layer blocks.
     inline constexpr Entry programEntries[] = {
+        // clang-format off
         { 3000, "BANK NO." },
         { 3001, "PPROG NO." },
         { 3002, "SEQ PLAY A" },
@@ -35,6 +36,7 @@ namespace HostList
         { 1046, "CUTOFF 2" },
         { 23,   "RESONANCE 1" },
         { 1047, "RESONANCE 2" },
+        // clang-format on
     };
 
     // The layer block, in layer order, by layer-A id. Layer A's block follows
@@ -42,6 +44,7 @@ namespace HostList
     // follows layer A's. The gated-sequencer steps close each block; their
     // rows follow gatedStepEntries below.
     inline constexpr Entry layerEntries[] = {
+        // clang-format off
         { 0,   "OSC 1 FREQ" },
         { 1,   "OSC 2 FREQ" },
         { 2,   "FINE TUNE 1" },
@@ -192,6 +195,7 @@ namespace HostList
 
         { 208, "DETUNE" },
         { 209, "PAN MOD" },
+        // clang-format on
     };
 
     // The gated-sequencer steps close the layer block: track t (1..4), step s

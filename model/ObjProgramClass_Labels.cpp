@@ -45,35 +45,46 @@ namespace
 
     // "Half " and "32nd " end in a blank; the effect sync list's "Half" does not.
     constexpr const char* clockDivisionNames[] = {
+        // clang-format off
         "Half ", "Quarter", "8th", "8 Half", "8 Swing", "8 Triplet", "16th",
         "16 Half", "16 Swing", "16 Triplet", "32nd ", "32 Triplet", "64 Triplet",
+        // clang-format on
     };
 
     constexpr const char* fxTypeNames[] = {
+        // clang-format off
         "OFF", "DELAY MONO", "DDL STEREO", "BBD DELAY", "CHORUS", "PHASER HIGH",
         "PHASER LOW", "PHASER MST", "FLANGER 1", "FLANGER 2", "REVERB", "RING MOD",
         "DISTORTION", "HP FILTER",
+        // clang-format on
     };
 
     constexpr const char* fxDelaySyncNames[] = {
+        // clang-format off
         "16th", "16th Dot", "8th Trip", "8th", "8th Dot", "Quarter T", "Quarter",
         "Quarter Dot", "Half", "Half Dot", "Whole",
+        // clang-format on
     };
 
     constexpr const char* delayTimeSyncNames[] = {
+        // clang-format off
         "64th", "32nd", "32nd.", "16th", "16th.", "8th", "8th.", "1/4",
         "Dotted 1/4.", "1/2", "1/2.", "Whole",
+        // clang-format on
     };
 
     constexpr const char* sourceNames[] = {
+        // clang-format off
         "Off", "Seq 1", "Seq 2", "Seq 3", "Seq 4", "LFO 1", "LFO 2", "LFO 3", "LFO 4",
         "LPF Env", "VCA Env", "Env 3", "Pitchbend", "Mod Wheel", "Pressure", "Breath",
         "Foot Pedal", "Expression", "Velocity", "Note Num", "Noise", "DC", "Audio Out",
+        // clang-format on
     };
 
     // The destinations of the modulation slots; the gated tracks 2 and 4 reach
     // one further destination, the sequencer slew, so they read one entry more.
     constexpr const char* destinationNames[] = {
+        // clang-format off
         "Off", "Osc 1 Freq", "Osc 2 Freq", "Osc All Freq", "Osc Mix", "Noise Level",
         "Sub Level", "Osc 1 Shape", "Osc 2 Shape", "Osc All Shapes", "Cutoff",
         "Resonance", "Audio Mod", "VCA", "Pan Spread", "LFO 1 Freq", "LFO 2 Freq",
@@ -85,6 +96,7 @@ namespace
         "Mod 2 Amt", "Mod 3 Amt", "Mod 4 Amt", "Mod 5 Amt", "Mod 6 Amt", "Mod 7 Amt",
         "Mod 8 Amt", "Osc Slop", "FX Mix", "FX Param 1", "FX Param 2",
         "Seq Slew",
+        // clang-format on
     };
     constexpr int seqSlewDestination = 53;
 
@@ -93,8 +105,10 @@ namespace
     constexpr const char* layerModeNames[] = { "Normal", "Split A|B", "Stack A+B" };
 
     constexpr const char* oscWaveLRNames[] = {
+        // clang-format off
         "Tines", "Mellow", "Church", "Muted", "Nasal", "Boing", "Gothic", "Ahhh",
         "Shrill", "Ohhhh", "Buzzzz", "Meh",
+        // clang-format on
     };
     constexpr const char* keyAssignNames[] = { "Low Note", "High Note", "Last Note", "Paraphonic" };
     constexpr const char* gateSourceNames[] = { "Keyboard", "Ext Audio", "CV 1", "CV 2", "CV 3", "CV 4" };
@@ -103,10 +117,13 @@ namespace
     constexpr const char* fx1Names[] = { "OFF", "BB DELAY", "DISTORT", "RING MOD" };
     constexpr const char* fx2Names[] = { "OFF", "CHORUS", "PHASER H", "PHASER L", "PHASER M" };
     constexpr const char* bbdSyncNames[] = {
+        // clang-format off
         "64th", "32nd", "1/32D", "16th", "1/16D", "8th", "8thD", "Qrtr", "QrtrD",
         "Half", "HalfD", "Whole",
+        // clang-format on
     };
 
+    // clang-format off
     constexpr NameList oscShapes     = nameList (oscShapeNames, noText);
     constexpr NameList glideModes    = nameList (glideModeNames, noText);
     constexpr NameList lfoShapes     = nameList (lfoShapeNames, "");
@@ -131,6 +148,7 @@ namespace
     constexpr NameList fx1Types      = nameList (fx1Names, noText);
     constexpr NameList fx2Types      = nameList (fx2Names, noText);
     constexpr NameList bbdSyncs      = nameList (bbdSyncNames, noText);
+    // clang-format on
 
     static_assert (std::size (destinationNames) == seqSlewDestination + 1);
 
@@ -155,12 +173,18 @@ namespace
 
     // LFO rate synced to the clock: bands of nine values, each naming the
     // values up to its bound; values above the last bound are sixteenths.
-    struct RateBand { int upTo; const char* text; };
+    struct RateBand
+    {
+        int upTo;
+        const char* text;
+    };
     constexpr RateBand syncedRates[] = {
+        // clang-format off
         { 8, "32 Steps" }, { 17, "16 Steps" }, { 26, "8 Steps" }, { 35, "6 Steps" },
         { 44, "4 Steps" }, { 53, "3 Steps" }, { 62, "2 Steps" }, { 71, "1.5 Steps" },
         { 80, "1 Step" }, { 89, "2/3 Step" }, { 98, "1/2 Step" }, { 107, "1/3 Step" },
         { 116, "1/4 Step" }, { 125, "1/6 Step" }, { 134, "1/8 Step" },
+        // clang-format on
     };
     constexpr const char* fastestSyncedRate = "1/16 Step";
 
@@ -174,6 +198,7 @@ namespace
 
     // Caption kind -> text of a value. A kind that is not listed has no texts.
     constexpr KindCaption kindCaptions[] = {
+        // clang-format off
         { 0,   [] (const ObjProgramClass&, int v) { return number (v); } },
         { 10,  [] (const ObjProgramClass&, int v) { return number (v); } },
         { 420, [] (const ObjProgramClass&, int v) { return number (v); } },
@@ -206,6 +231,7 @@ namespace
         { 84,  [] (const ObjProgramClass&, int v) { return layerModes (v); } },
         { 85,  [] (const ObjProgramClass& m, int v) { return m.ValDes_FXDlyTmSync (v); } },
         { 789, [] (const ObjProgramClass&, int) { return juce::String ("Reserved"); } },
+        // clang-format on
     };
 
     constexpr int noteCount = 128;
@@ -264,6 +290,7 @@ juce::String ObjProgramClass::ValDes_LfoFrqSync (int value, int synced) const
     return fastestSyncedRate;
 }
 
+// clang-format off
 juce::String ObjProgramClass::ValDes_OscShape (int value) const      { return oscShapes (value); }
 juce::String ObjProgramClass::ValDes_GlideMode (int value) const     { return glideModes (value); }
 juce::String ObjProgramClass::ValDes_DlyTmSync (int value) const     { return delayTimeSyncs (value); }
@@ -288,6 +315,7 @@ juce::String ObjProgramClass::ValDes_FX2_Par1 (int value) const      { return nu
 juce::String ObjProgramClass::ValDes_FX1_Par2 (int value) const      { return number (value); }
 juce::String ObjProgramClass::ValDes_FX2_Par2 (int value) const      { return number (value); }
 juce::String ObjProgramClass::Val_Des_BBDSync (int value) const      { return bbdSyncs (value); }
+// clang-format on
 
 juce::String ObjProgramClass::Category (int category) const
 {

@@ -20,6 +20,7 @@ namespace
     // byte. Rows outside the panel groups 1..15 have no rectangle.
     // Columns: byte, name, group, min, max, kind, style, x, y, w, h.
     constexpr RowData soundRows[] = {
+    // clang-format off
     // Oscillators, glide, filter and levels: oscillator 1 on the even byte and the
     // upper line, oscillator 2 on the odd byte and the lower line.
     {   0, "FREQUENCY",        1,  0,  120,   13,    3,   16,   14,   65,   60 },
@@ -296,6 +297,7 @@ namespace
     { 253, "Name Char 19",   100, 20,  127,    0,    0,    0,    0,    0,    0 },
     { 254, "Name Char 20",   100, 20,  127,    0,    0,    0,    0,    0,    0 },
     { 255, "",                -1,  0,    1,    0,    0,    0,    0,    0,    0 },
+    // clang-format on
     };
 
     constexpr int soundRowCount = 256;

@@ -16,6 +16,7 @@ namespace
     // Bytes whose numbers follow no run. Byte 0 is the one byte whose number
     // is 0 and that is still sent and received.
     constexpr Single singles[] = {
+        // clang-format off
         { 0,   0 },    // oscillator 1 frequency
         { 1,   5 },    // oscillator 2 frequency
         { 2,   1 },    // oscillator 1 fine tune
@@ -71,6 +72,7 @@ namespace
         { 209, 114 },  // pan mode
         { 231, 163 },  // A-B mode
         { 232, 171 },  // split point
+        // clang-format on
     };
 
     // Runs of bytes whose numbers advance in even steps: byte
@@ -85,6 +87,7 @@ namespace
     };
 
     constexpr Run runs[] = {
+        // clang-format off
         // The three envelopes lie interleaved, stage by stage; each has its
         // seven stages on consecutive numbers.
         { 32,  7,   3, 20,  1 },   // filter envelope
@@ -112,6 +115,7 @@ namespace
         { 140, 64,  1, 192, 1 },   // gated-sequencer steps
         { 235, 20,  1, 471, 1 },   // name characters
         { 256, 768, 1, 276, 1 },   // polyphonic-sequencer data
+        // clang-format on
     };
 
     // Every other byte (125..129, 137, 204..207, 210..230, 233, the category

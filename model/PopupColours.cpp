@@ -2,13 +2,19 @@
 
 namespace
 {
-    struct PopupColour { int id; juce::uint32 argb; };
+    struct PopupColour
+    {
+        int id;
+        juce::uint32 argb;
+    };
     constexpr PopupColour popupColours[] = {
+        // clang-format off
         { juce::PopupMenu::backgroundColourId,            0xff000000 },
         { juce::PopupMenu::textColourId,                  0xffffffff },
         { juce::PopupMenu::headerTextColourId,            0xffffffff },
         { juce::PopupMenu::highlightedBackgroundColourId, 0xff808080 },
         { juce::PopupMenu::highlightedTextColourId,       0xffffffff },
+        // clang-format on
     };
 }
 

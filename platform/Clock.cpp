@@ -31,7 +31,9 @@ void Clock::advanceForTest (double ms) noexcept
     }
 
     auto value = heldValue.load();
-    while (! heldValue.compare_exchange_weak (value, value + ms)) {}
+    while (! heldValue.compare_exchange_weak (value, value + ms))
+    {
+    }
 }
 
 void Clock::releaseForTest() noexcept

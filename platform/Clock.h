@@ -35,9 +35,11 @@ public:
     explicit ScopedTestClock (double startMs = 1000.0) noexcept { Clock::setForTest (startMs); }
     ~ScopedTestClock() noexcept { Clock::releaseForTest(); }
 
+    // clang-format off
     void set (double ms) noexcept       { Clock::setForTest (ms); }
     void advance (double ms) noexcept   { Clock::advanceForTest (ms); }
     double now() const noexcept         { return Clock::nowMs(); }
+    // clang-format on
 
     JUCE_DECLARE_NON_COPYABLE (ScopedTestClock)
 };

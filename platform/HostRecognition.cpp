@@ -2,8 +2,16 @@
 
 namespace
 {
-    enum class Where { path, fileName };
-    enum class Case { ignored, exact };
+    enum class Where
+    {
+        path,
+        fileName
+    };
+    enum class Case
+    {
+        ignored,
+        exact
+    };
 
     struct HostRow
     {
@@ -16,6 +24,7 @@ namespace
     // Tested in this order; the first match wins, so the versioned names come
     // before their plain family name.
     constexpr HostRow hostRows[] = {
+        // clang-format off
         { "Live 6.",           Where::path,     Case::ignored, 1 },
         { "Live 7.",           Where::path,     Case::ignored, 2 },
         { "Live 8.",           Where::path,     Case::ignored, 3 },
@@ -34,6 +43,7 @@ namespace
         { "Digital Performer", Where::fileName, Case::exact,   28 },
         { "reaper",            Where::fileName, Case::ignored, 11 },
         { "Studio One",        Where::path,     Case::ignored, 29 },
+        // clang-format on
     };
 }
 
@@ -53,8 +63,7 @@ int Plugin_HostType (const juce::String& hostPath, const juce::String& hostFileN
 
 int currentHostType()
 {
-    static const int code = []
-    {
+    static const int code = [] {
         const auto host = juce::File::getSpecialLocation (juce::File::hostApplicationPath);
         return Plugin_HostType (host.getFullPathName(), host.getFileName());
     }();

@@ -12,7 +12,7 @@
 namespace HostCodes
 {
     constexpr int unknown = 0;
-    constexpr int logic   = 6;
+    constexpr int logic = 6;
 }
 
 int Plugin_HostType (const juce::String& hostPath, const juce::String& hostFileName);

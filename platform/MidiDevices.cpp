@@ -38,9 +38,11 @@ namespace
             return input != nullptr;
         }
 
+        // clang-format off
         juce::String getName() const override  { return input->getName(); }
         void start() override                   { input->start(); }
         void stop() override                    { if (input != nullptr) input->stop(); }
+        // clang-format on
 
     private:
         void handleIncomingMidiMessage (juce::MidiInput*, const juce::MidiMessage& message) override
@@ -104,7 +106,7 @@ namespace
             queue.clear();
         }
 
-        void startBackgroundThread() override      { startThread (juce::Thread::Priority::high); }
+        void startBackgroundThread() override { startThread (juce::Thread::Priority::high); }
         bool isBackgroundThreadRunning() const override { return isThreadRunning(); }
 
         void stopBackgroundThread() override
@@ -127,12 +129,13 @@ namespace
                     const juce::ScopedLock sl (lock);
                     const double now = Clock::nowMs();
 
-                    const auto take = [this] (const juce::uint8* data, int size, double due)
-                    {
+                    const auto take = [this] (const juce::uint8* data, int size, double due) {
                         leaving.add (juce::MidiMessage (data, size, due));
                     };
 
-                    while (queue.popDue (now, take)) {}
+                    while (queue.popDue (now, take))
+                    {
+                    }
 
                     waitMs = juce::jlimit (1.0, 100.0, queue.nextDueMs() - now);
                 }
@@ -161,7 +164,7 @@ namespace
     class SystemMidiDevices final : public MidiDevices
     {
     public:
-        juce::StringArray getInputNames() override  { return namesOf (juce::MidiInput::getAvailableDevices()); }
+        juce::StringArray getInputNames() override { return namesOf (juce::MidiInput::getAvailableDevices()); }
         juce::StringArray getOutputNames() override { return namesOf (juce::MidiOutput::getAvailableDevices()); }
 
         std::unique_ptr<MidiInputPort> openInput (int index, MidiInputReceiver& receiver) override

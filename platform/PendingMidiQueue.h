@@ -97,8 +97,12 @@ public:
         return heap.empty() ? std::numeric_limits<double>::infinity() : heap.front().dueMs;
     }
 
-    void clear() noexcept       { heap.clear(); used = 0; }
-    int size() const noexcept   { return (int) heap.size(); }
+    void clear() noexcept
+    {
+        heap.clear();
+        used = 0;
+    }
+    int size() const noexcept { return (int) heap.size(); }
 
 private:
     struct Entry

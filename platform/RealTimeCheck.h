@@ -19,10 +19,10 @@ class RealTimeScope
 {
 public:
     // The audio callback itself: its thread becomes the audio thread.
-    explicit RealTimeScope (const char* what) noexcept  : RealTimeScope (what, false) {}
+    explicit RealTimeScope (const char* what) noexcept : RealTimeScope (what, false) {}
 
     // A host call that may come on the audio thread: checked only there.
-    static RealTimeScope ifOnAudioThread (const char* what) noexcept  { return RealTimeScope (what, true); }
+    static RealTimeScope ifOnAudioThread (const char* what) noexcept { return RealTimeScope (what, true); }
 
     ~RealTimeScope()
     {
@@ -49,7 +49,7 @@ class RealTimeScope
 {
 public:
     explicit RealTimeScope (const char*) noexcept {}
-    static RealTimeScope ifOnAudioThread (const char* what) noexcept  { return RealTimeScope (what); }
+    static RealTimeScope ifOnAudioThread (const char* what) noexcept { return RealTimeScope (what); }
 };
 
 #endif

@@ -65,8 +65,7 @@ public:
     void sendBlockOfMessages (const juce::MidiBuffer& buffer, double startMs, double samplesPerSecond) override
     {
         const juce::ScopedLock sl (state->lock);
-        queue.addBlock (buffer, startMs, samplesPerSecond, [this] (const juce::uint8* data, int size, double due)
-        {
+        queue.addBlock (buffer, startMs, samplesPerSecond, [this] (const juce::uint8* data, int size, double due) {
             record (data, size, due);
         });
     }
@@ -77,13 +76,25 @@ public:
         queue.clear();
     }
 
-    void startBackgroundThread() override       { const juce::ScopedLock sl (state->lock); running = true; }
-    void stopBackgroundThread() override        { const juce::ScopedLock sl (state->lock); running = false; }
-    bool isBackgroundThreadRunning() const override { const juce::ScopedLock sl (state->lock); return running; }
+    void startBackgroundThread() override
+    {
+        const juce::ScopedLock sl (state->lock);
+        running = true;
+    }
+    void stopBackgroundThread() override
+    {
+        const juce::ScopedLock sl (state->lock);
+        running = false;
+    }
+    bool isBackgroundThreadRunning() const override
+    {
+        const juce::ScopedLock sl (state->lock);
+        return running;
+    }
 
     // Under the device's lock.
     PendingMidiQueue& pending() noexcept { return queue; }
-    bool isRunning() const noexcept      { return running; }
+    bool isRunning() const noexcept { return running; }
 
 private:
     void record (const juce::uint8* data, int size, double dueMs)
@@ -140,12 +151,13 @@ void VirtualMidiOutputDevice::deliverDue()
             if (! port->isRunning())
                 continue;
 
-            const auto leave = [&leaving] (const juce::uint8* data, int size, double due)
-            {
+            const auto leave = [&leaving] (const juce::uint8* data, int size, double due) {
                 leaving.push_back ({ juce::MidiMessage (data, size, due), due, true, true });
             };
 
-            while (port->pending().popDue (now, leave)) {}
+            while (port->pending().popDue (now, leave))
+            {
+            }
         }
 
         std::stable_sort (leaving.begin(), leaving.end(),
@@ -214,8 +226,16 @@ public:
     }
 
     juce::String getName() const override { return state->name; }
-    void start() override { const juce::ScopedLock sl (state->lock); started = true; }
-    void stop() override  { const juce::ScopedLock sl (state->lock); started = false; }
+    void start() override
+    {
+        const juce::ScopedLock sl (state->lock);
+        started = true;
+    }
+    void stop() override
+    {
+        const juce::ScopedLock sl (state->lock);
+        started = false;
+    }
 
     // Under the device's lock.
     bool isStarted() const noexcept { return started; }
@@ -245,8 +265,7 @@ void VirtualMidiInputDevice::State::parse (const juce::uint8* data, int numBytes
 {
     const double time = Clock::nowMs() * 0.001;
 
-    parser.feed (data, numBytes, [this, time] (MidiByteParser::Message m)
-    {
+    parser.feed (data, numBytes, [this, time] (MidiByteParser::Message m) {
         deliver (juce::MidiMessage (m.data, m.size, time));
     });
 

@@ -123,7 +123,7 @@ public:
     ScopedVirtualMidiDevices();
     ~ScopedVirtualMidiDevices();
 
-    VirtualMidiDevices& operator*() const noexcept  { return *devices; }
+    VirtualMidiDevices& operator*() const noexcept { return *devices; }
     VirtualMidiDevices* operator->() const noexcept { return devices.get(); }
 
 private:

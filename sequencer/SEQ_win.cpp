@@ -34,8 +34,7 @@ void SEQ_win::FollowTitleDrag()
     if (panel == nullptr)
         return;
 
-    setTopLeftPosition (getPosition() + juce::Point<int> (panel->dragX - panel->dragStartX,
-                                                          panel->dragY - panel->dragStartY));
+    setTopLeftPosition (getPosition() + juce::Point<int> (panel->dragX - panel->dragStartX, panel->dragY - panel->dragStartY));
 }
 
 void SEQ_win::paint (juce::Graphics&) {}

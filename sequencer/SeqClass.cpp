@@ -13,12 +13,14 @@ namespace
     // Quarter-tone note names of one octave: value mod 24 picks the name, "+"
     // marks the quarter tone above.
     constexpr const char* quarterToneNames[24] = {
+        // clang-format off
         "C", "C+", "C#", "C#+", "D", "D+", "D#", "D#+", "E", "E+", "F", "F+",
         "F#", "F#+", "G", "G+", "G#", "G#+", "A", "A+", "A#", "A#+", "B", "B+",
+        // clang-format on
     };
 
     // Destinations 1 to 3 are the oscillator frequencies, whose steps are pitches.
-    bool isPitchDestination (int destination) noexcept  { return destination >= 1 && destination <= 3; }
+    bool isPitchDestination (int destination) noexcept { return destination >= 1 && destination <= 3; }
 
     // A degenerate size still gives an image to draw into.
     juce::Image blankImage (int width, int height)
@@ -375,8 +377,7 @@ void SeqClass::paint (juce::Graphics& g)
 
     g.setColour (juce::Colour (guideColour));
     const float left = 3.0f * scaleX, right = W - 6.0f * scaleX;
-    const auto horizontal = [&] (int k)
-    {
+    const auto horizontal = [&] (int k) {
         const auto lineY = (float) (int) ((float) (k + 4) * scaleY);
         g.drawLine (left, lineY, right, lineY);
     };

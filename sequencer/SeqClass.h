@@ -73,8 +73,17 @@ public:
     static constexpr int stepReport = 68;
     static constexpr int enlargeRequest = 69;
 
-    enum ViewKind { overview = 0, enlarged = 1, thumbnail = 2 };
-    enum DrawMode { sliders = 0, pen = 1 };
+    enum ViewKind
+    {
+        overview = 0,
+        enlarged = 1,
+        thumbnail = 2
+    };
+    enum DrawMode
+    {
+        sliders = 0,
+        pen = 1
+    };
 
     MidiCntrState& state;
     const int trackIndex;
@@ -113,7 +122,7 @@ private:
     // bw and bh: the caption box's width, and the height of buttons and boxes.
     int captionBoxWidth() const noexcept;
     int boxHeight() const noexcept;
-    bool isStep (int step) const noexcept  { return step >= 0 && step < numSteps; }
+    bool isStep (int step) const noexcept { return step >= 0 && step < numSteps; }
 
     juce::Array<seqCListener*> listeners;
     juce::CriticalSection listenerLock;

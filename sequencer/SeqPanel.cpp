@@ -39,6 +39,7 @@ namespace
     const juce::Point<int> largeDestination { 108, 102 };
 
     const ControlPlace controlPlaces[SeqPanel::numControls] = {
+        // clang-format off
         { KroCont::valueBoxStyle,    { 48, 72, 100, 20 },   largeDestination },
         { KroCont::valueBoxStyle,    { 48, 238, 100, 20 },  largeDestination },
         { KroCont::valueBoxStyle,    { 48, 404, 100, 20 },  largeDestination },
@@ -46,6 +47,7 @@ namespace
         { KroCont::knobStyle,        { 720, 92, 60, 60 },   { 730, 66 } },
         { KroCont::clockDivideStrip, { 732, 192, 138, 114 }, { 810, 66 } },
         { KroCont::valueBoxStyle,    { 790, 112, 100, 20 }, { 810, 106 } },
+        // clang-format on
     };
 
     // In the large view the clock divide is a value box.
@@ -61,7 +63,9 @@ namespace
     constexpr int tileW = 300, tileH = 100;
 
     const juce::Rectangle<int> overviewFrames[] = {
+        // clang-format off
         { 30, 31, 670, 158 }, { 30, 197, 670, 158 }, { 30, 363, 670, 158 }, { 30, 529, 670, 158 },
+        // clang-format on
     };
     const juce::Point<int> overviewTitles[SeqPanel::numTracks] = { { 56, 52 }, { 56, 218 }, { 56, 384 }, { 56, 550 } };
     const juce::Rectangle<int> largeFrames[] = { { 108, 64, 992, 110 }, { 108, 187, 992, 532 } };
@@ -78,7 +82,7 @@ namespace
     const juce::Rectangle<int> largeModeName { 810, 126, 100, 16 };
     const juce::Rectangle<int> largeDestinationName { 108, 122, 100, 16 };
 
-    int scaled (int v, float s) noexcept   { return (int) ((float) v * s); }
+    int scaled (int v, float s) noexcept { return (int) ((float) v * s); }
 
     juce::Rectangle<float> scaledRect (juce::Rectangle<int> r, float s)
     {
@@ -144,8 +148,7 @@ SeqPanel::~SeqPanel()
 
 void SeqPanel::SetInitial()
 {
-    auto makeButton = [this] (const juce::String& caption, int id, juce::Rectangle<int> r)
-    {
+    auto makeButton = [this] (const juce::String& caption, int id, juce::Rectangle<int> r) {
         auto button = std::make_unique<KroBut> (caption, id, 0);
         button->InitializeMe (r.getX(), r.getY(), r.getWidth(), r.getHeight(), true);
         addAndMakeVisible (*button);
@@ -544,8 +547,7 @@ void SeqPanel::SeqC_Action (int track, int code, int index, int value)
         return;
 
     state.Program_Param_Set (p, value);
-    state.cableList.callListeners ([p, value] (CableListener& l)
-    {
+    state.cableList.callListeners ([p, value] (CableListener& l) {
         // Stored here already: the processor reports it to the host and sends it.
         constexpr bool toSynth = true, toHost = false, notifyHost = true, updateGui = false;
         l.PARAMETER_CHANGE (p, value, toSynth, toHost, notifyHost, updateGui);

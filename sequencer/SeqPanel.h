@@ -75,11 +75,22 @@ public:
     static constexpr int numTracks = 4;
     static constexpr int numControls = 7;
     static constexpr int controlParams[numControls] = { 111, 112, 113, 114, 130, 131, 138 };
-    enum ControlSlot { destination0 = 0, bpmSlot = 4, clockDivideSlot = 5, modeSlot = 6 };
+    enum ControlSlot
+    {
+        destination0 = 0,
+        bpmSlot = 4,
+        clockDivideSlot = 5,
+        modeSlot = 6
+    };
     static constexpr int layerBOffset = 1024;
     static constexpr int titleHeight = 20;
 
-    enum DrawModeItem { slidersItem = 1, penItem = 2, quantizeItem = 3 };
+    enum DrawModeItem
+    {
+        slidersItem = 1,
+        penItem = 2,
+        quantizeItem = 3
+    };
 
     MidiCntrState& state;
     int layerOffset = 0;

@@ -31,7 +31,8 @@ int main (int argc, char** argv)
         out << "// Made at build time by tessaline_factory_gen; not to be edited.\n"
                "#include \"model/BankFolder.h\"\n\n"
                "namespace BankFolder\n{\n"
-               "const unsigned char zez2_user_dat[" << bytes.size() << "] = {\n";
+               "const unsigned char zez2_user_dat["
+            << bytes.size() << "] = {\n";
 
         for (size_t i = 0; i < bytes.size(); ++i)
         {
@@ -41,7 +42,7 @@ int main (int argc, char** argv)
         }
 
         out << "\n};\nconst int zez2_user_datSize = " << bytes.size() << ";\n"
-               "static_assert (sizeof (zez2_user_dat) == resourceBytes, \"factory data size\");\n}\n";
+                                                                         "static_assert (sizeof (zez2_user_dat) == resourceBytes, \"factory data size\");\n}\n";
 
         if (! out)
             return 1;

@@ -10,12 +10,13 @@
 
 namespace FactoryPrograms
 {
-namespace
-{
+    namespace
+    {
     //==========================================================================
     // Layer bytes the recipes set, by what they hold.
-    enum Byte : int
-    {
+        enum Byte : int
+        {
+        // clang-format off
         osc1Freq = 0, osc2Freq = 1, osc1Fine = 2, osc2Fine = 3, osc1Shape = 4, osc2Shape = 5,
         osc1ShapeMod = 6, osc2ShapeMod = 7, glideRate1 = 8, glideRate2 = 9,
         osc1Keyboard = 10, osc2Keyboard = 11, oscMix = 14, subLevel = 15, noiseLevel = 16, oscSync = 17,
@@ -33,83 +34,157 @@ namespace
         tempo = 130, clockDivide = 131, arpMode = 132, arpOctaves = 133, arpOn = 136,
         seqMode = 138, seqType = 139, seqStepBase = 140,
         unisonDetune = 208, abMode = 231, splitPoint = 232, category = 234, nameStart = 235,
-    };
+        // clang-format on
+        };
 
-    constexpr int nameBytes = 20;
-    constexpr int shownNameLength = 16;
-    constexpr int layerBytes = 1024;
+        constexpr int nameBytes = 20;
+        constexpr int shownNameLength = 16;
+        constexpr int layerBytes = 1024;
 
-    enum Envelope { filterEnv = 0, ampEnv = 1, auxEnv = 2 };
-    enum EnvAttribute { envAmount = 0, envVelocity, envDelay, envAttack, envDecay, envSustain, envRelease };
-    enum LfoAttribute { lfoFrequency = 0, lfoShape, lfoAmount, lfoDestination, lfoClockSync, lfoKeySync };
+        enum Envelope
+        {
+            filterEnv = 0,
+            ampEnv = 1,
+            auxEnv = 2
+        };
+        enum EnvAttribute
+        {
+            envAmount = 0,
+            envVelocity,
+            envDelay,
+            envAttack,
+            envDecay,
+            envSustain,
+            envRelease
+        };
+        enum LfoAttribute
+        {
+            lfoFrequency = 0,
+            lfoShape,
+            lfoAmount,
+            lfoDestination,
+            lfoClockSync,
+            lfoKeySync
+        };
 
     // Oscillator shapes as stored: 0 silences the oscillator.
-    enum Shape { off = 0, saw = 1, sawTri = 2, tri = 3, square = 4 };
+        enum Shape
+        {
+            off = 0,
+            saw = 1,
+            sawTri = 2,
+            tri = 3,
+            square = 4
+        };
 
     // Modulation destinations and sources used below (the destination and
     // source lists of the value captions).
-    enum Destination { toNone = 0, toOsc2Freq = 2, toOscFreq = 3, toShapes = 9, toCutoff = 10,
-                       toVca = 13, toPan = 14, toLfo1Amount = 20 };
-    enum LfoShape { lfoTri = 0, lfoRevSaw = 1, lfoSaw = 2, lfoSquare = 3, lfoRandom = 4 };
-    enum Effect { fxOff = 0, fxDelay = 1, fxStereoDelay = 2, fxBbd = 3, fxChorus = 4, fxPhaserHigh = 5,
-                  fxPhaserLow = 6, fxFlanger = 8, fxReverb = 10, fxRingMod = 11, fxDistortion = 12 };
+        enum Destination
+        {
+            toNone = 0,
+            toOsc2Freq = 2,
+            toOscFreq = 3,
+            toShapes = 9,
+            toCutoff = 10,
+            toVca = 13,
+            toPan = 14,
+            toLfo1Amount = 20
+        };
+        enum LfoShape
+        {
+            lfoTri = 0,
+            lfoRevSaw = 1,
+            lfoSaw = 2,
+            lfoSquare = 3,
+            lfoRandom = 4
+        };
+        enum Effect
+        {
+            fxOff = 0,
+            fxDelay = 1,
+            fxStereoDelay = 2,
+            fxBbd = 3,
+            fxChorus = 4,
+            fxPhaserHigh = 5,
+            fxPhaserLow = 6,
+            fxFlanger = 8,
+            fxReverb = 10,
+            fxRingMod = 11,
+            fxDistortion = 12
+        };
 
     // Bipolar amounts are stored with 127 as zero.
-    constexpr int zeroAmount = 127;
+        constexpr int zeroAmount = 127;
 
     //==========================================================================
-    struct Range { int lo, hi; };
+        struct Range
+        {
+            int lo, hi;
+        };
 
-    struct OscRecipe
-    {
-        int shape1, shape2;
-        int interval;             // oscillator 2 above oscillator 1, in semitones
-        Range fine2;              // oscillator 2 fine tune, 50 in tune
-        Range mix, sub, noise, shapeMod;
-        int sync;
-    };
+        struct OscRecipe
+        {
+            int shape1, shape2;
+            int interval;             // oscillator 2 above oscillator 1, in semitones
+            Range fine2;              // oscillator 2 fine tune, 50 in tune
+            Range mix, sub, noise, shapeMod;
+            int sync;
+        };
 
-    struct FilterRecipe { Range cutoff, resonance, envAmount, keyAmount; int fourPole; };
-    struct EnvRecipe { Range attack, decay, sustain, release; };
-    struct FxRecipe { int type1, type2; Range mix, param1, param2; int clockSync; };
+        struct FilterRecipe
+        {
+            Range cutoff, resonance, envAmount, keyAmount;
+            int fourPole;
+        };
+        struct EnvRecipe
+        {
+            Range attack, decay, sustain, release;
+        };
+        struct FxRecipe
+        {
+            int type1, type2;
+            Range mix, param1, param2;
+            int clockSync;
+        };
 
-    struct MotionRecipe
-    {
-        int lfoShape, lfoDest;    // LFO 2; LFO 1 is the mod wheel's vibrato
-        Range lfoFreq, lfoAmount;
-        int lfoClockSync;
-        int auxDest;              // envelope 3
-        Range auxAmount;          // 127 is no modulation
-        int auxRepeat;
-    };
+        struct MotionRecipe
+        {
+            int lfoShape, lfoDest;    // LFO 2; LFO 1 is the mod wheel's vibrato
+            Range lfoFreq, lfoAmount;
+            int lfoClockSync;
+            int auxDest;              // envelope 3
+            Range auxAmount;          // 127 is no modulation
+            int auxRepeat;
+        };
 
-    struct PlayRecipe
-    {
-        int baseNote;             // oscillator 1 frequency
-        int mono;                 // last-note priority, retriggered, with glide
-        int unison;
-        int arp;
-        int sequence;
-        int stack;                // layer B a complement stacked on layer A
-    };
+        struct PlayRecipe
+        {
+            int baseNote;             // oscillator 1 frequency
+            int mono;                 // last-note priority, retriggered, with glide
+            int unison;
+            int arp;
+            int sequence;
+            int stack;                // layer B a complement stacked on layer A
+        };
 
-    struct Recipe
-    {
-        int category;
-        std::array<const char*, 8> names;
-        OscRecipe osc;
-        FilterRecipe filter;
-        EnvRecipe filterEnv, ampEnv;
-        FxRecipe fx;
-        MotionRecipe motion;
-        PlayRecipe play;
-    };
+        struct Recipe
+        {
+            int category;
+            std::array<const char*, 8> names;
+            OscRecipe osc;
+            FilterRecipe filter;
+            EnvRecipe filterEnv, ampEnv;
+            FxRecipe fx;
+            MotionRecipe motion;
+            PlayRecipe play;
+        };
 
-    constexpr MotionRecipe still { lfoTri, toNone, { 0, 0 }, { 0, 0 }, 0, toNone, { 127, 127 }, 0 };
+        constexpr MotionRecipe still { lfoTri, toNone, { 0, 0 }, { 0, 0 }, 0, toNone, { 127, 127 }, 0 };
 
     // One recipe per program category, 1 to 25 in order. Each program picks its
     // values inside the recipe's ranges from its own seed.
-    const Recipe recipes[] = {
+        const Recipe recipes[] = {
+        // clang-format off
         // category, names
         //   osc: shape1, shape2, interval, fine2, mix, sub, noise, shapeMod, sync
         //   filter: cutoff, resonance, envAmount, keyAmount, fourPole
@@ -292,263 +367,264 @@ namespace
           { fxStereoDelay, fxDelay, { 30, 50 }, { 90, 150 }, { 40, 70 }, 1 },
           still,
           { 36, 0, 0, 1, 0, 0 } },
-    };
+        // clang-format on
+        };
 
-    constexpr int categories = (int) (sizeof (recipes) / sizeof (recipes[0]));
+        constexpr int categories = (int) (sizeof (recipes) / sizeof (recipes[0]));
 
     // Semitones of a minor-pentatonic line that the sequence programs walk.
-    constexpr int sequenceScale[] = { 0, 3, 5, 7, 10, 12, 15, 17 };
+        constexpr int sequenceScale[] = { 0, 3, 5, 7, 10, 12, 15, 17 };
 
     //==========================================================================
     // splitmix64: the same numbers on every machine and compiler.
-    class Seeded
-    {
-    public:
-        explicit Seeded (std::uint64_t seed) : state (seed) {}
-
-        std::uint64_t next()
+        class Seeded
         {
-            std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-            z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-            z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-            return z ^ (z >> 31);
-        }
+        public:
+            explicit Seeded (std::uint64_t seed) : state (seed) {}
 
-        int in (Range r) { return r.hi <= r.lo ? r.lo : r.lo + (int) (next() % (std::uint64_t) (r.hi - r.lo + 1)); }
-        int below (int n) { return n <= 1 ? 0 : (int) (next() % (std::uint64_t) n); }
+            std::uint64_t next()
+            {
+                std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+                z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+                z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+                return z ^ (z >> 31);
+            }
 
-    private:
-        std::uint64_t state;
-    };
+            int in (Range r) { return r.hi <= r.lo ? r.lo : r.lo + (int) (next() % (std::uint64_t) (r.hi - r.lo + 1)); }
+            int below (int n) { return n <= 1 ? 0 : (int) (next() % (std::uint64_t) n); }
+
+        private:
+            std::uint64_t state;
+        };
 
     // One layer under construction: every value is held inside its row's range.
-    class Layer
-    {
-    public:
-        Layer()
+        class Layer
         {
-            for (int b = 0; b < layerBytes; ++b)
+        public:
+            Layer()
             {
-                rows[(size_t) b] = LayerRows::row (b);
-                bytes[(size_t) b] = (std::uint8_t) std::max (0, rows[(size_t) b].minimum);
+                for (int b = 0; b < layerBytes; ++b)
+                {
+                    rows[(size_t) b] = LayerRows::row (b);
+                    bytes[(size_t) b] = (std::uint8_t) std::max (0, rows[(size_t) b].minimum);
+                }
+            }
+
+            void set (int byte, int value)
+            {
+                const auto& r = rows[(size_t) byte];
+                bytes[(size_t) byte] = (std::uint8_t) std::clamp (value, r.minimum, r.maximum);
+            }
+
+            int get (int byte) const { return bytes[(size_t) byte]; }
+
+            void setEnvelope (Envelope e, const EnvRecipe& recipe, Seeded& rng)
+            {
+                set (envelopeBase + 3 * envAttack + e, rng.in (recipe.attack));
+                set (envelopeBase + 3 * envDecay + e, rng.in (recipe.decay));
+                set (envelopeBase + 3 * envSustain + e, rng.in (recipe.sustain));
+                set (envelopeBase + 3 * envRelease + e, rng.in (recipe.release));
+            }
+
+            void setLfo (int lfo, int attribute, int value) { set (lfoBase + 4 * attribute + lfo, value); }
+
+        // Bytes that carry no parameter stay 0, whatever was set.
+            void copyTo (std::uint8_t* image) const
+            {
+                for (int b = 0; b < layerBytes; ++b)
+                    image[b] = rows[(size_t) b].group == -1 ? 0 : bytes[(size_t) b];
+            }
+
+        private:
+            std::array<LayerRows::Row, layerBytes> rows;
+            std::array<std::uint8_t, layerBytes> bytes {};
+        };
+
+        void setName (Layer& layer, const std::string& name)
+        {
+            for (int i = 0; i < nameBytes; ++i)
+                layer.set (nameStart + i, i < (int) name.size() ? (unsigned char) name[(size_t) i] : ' ');
+        }
+
+        void setSequence (Layer& layer, Seeded& rng)
+        {
+        // Track 1 plays a pitch line, track 2 opens and closes the filter.
+            layer.set (seqDestinationBase + 0, toOscFreq);
+            layer.set (seqDestinationBase + 1, toCutoff);
+            const int root = rng.below (3) * 24;
+            for (int s = 0; s < 16; ++s)
+            {
+                const int degree = (s % 4 == 0) ? 0 : rng.below ((int) std::size (sequenceScale));
+                layer.set (seqStepBase + s, root + 2 * sequenceScale[degree]);
+                layer.set (seqStepBase + 16 + s, 20 + rng.below (80));
             }
         }
 
-        void set (int byte, int value)
+        Layer buildLayerA (const Recipe& r, const std::string& name, Seeded& rng)
         {
-            const auto& r = rows[(size_t) byte];
-            bytes[(size_t) byte] = (std::uint8_t) std::clamp (value, r.minimum, r.maximum);
-        }
+            Layer a;
 
-        int get (int byte) const { return bytes[(size_t) byte]; }
+            const auto& osc = r.osc;
+            a.set (osc1Freq, r.play.baseNote);
+            a.set (osc2Freq, r.play.baseNote + osc.interval);
+            a.set (osc1Fine, 50);
+            a.set (osc2Fine, rng.in (osc.fine2));
+            a.set (osc1Shape, osc.shape1);
+            a.set (osc2Shape, osc.shape2);
+            a.set (osc1ShapeMod, rng.in (osc.shapeMod));
+            a.set (osc2ShapeMod, rng.in (osc.shapeMod));
+            a.set (osc1Keyboard, 1);
+            a.set (osc2Keyboard, 1);
+            a.set (oscMix, rng.in (osc.mix));
+            a.set (subLevel, rng.in (osc.sub));
+            a.set (noiseLevel, rng.in (osc.noise));
+            a.set (oscSync, osc.sync);
+            a.set (oscSlop, rng.in ({ 4, 16 }));
+            a.set (bendRange, 2);
 
-        void setEnvelope (Envelope e, const EnvRecipe& recipe, Seeded& rng)
-        {
-            set (envelopeBase + 3 * envAttack + e, rng.in (recipe.attack));
-            set (envelopeBase + 3 * envDecay + e, rng.in (recipe.decay));
-            set (envelopeBase + 3 * envSustain + e, rng.in (recipe.sustain));
-            set (envelopeBase + 3 * envRelease + e, rng.in (recipe.release));
-        }
+            const auto& f = r.filter;
+            a.set (cutoff, rng.in (f.cutoff));
+            a.set (resonance, rng.in (f.resonance));
+            a.set (keyAmount, rng.in (f.keyAmount));
+            a.set (audioMod, 0);
+            a.set (fourPole, f.fourPole);
+            a.set (envelopeBase + 3 * envAmount + filterEnv, rng.in (f.envAmount));
+            a.set (envelopeBase + 3 * envVelocity + filterEnv, rng.in ({ 20, 60 }));
+            a.setEnvelope (filterEnv, r.filterEnv, rng);
 
-        void setLfo (int lfo, int attribute, int value) { set (lfoBase + 4 * attribute + lfo, value); }
-
-        // Bytes that carry no parameter stay 0, whatever was set.
-        void copyTo (std::uint8_t* image) const
-        {
-            for (int b = 0; b < layerBytes; ++b)
-                image[b] = rows[(size_t) b].group == -1 ? 0 : bytes[(size_t) b];
-        }
-
-    private:
-        std::array<LayerRows::Row, layerBytes> rows;
-        std::array<std::uint8_t, layerBytes> bytes {};
-    };
-
-    void setName (Layer& layer, const std::string& name)
-    {
-        for (int i = 0; i < nameBytes; ++i)
-            layer.set (nameStart + i, i < (int) name.size() ? (unsigned char) name[(size_t) i] : ' ');
-    }
-
-    void setSequence (Layer& layer, Seeded& rng)
-    {
-        // Track 1 plays a pitch line, track 2 opens and closes the filter.
-        layer.set (seqDestinationBase + 0, toOscFreq);
-        layer.set (seqDestinationBase + 1, toCutoff);
-        const int root = rng.below (3) * 24;
-        for (int s = 0; s < 16; ++s)
-        {
-            const int degree = (s % 4 == 0) ? 0 : rng.below ((int) std::size (sequenceScale));
-            layer.set (seqStepBase + s, root + 2 * sequenceScale[degree]);
-            layer.set (seqStepBase + 16 + s, 20 + rng.below (80));
-        }
-    }
-
-    Layer buildLayerA (const Recipe& r, const std::string& name, Seeded& rng)
-    {
-        Layer a;
-
-        const auto& osc = r.osc;
-        a.set (osc1Freq, r.play.baseNote);
-        a.set (osc2Freq, r.play.baseNote + osc.interval);
-        a.set (osc1Fine, 50);
-        a.set (osc2Fine, rng.in (osc.fine2));
-        a.set (osc1Shape, osc.shape1);
-        a.set (osc2Shape, osc.shape2);
-        a.set (osc1ShapeMod, rng.in (osc.shapeMod));
-        a.set (osc2ShapeMod, rng.in (osc.shapeMod));
-        a.set (osc1Keyboard, 1);
-        a.set (osc2Keyboard, 1);
-        a.set (oscMix, rng.in (osc.mix));
-        a.set (subLevel, rng.in (osc.sub));
-        a.set (noiseLevel, rng.in (osc.noise));
-        a.set (oscSync, osc.sync);
-        a.set (oscSlop, rng.in ({ 4, 16 }));
-        a.set (bendRange, 2);
-
-        const auto& f = r.filter;
-        a.set (cutoff, rng.in (f.cutoff));
-        a.set (resonance, rng.in (f.resonance));
-        a.set (keyAmount, rng.in (f.keyAmount));
-        a.set (audioMod, 0);
-        a.set (fourPole, f.fourPole);
-        a.set (envelopeBase + 3 * envAmount + filterEnv, rng.in (f.envAmount));
-        a.set (envelopeBase + 3 * envVelocity + filterEnv, rng.in ({ 20, 60 }));
-        a.setEnvelope (filterEnv, r.filterEnv, rng);
-
-        a.set (vcaLevel, 0);
-        a.set (voiceVolume, rng.in ({ 105, 120 }));
-        a.set (panSpread, rng.in ({ 0, 40 }));
-        a.set (envelopeBase + 3 * envAmount + ampEnv, 127);
-        a.set (envelopeBase + 3 * envVelocity + ampEnv, rng.in ({ 30, 70 }));
-        a.setEnvelope (ampEnv, r.ampEnv, rng);
+            a.set (vcaLevel, 0);
+            a.set (voiceVolume, rng.in ({ 105, 120 }));
+            a.set (panSpread, rng.in ({ 0, 40 }));
+            a.set (envelopeBase + 3 * envAmount + ampEnv, 127);
+            a.set (envelopeBase + 3 * envVelocity + ampEnv, rng.in ({ 30, 70 }));
+            a.setEnvelope (ampEnv, r.ampEnv, rng);
 
         // Envelope 3: a pitch blip, a shape sweep or a repeating sound effect.
-        const auto& m = r.motion;
-        a.set (auxDestination, m.auxDest);
-        a.set (auxRepeat, m.auxRepeat);
-        a.set (envelopeBase + 3 * envAmount + auxEnv, rng.in (m.auxAmount));
-        a.setEnvelope (auxEnv, { { 0, 0 }, { 20, 40 }, { 0, 0 }, { 20, 40 } }, rng);
+            const auto& m = r.motion;
+            a.set (auxDestination, m.auxDest);
+            a.set (auxRepeat, m.auxRepeat);
+            a.set (envelopeBase + 3 * envAmount + auxEnv, rng.in (m.auxAmount));
+            a.setEnvelope (auxEnv, { { 0, 0 }, { 20, 40 }, { 0, 0 }, { 20, 40 } }, rng);
 
         // LFO 1 is vibrato that the mod wheel brings in; LFO 2 is the recipe's motion.
-        a.setLfo (0, lfoFrequency, rng.in ({ 70, 90 }));
-        a.setLfo (0, lfoShape, lfoTri);
-        a.setLfo (0, lfoAmount, 0);
-        a.setLfo (0, lfoDestination, toOscFreq);
-        a.setLfo (1, lfoFrequency, rng.in (m.lfoFreq));
-        a.setLfo (1, lfoShape, m.lfoShape);
-        a.setLfo (1, lfoAmount, m.lfoDest == toNone ? 0 : rng.in (m.lfoAmount));
-        a.setLfo (1, lfoDestination, m.lfoDest);
-        a.setLfo (1, lfoClockSync, m.lfoClockSync);
-        a.setLfo (2, lfoFrequency, 60);
-        a.setLfo (3, lfoFrequency, 60);
+            a.setLfo (0, lfoFrequency, rng.in ({ 70, 90 }));
+            a.setLfo (0, lfoShape, lfoTri);
+            a.setLfo (0, lfoAmount, 0);
+            a.setLfo (0, lfoDestination, toOscFreq);
+            a.setLfo (1, lfoFrequency, rng.in (m.lfoFreq));
+            a.setLfo (1, lfoShape, m.lfoShape);
+            a.setLfo (1, lfoAmount, m.lfoDest == toNone ? 0 : rng.in (m.lfoAmount));
+            a.setLfo (1, lfoDestination, m.lfoDest);
+            a.setLfo (1, lfoClockSync, m.lfoClockSync);
+            a.setLfo (2, lfoFrequency, 60);
+            a.setLfo (3, lfoFrequency, 60);
 
-        for (int slot = 0; slot < 8; ++slot)
-            a.set (modAmountBase + slot, zeroAmount);
-        a.set (wheelAmount, zeroAmount + rng.in ({ 30, 60 }));
-        a.set (wheelDestination, toLfo1Amount);
-        a.set (pressureAmount, zeroAmount + rng.in ({ 15, 40 }));
-        a.set (pressureDestination, toCutoff);
-        a.set (breathAmount, zeroAmount);
-        a.set (velocityAmount, zeroAmount);
-        a.set (pedalAmount, zeroAmount);
+            for (int slot = 0; slot < 8; ++slot)
+                a.set (modAmountBase + slot, zeroAmount);
+            a.set (wheelAmount, zeroAmount + rng.in ({ 30, 60 }));
+            a.set (wheelDestination, toLfo1Amount);
+            a.set (pressureAmount, zeroAmount + rng.in ({ 15, 40 }));
+            a.set (pressureDestination, toCutoff);
+            a.set (breathAmount, zeroAmount);
+            a.set (velocityAmount, zeroAmount);
+            a.set (pedalAmount, zeroAmount);
 
-        const auto& fx = r.fx;
-        const int type = rng.below (2) == 0 ? fx.type1 : fx.type2;
-        a.set (fxType, type);
-        a.set (fxOn, type == fxOff ? 0 : 1);
-        a.set (fxMix, type == fxOff ? 0 : rng.in (fx.mix));
-        a.set (fxParam1, rng.in (fx.param1));
-        a.set (fxParam2, rng.in (fx.param2));
-        a.set (fxClockSync, fx.clockSync);
-        a.set (fxSyncRate, 3 + rng.below (4));
+            const auto& fx = r.fx;
+            const int type = rng.below (2) == 0 ? fx.type1 : fx.type2;
+            a.set (fxType, type);
+            a.set (fxOn, type == fxOff ? 0 : 1);
+            a.set (fxMix, type == fxOff ? 0 : rng.in (fx.mix));
+            a.set (fxParam1, rng.in (fx.param1));
+            a.set (fxParam2, rng.in (fx.param2));
+            a.set (fxClockSync, fx.clockSync);
+            a.set (fxSyncRate, 3 + rng.below (4));
 
-        const auto& play = r.play;
-        a.set (keyMode, play.mono ? 5 : 2);
-        a.set (glideOn, play.mono && rng.below (2) == 0 ? 1 : 0);
-        a.set (glideRate1, rng.in ({ 15, 40 }));
-        a.set (glideRate2, a.get (glideRate1));
-        a.set (unisonOn, play.unison);
-        a.set (unisonVoices, play.unison ? rng.in ({ 1, 3 }) : 0);
-        a.set (unisonDetune, rng.in ({ 2, 6 }));
+            const auto& play = r.play;
+            a.set (keyMode, play.mono ? 5 : 2);
+            a.set (glideOn, play.mono && rng.below (2) == 0 ? 1 : 0);
+            a.set (glideRate1, rng.in ({ 15, 40 }));
+            a.set (glideRate2, a.get (glideRate1));
+            a.set (unisonOn, play.unison);
+            a.set (unisonVoices, play.unison ? rng.in ({ 1, 3 }) : 0);
+            a.set (unisonDetune, rng.in ({ 2, 6 }));
 
-        a.set (tempo, rng.in ({ 100, 130 }));
-        a.set (clockDivide, play.arp || play.sequence ? 6 : 2);
-        a.set (arpMode, play.arp ? rng.below (4) : 0);
-        a.set (arpOctaves, play.arp ? rng.below (3) : 0);
-        a.set (arpOn, play.arp);
-        a.set (seqMode, 0);
-        a.set (seqType, 0);
-        if (play.sequence)
-            setSequence (a, rng);
+            a.set (tempo, rng.in ({ 100, 130 }));
+            a.set (clockDivide, play.arp || play.sequence ? 6 : 2);
+            a.set (arpMode, play.arp ? rng.below (4) : 0);
+            a.set (arpOctaves, play.arp ? rng.below (3) : 0);
+            a.set (arpOn, play.arp);
+            a.set (seqMode, 0);
+            a.set (seqType, 0);
+            if (play.sequence)
+                setSequence (a, rng);
 
-        a.set (abMode, play.stack ? 2 : 0);
-        a.set (splitPoint, 60);
-        a.set (category, r.category);
-        setName (a, name);
-        return a;
-    }
+            a.set (abMode, play.stack ? 2 : 0);
+            a.set (splitPoint, 60);
+            a.set (category, r.category);
+            setName (a, name);
+            return a;
+        }
 
     // Layer B mirrors layer A, or, for a stacked program, sounds an octave up
     // with the shapes swapped, a slower attack, a darker filter and a wider spread.
-    Layer buildLayerB (const Recipe& r, const Layer& a)
-    {
-        Layer b = a;
-        if (! r.play.stack)
+        Layer buildLayerB (const Recipe& r, const Layer& a)
+        {
+            Layer b = a;
+            if (! r.play.stack)
+                return b;
+
+            b.set (osc1Freq, a.get (osc1Freq) + 12);
+            b.set (osc2Freq, a.get (osc2Freq) + 12);
+            b.set (osc1Shape, r.osc.shape2 == off ? r.osc.shape1 : r.osc.shape2);
+            b.set (osc2Shape, r.osc.shape1);
+            b.set (osc2Fine, 100 - a.get (osc2Fine));
+            b.set (cutoff, a.get (cutoff) - 10);
+            b.set (envelopeBase + 3 * envAttack + ampEnv, a.get (envelopeBase + 3 * envAttack + ampEnv) + 10);
+            b.set (panSpread, a.get (panSpread) + 30);
             return b;
-
-        b.set (osc1Freq, a.get (osc1Freq) + 12);
-        b.set (osc2Freq, a.get (osc2Freq) + 12);
-        b.set (osc1Shape, r.osc.shape2 == off ? r.osc.shape1 : r.osc.shape2);
-        b.set (osc2Shape, r.osc.shape1);
-        b.set (osc2Fine, 100 - a.get (osc2Fine));
-        b.set (cutoff, a.get (cutoff) - 10);
-        b.set (envelopeBase + 3 * envAttack + ampEnv, a.get (envelopeBase + 3 * envAttack + ampEnv) + 10);
-        b.set (panSpread, a.get (panSpread) + 30);
-        return b;
-    }
-
-    std::string programName (const Recipe& r, int useOfCategory)
-    {
-        const int stems = (int) r.names.size();
-        std::string name = r.names[(size_t) (useOfCategory % stems)];
-        if (const int round = useOfCategory / stems; round > 0)
-        {
-            const std::string suffix = " " + std::to_string (round + 1);
-            name = name.substr (0, (size_t) (shownNameLength - (int) suffix.size())) + suffix;
         }
-        return name.substr (0, (size_t) shownNameLength);
-    }
-}
 
-std::vector<std::uint8_t> buildBanks()
-{
-    std::vector<std::uint8_t> data ((size_t) banks * programsPerBank * imageBytes, 0);
-    std::map<int, int> usesOfCategory;
-
-    for (int bank = 0; bank < banks; ++bank)
-    {
-        for (int program = 0; program < programsPerBank; ++program)
+        std::string programName (const Recipe& r, int useOfCategory)
         {
+            const int stems = (int) r.names.size();
+            std::string name = r.names[(size_t) (useOfCategory % stems)];
+            if (const int round = useOfCategory / stems; round > 0)
+            {
+                const std::string suffix = " " + std::to_string (round + 1);
+                name = name.substr (0, (size_t) (shownNameLength - (int) suffix.size())) + suffix;
+            }
+            return name.substr (0, (size_t) shownNameLength);
+        }
+    }
+
+    std::vector<std::uint8_t> buildBanks()
+    {
+        std::vector<std::uint8_t> data ((size_t) banks * programsPerBank * imageBytes, 0);
+        std::map<int, int> usesOfCategory;
+
+        for (int bank = 0; bank < banks; ++bank)
+        {
+            for (int program = 0; program < programsPerBank; ++program)
+            {
             // Every bank runs through all categories, about five programs each,
             // and each bank starts the round at another category.
-            const int index = (program * categories / programsPerBank + 7 * bank) % categories;
-            const Recipe& recipe = recipes[index];
+                const int index = (program * categories / programsPerBank + 7 * bank) % categories;
+                const Recipe& recipe = recipes[index];
 
-            Seeded rng (0x7E55A11Eull * (std::uint64_t) (bank * programsPerBank + program + 1));
-            const auto name = programName (recipe, usesOfCategory[index]++);
-            const Layer a = buildLayerA (recipe, name, rng);
-            const Layer b = buildLayerB (recipe, a);
+                Seeded rng (0x7E55A11Eull * (std::uint64_t) (bank * programsPerBank + program + 1));
+                const auto name = programName (recipe, usesOfCategory[index]++);
+                const Layer a = buildLayerA (recipe, name, rng);
+                const Layer b = buildLayerB (recipe, a);
 
-            std::uint8_t* image = data.data() + ((size_t) bank * programsPerBank + (size_t) program) * imageBytes;
-            a.copyTo (image);
-            b.copyTo (image + layerBytes);
+                std::uint8_t* image = data.data() + ((size_t) bank * programsPerBank + (size_t) program) * imageBytes;
+                a.copyTo (image);
+                b.copyTo (image + layerBytes);
 
             // The last four bytes never travel whole in a dump: keep them empty.
-            std::fill (image + imageBytes - 4, image + imageBytes, (std::uint8_t) 0);
+                std::fill (image + imageBytes - 4, image + imageBytes, (std::uint8_t) 0);
+            }
         }
-    }
 
-    return data;
-}
+        return data;
+    }
 }

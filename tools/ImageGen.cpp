@@ -14,27 +14,27 @@
 
 namespace
 {
-bool writeIfChanged (const std::string& path, const std::string& text)
-{
+    bool writeIfChanged (const std::string& path, const std::string& text)
     {
-        std::ifstream in (path, std::ios::binary);
-        if (in)
         {
-            std::ostringstream old;
-            old << in.rdbuf();
-            if (old.str() == text)
-                return true;
+            std::ifstream in (path, std::ios::binary);
+            if (in)
+            {
+                std::ostringstream old;
+                old << in.rdbuf();
+                if (old.str() == text)
+                    return true;
+            }
         }
+        const std::string temporary = path + ".tmp";
+        {
+            std::ofstream out (temporary, std::ios::binary | std::ios::trunc);
+            out << text;
+            if (! out)
+                return false;
+        }
+        return std::rename (temporary.c_str(), path.c_str()) == 0;
     }
-    const std::string temporary = path + ".tmp";
-    {
-        std::ofstream out (temporary, std::ios::binary | std::ios::trunc);
-        out << text;
-        if (! out)
-            return false;
-    }
-    return std::rename (temporary.c_str(), path.c_str()) == 0;
-}
 } // namespace
 
 int main (int argc, char** argv)
@@ -79,6 +79,6 @@ int main (int argc, char** argv)
     source << "} // namespace EmbeddedImages\n";
 
     const bool ok = writeIfChanged (folder + "/EmbeddedImages.h", header.str())
-                 && writeIfChanged (folder + "/EmbeddedImages.cpp", source.str());
+                    && writeIfChanged (folder + "/EmbeddedImages.cpp", source.str());
     return ok ? 0 : 1;
 }

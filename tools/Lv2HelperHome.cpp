@@ -7,8 +7,7 @@
 
 namespace
 {
-    const bool homeInBuildTree = []
-    {
+    const bool homeInBuildTree = [] {
         mkdir (TESSALINE_LV2_HELPER_HOME, 0755);
         return setenv ("HOME", TESSALINE_LV2_HELPER_HOME, 1) == 0;
     }();

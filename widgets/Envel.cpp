@@ -7,7 +7,7 @@
 namespace
 {
     // The nearest whole number, halves to even (the default rounding mode).
-    double nearest (double v)   { return std::nearbyint (v); }
+    double nearest (double v) { return std::nearbyint (v); }
 
     float clampStage (double v, int maximum)
     {
@@ -49,11 +49,13 @@ void Envel::buildOutline()
     const float k = unit;
     const float base = topY + graphHeight;
 
+    // clang-format off
     pointX[0] = originX;                      pointY[0] = base;
     pointX[1] = pointX[0] + k * stageA;       pointY[1] = topY;
     pointX[2] = pointX[1] + k * stageD;       pointY[2] = base - k * stageS;
     pointX[3] = pointX[2] + plateauSteps * k; pointY[3] = pointY[2];
     pointX[4] = pointX[3] + k * stageR;       pointY[4] = base;
+    // clang-format on
 
     const float s = uiScale;
     outline.clear();
@@ -81,10 +83,9 @@ int Envel::hitHandle (int xi, int yi) const
     const float x = (float) xi, y = (float) yi;
     const float r = handleReach;
 
-    auto inCorner = [&] (int p)
-    {
+    auto inCorner = [&] (int p) {
         return (pointX[p] - r) * s < x && x < (pointX[p] + r) * s
-            && (pointY[p] - r) * s < y && y < (pointY[p] + r) * s;
+               && (pointY[p] - r) * s < y && y < (pointY[p] + r) * s;
     };
 
     if (inCorner (1))
@@ -109,7 +110,7 @@ bool Envel::isContextPress (const juce::MouseEvent& e)
 void Envel::mouseMove (const juce::MouseEvent& e)
 {
     setMouseCursor (hitHandle (e.x, e.y) != noHandle ? juce::MouseCursor::CrosshairCursor
-                                                      : juce::MouseCursor::NormalCursor);
+                                                     : juce::MouseCursor::NormalCursor);
 }
 
 void Envel::mouseDown (const juce::MouseEvent& e)
@@ -151,8 +152,7 @@ void Envel::mouseDrag (const juce::MouseEvent& e)
 
     bool changed = false;
 
-    auto apply = [&changed] (float& stage, float value)
-    {
+    auto apply = [&changed] (float& stage, float value) {
         if (value != stage)
         {
             stage = value;
@@ -167,9 +167,11 @@ void Envel::mouseDrag (const juce::MouseEvent& e)
 
         switch (activeHandle)
         {
+            // clang-format off
             case attackPeak:     apply (stageA, clampStage (nearest (d + savedA), maxTime)); break;
             case sustainPlateau: apply (stageD, clampStage (nearest (d + savedD), maxTime)); break;
             case releaseEnd:     apply (stageR, clampStage (nearest (d + savedR), maxTime)); break;
+            // clang-format on
             default: break;
         }
     }

@@ -33,8 +33,20 @@ public:
     // plateau, 2 release end, -1 none.
     int hitHandle (int x, int y) const;
 
-    enum Action { dragBegun = 67, valuesChanged = 1, gestureEnded = 66, contextClick = 100 };
-    enum Handle { noHandle = -1, attackPeak = 0, sustainPlateau = 1, releaseEnd = 2 };
+    enum Action
+    {
+        dragBegun = 67,
+        valuesChanged = 1,
+        gestureEnded = 66,
+        contextClick = 100
+    };
+    enum Handle
+    {
+        noHandle = -1,
+        attackPeak = 0,
+        sustainPlateau = 1,
+        releaseEnd = 2
+    };
 
     KroResor& resources;
     int lastAction = 0;

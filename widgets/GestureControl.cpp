@@ -8,8 +8,10 @@ int GestureControl::clampToRange (int v) const noexcept
     const int minimum = getMinimum();
 
     // A range whose minimum lies above its maximum clamps to the minimum.
-    if (v > maximum) v = maximum;
-    if (v < minimum) v = minimum;
+    if (v > maximum)
+        v = maximum;
+    if (v < minimum)
+        v = minimum;
     return v;
 }
 

@@ -13,7 +13,12 @@ class GestureControl : public juce::Component,
                        public juce::ChangeBroadcaster
 {
 public:
-    enum Action { userChange = 1, valuePopup = 99, contextClick = 100 };
+    enum Action
+    {
+        userChange = 1,
+        valuePopup = 99,
+        contextClick = 100
+    };
 
     // The value the control shows and steps from.
     virtual int getStoredValue() const = 0;

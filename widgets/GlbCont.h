@@ -47,14 +47,14 @@ public:
     static constexpr int valueBoxStyle = 0;
 
 private:
-    int getMinimum() const override   { return minValue; }
-    int getMaximum() const override   { return maxValue; }
+    int getMinimum() const override { return minValue; }
+    int getMaximum() const override { return maxValue; }
     void storeValue (int v) override;
     void showValue (int v) override;
     void pressAt (int x, int y) override;
     // An armed press opens the popup on its release even when the control
     // was bound to another style in between: only the press asks for a box.
-    bool releaseMayOpenPopup() const override   { return true; }
+    bool releaseMayOpenPopup() const override { return true; }
     // Every choice is sent, the one already shown included.
     void announceChoice() override;
 

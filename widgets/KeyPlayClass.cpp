@@ -28,7 +28,11 @@ namespace
     constexpr int velocityStep = 5, highestRaisableVelocity = 121;
 
     // The arrow and function keys, handed to the controller state.
-    struct Command { int keyCode; int code; };
+    struct Command
+    {
+        int keyCode;
+        int code;
+    };
 }
 
 KeyPlayClass::KeyDownQuery KeyPlayClass::setKeyDownQuery (KeyDownQuery query)
@@ -105,9 +109,11 @@ bool KeyPlayClass::keyPressed (const juce::KeyPress& key)
     }
 
     const Command commands[] = {
+        // clang-format off
         { juce::KeyPress::upKey, 621 }, { juce::KeyPress::leftKey, 621 },
         { juce::KeyPress::downKey, 622 }, { juce::KeyPress::rightKey, 622 },
         { juce::KeyPress::F6Key, 623 }, { juce::KeyPress::F5Key, 624 },
+        // clang-format on
     };
 
     for (const auto& c : commands)

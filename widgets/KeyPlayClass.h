@@ -34,7 +34,7 @@ public:
     struct ScopedKeyDownQuery
     {
         explicit ScopedKeyDownQuery (KeyDownQuery query) : previous (setKeyDownQuery (std::move (query))) {}
-        ~ScopedKeyDownQuery()                             { setKeyDownQuery (std::move (previous)); }
+        ~ScopedKeyDownQuery() { setKeyDownQuery (std::move (previous)); }
         KeyDownQuery previous;
         JUCE_DECLARE_NON_COPYABLE (ScopedKeyDownQuery)
     };

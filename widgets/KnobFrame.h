@@ -9,17 +9,17 @@
 
 namespace KnobFrame
 {
-constexpr int frameCount = 61;
-constexpr int sourceSize = 56;
+    constexpr int frameCount = 61;
+    constexpr int sourceSize = 56;
 
 // Where frame f starts in the strip: 60 f less one for each of 6, 18, 30, 42
 // and 54 that f exceeds (frame 7 at 419, frame 60 at 3595).
-constexpr int sourceX (int frame)
-{
-    int x = 60 * frame;
-    for (int shortened : { 6, 18, 30, 42, 54 })
-        if (frame > shortened)
-            --x;
-    return x;
-}
+    constexpr int sourceX (int frame)
+    {
+        int x = 60 * frame;
+        for (int shortened : { 6, 18, 30, 42, 54 })
+            if (frame > shortened)
+                --x;
+        return x;
+    }
 } // namespace KnobFrame

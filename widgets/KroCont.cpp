@@ -26,7 +26,11 @@ namespace
 
     // Knob drags: pixels per value step, by the parameter's maximum. Short
     // ranges need a longer drag per step to be settable at all.
-    struct DragDivisor { int belowMaximum; int pixels; };
+    struct DragDivisor
+    {
+        int belowMaximum;
+        int pixels;
+    };
     constexpr DragDivisor dragDivisors[] = { { 15, 15 }, { 20, 8 } };
     constexpr int fineDragPixels = 1;
 
@@ -207,8 +211,8 @@ int KroCont::getStoredValue() const
     return cntrState.Program_Param_Get (paramIndex);
 }
 
-int KroCont::getMinimum() const   { return (int) cntrState.programModel.minValue[paramIndex]; }
-int KroCont::getMaximum() const   { return (int) cntrState.programModel.maxValue[paramIndex]; }
+int KroCont::getMinimum() const { return (int) cntrState.programModel.minValue[paramIndex]; }
+int KroCont::getMaximum() const { return (int) cntrState.programModel.maxValue[paramIndex]; }
 
 void KroCont::storeValue (int v)
 {
@@ -284,8 +288,7 @@ void KroCont::announceChoice()
     // it did not change.
     const int index = paramIndex;
     const int b = getStoredValue();
-    cntrState.cableList.callListeners ([index, b] (CableListener& l)
-    {
+    cntrState.cableList.callListeners ([index, b] (CableListener& l) {
         // Stored here already: the processor reports it to the host and sends it.
         constexpr bool toSynth = true, toHost = false, notifyHost = true, updateGui = false;
         l.PARAMETER_CHANGE (index, b, toSynth, toHost, notifyHost, updateGui);
@@ -302,8 +305,7 @@ int KroCont::Menu_Parameter_At()
 
     // Every value from 0 up: the popup lists the captions the value can show,
     // and a choice below the minimum is clamped when it is applied.
-    auto menu = ValueBox::buildMenu (getMaximum(), [&model, kind] (int v) { return model.ParamCaption (kind, v); },
-                                     noCaption);
+    auto menu = ValueBox::buildMenu (getMaximum(), [&model, kind] (int v) { return model.ParamCaption (kind, v); }, noCaption);
     return ValueBox::choose (menu, *this, cntrState.programModel.setLAF());
 }
 
@@ -370,9 +372,11 @@ void KroCont::SwitchStripLedGesture (int y)
     pressNewValue ((int) q);
 }
 
+// clang-format off
 void KroCont::SwitchStripLedGesture_4 (int y)    { pressNewValue (bandOf (glideModeBands, y, uiScale)); }
 void KroCont::SwitchStripLedGesture_4G (int y)   { pressNewValue (bandOf (oscShapeBands, y, uiScale)); }
 void KroCont::SwitchStripLedGesture_5 (int y)    { pressNewValue (bandOf (arpModeBands, y, uiScale)); }
+// clang-format on
 
 void KroCont::SwitchStripLedGesture_10 (int x, int y)
 {
@@ -452,8 +456,7 @@ void KroCont::Make_StripLed_Single (juce::Graphics& g, int rows)
     const float pitch = (float) (baseHeight / rows) * uiScale;
     const int textW = scaled ((float) baseWidth), textH = scaled (18);
 
-    auto rowText = [&] (int j, const juce::String& text)
-    {
+    auto rowText = [&] (int j, const juce::String& text) {
         g.drawText (text, juce::Rectangle<int> (scaled (24), (int) ((float) j * pitch), textW, textH),
                     juce::Justification::centredLeft, false);
     };

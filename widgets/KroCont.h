@@ -85,9 +85,11 @@ public:
 
     enum Style
     {
+        // clang-format off
         valueBoxStyle = 0, knobStyle = 3, abSelectorStyle = 65, ledSwitchStyle = 101,
         arpModeStrip = 501, glideModeStrip = 503, lfoShapeStrip = 504, oscShapeStrip = 505,
         seqTypeStrip = 506, clockDivideStrip = 507
+        // clang-format on
     };
 
 private:
@@ -102,11 +104,11 @@ private:
     void pressAt (int x, int y) override;
     // A press arms the popup on a value box only, and a release opens it
     // only while the control still is one.
-    bool releaseMayOpenPopup() const override   { return ctrlStyle == valueBoxStyle; }
+    bool releaseMayOpenPopup() const override { return ctrlStyle == valueBoxStyle; }
     // Every listener hears the stored value, a click on the value already
     // stored included; the owner hears of it only when it asked to.
     void announceChoice() override;
-    int scaled (float v) const noexcept   { return (int) (v * uiScale); }
+    int scaled (float v) const noexcept { return (int) (v * uiScale); }
     void pressNewValue (int v);
     // A one-column strip's LED j and its row text.
     void drawStripLed (juce::Graphics& g, int x, int y, bool lit);

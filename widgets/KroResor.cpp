@@ -3,7 +3,7 @@
 #include "EmbeddedImages.h"
 #include "KnobFrame.h"
 
-#define TESSALINE_EMBED(holder, name)                                                              \
+#define TESSALINE_EMBED(holder, name)                                                            \
     const char* const holder::name##_png = reinterpret_cast<const char*> (EmbeddedImages::name); \
     const int holder::name##_pngSize = EmbeddedImages::name##Size;
 

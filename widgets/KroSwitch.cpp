@@ -6,11 +6,15 @@
 namespace
 {
     // Each switch id and the entry of the model's special ids it sets.
-    struct SwitchRow { int switchId; int specialSlot; };
+    struct SwitchRow
+    {
+        int switchId;
+        int specialSlot;
+    };
 
     constexpr SwitchRow switchRows[] = {
-        { KroSwitch::seqPlayASwitch,   2 },   // 3002 sequencer play, layer A
-        { KroSwitch::seqPlayBSwitch,   3 },   // 3003 sequencer play, layer B
+        { KroSwitch::seqPlayASwitch, 2 },   // 3002 sequencer play, layer A
+        { KroSwitch::seqPlayBSwitch, 3 },   // 3003 sequencer play, layer B
         { KroSwitch::editLayerBSwitch, 4 },   // 3004 edit layer B
     };
 
@@ -59,8 +63,7 @@ void KroSwitch::mouseDown (const juce::MouseEvent&)
         return;
 
     const int value = state;
-    cntrState.cableList.callListeners ([id, value] (CableListener& l)
-    {
+    cntrState.cableList.callListeners ([id, value] (CableListener& l) {
         // Stored here already: the processor reports it to the host and sends it.
         constexpr bool toSynth = true, toHost = false, notifyHost = true, updateGui = false;
         l.PARAMETER_CHANGE (id, value, toSynth, toHost, notifyHost, updateGui);

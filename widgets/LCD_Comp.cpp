@@ -20,14 +20,16 @@ namespace
     };
 
     constexpr ZoneRow zoneRows[] = {
+        // clang-format off
         { LCD_Comp::nameZone,     false, 12.0f, 181.0f, 20.0f, 35.0f },
         { LCD_Comp::categoryZone, true,   0.0f,   0.0f, 42.0f, 54.0f },
         { LCD_Comp::numberZone,   false, 12.0f, 115.0f,  4.0f, 17.0f },
+        // clang-format on
     };
 
     constexpr juce::uint32 textColour = 0xFFFFFFFF;
 
-    int scaled (float value, float scale) noexcept  { return (int) (value * scale); }
+    int scaled (float value, float scale) noexcept { return (int) (value * scale); }
 }
 
 LCD_Comp::LCD_Comp (bool isLargeForm)
@@ -58,7 +60,7 @@ void LCD_Comp::Set_LCD (int newBank, int newProgram, int newCategory, juce::Stri
     const bool user = bank < 4;
     const juce::int64 shownBank = user ? (juce::int64) bank + 1 : (juce::int64) bank - 3;
     numberText = juce::String (user ? "U" : "F") + juce::String (shownBank)
-               + "   P" + juce::String ((juce::int64) program + 1);
+                 + "   P" + juce::String ((juce::int64) program + 1);
 
     name = newName.toUpperCase();
     categoryText = newCategoryText.toUpperCase();
@@ -107,8 +109,7 @@ void LCD_Comp::paint (juce::Graphics& g)
     g.fillAll (juce::Colours::black);
 
     const auto font = [s] (float height) { return juce::Font ("Arial", (float) scaled (height, s), juce::Font::plain); };
-    const auto box = [s] (float x, float y, float w, float h)
-    {
+    const auto box = [s] (float x, float y, float w, float h) {
         return juce::Rectangle<int> (scaled (x, s), scaled (y, s), scaled (w, s), scaled (h, s));
     };
 

@@ -36,6 +36,7 @@ public:
     // The zone under a point in component pixels, noZone when there is none.
     int zoneAt (int x, int y) const noexcept;
 
+    // clang-format off
     const juce::String& getNumberText() const noexcept   { return numberText; }
     const juce::String& getName() const noexcept         { return name; }
     const juce::String& getCategoryText() const noexcept { return categoryText; }
@@ -44,6 +45,7 @@ public:
     int getCategory() const noexcept                     { return category; }
     bool isLarge() const noexcept                        { return large; }
     float getScale() const noexcept                      { return scale; }
+    // clang-format on
 
     void paint (juce::Graphics& g) override;
     void mouseDown (const juce::MouseEvent& e) override;
@@ -61,7 +63,7 @@ public:
     static constexpr int smallHeight = 32;
 
 private:
-    int formHeight() const noexcept  { return large ? largeHeight : smallHeight; }
+    int formHeight() const noexcept { return large ? largeHeight : smallHeight; }
 
     juce::String name;
     int program = 0;

@@ -45,7 +45,7 @@ namespace ValueBox
     struct ScopedChooser
     {
         explicit ScopedChooser (Chooser chooser) : previous (setChooser (std::move (chooser))) {}
-        ~ScopedChooser()                         { setChooser (std::move (previous)); }
+        ~ScopedChooser() { setChooser (std::move (previous)); }
 
         Chooser previous;
         JUCE_DECLARE_NON_COPYABLE (ScopedChooser)

@@ -38,8 +38,7 @@ void WinMovCan::paint (juce::Graphics& g)
 {
     g.setColour (juce::Colours::black);
 
-    auto draw = [&g] (const juce::Image& image)
-    {
+    auto draw = [&g] (const juce::Image& image) {
         g.drawImage (image, closeDest.getX(), closeDest.getY(), closeDest.getWidth(), closeDest.getHeight(),
                      closeSource.getX(), closeSource.getY(), closeSource.getWidth(), closeSource.getHeight());
     };

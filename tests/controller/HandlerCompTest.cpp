@@ -68,8 +68,7 @@ protected:
 
 TEST_F (MessageThreadHop, EditsFromAnotherThreadArriveInOrderInOneCallback)
 {
-    std::thread midi ([this]
-    {
+    std::thread midi ([this] {
         state->handler->Send_ParamInt (40, 10);
         state->handler->Send_ParamInt (41, 20);
         state->handler->Send_ParamInt (40, 11);
@@ -92,7 +91,7 @@ TEST_F (MessageThreadHop, EditsFromAnotherThreadArriveInOrderInOneCallback)
     // Sequencer play A shows as its own switch code, never as a parameter;
     // each parameter code shows the value its parameter holds by then.
     EXPECT_EQ (view.drain (*state), (std::vector<juce::uint32> {
-        0x10000000u + (40 << 8) + 11, 0x10000000u + (41 << 8) + 20, 0x10000000u + (40 << 8) + 11, 0x20000001u }));
+                                        0x10000000u + (40 << 8) + 11, 0x10000000u + (41 << 8) + 20, 0x10000000u + (40 << 8) + 11, 0x20000001u }));
     EXPECT_FALSE (state->handler->hasPending());
 
     // With nothing waiting the listeners are not called.
@@ -102,8 +101,7 @@ TEST_F (MessageThreadHop, EditsFromAnotherThreadArriveInOrderInOneCallback)
 
 TEST_F (MessageThreadHop, SpecialIdsAreStoredAndReportedAndUnknownIdsAreDropped)
 {
-    for (auto [id, value] : { std::pair { 3000, 2 }, { 3001, 5 }, { 3004, 1 }, { 3003, 1 },
-                              { -1, 1 }, { 2048, 1 }, { 2999, 1 }, { 3005, 1 } })
+    for (auto [id, value] : { std::pair { 3000, 2 }, { 3001, 5 }, { 3004, 1 }, { 3003, 1 }, { -1, 1 }, { 2048, 1 }, { 2999, 1 }, { 3005, 1 } })
         state->handler->Send_ParamInt (id, value);
 
     runMessageThread();
@@ -136,8 +134,7 @@ TEST_F (MessageThreadHop, ThePollTimerDeliversTheHop)
 TEST_F (MessageThreadHop, HandingOverNeverAllocatesOrLocks)
 {
     std::int64_t allocations = -1;
-    std::thread audio ([&]
-    {
+    std::thread audio ([&] {
         AllocationCountingScope scope;
         for (int i = 0; i < (int) HandlerComp::capacity; ++i)
             state->handler->Send_ParamInt (40, i & 0x7F);
@@ -157,8 +154,7 @@ TEST_F (MessageThreadHop, AFullQueueKeepsTheNewestValueOfEveryParameter)
 {
     constexpr int capacity = (int) HandlerComp::capacity;
 
-    std::thread midi ([this]
-    {
+    std::thread midi ([this] {
         for (int i = 0; i < capacity; ++i)
             state->handler->Send_ParamInt (100 + i % 10, 1);
         // Beyond the queue: three parameters, each changed several times.
@@ -187,8 +183,7 @@ TEST_F (MessageThreadHop, AFullQueueKeepsTheNewestValueOfEveryParameter)
         state->handler->Send_ParamInt (100, 2);
     state->handler->Send_ParamInt (8, 50);   // kept aside
     bool queuedAgain = false;
-    state->handler->takePairs ([this, &queuedAgain] (int id, int value)
-    {
+    state->handler->takePairs ([this, &queuedAgain] (int id, int value) {
         if (! queuedAgain)   // the first pair taken made room
             state->handler->Send_ParamInt (8, 51);
         queuedAgain = true;

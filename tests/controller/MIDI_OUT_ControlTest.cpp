@@ -101,8 +101,7 @@ TEST_F (OutputPortTest, LongSysexLeavesWholeInPiecesWithTheTimedDeliveryHeld)
 TEST_F (OutputPortTest, HostSendsDoNotWaitWhileALongDumpIsOnTheWire)
 {
     juce::WaitableEvent dumpOnWire, releaseWire, hostSent;
-    output.setWireListener ([&] (const juce::MidiMessage&)
-    {
+    output.setWireListener ([&] (const juce::MidiMessage&) {
         dumpOnWire.signal();
         releaseWire.wait (-1);
     });
@@ -110,8 +109,7 @@ TEST_F (OutputPortTest, HostSendsDoNotWaitWhileALongDumpIsOnTheWire)
     std::thread sender ([&] { port.Send_SYSEX (makeSysex (2346)); });
     ASSERT_TRUE (dumpOnWire.wait (-1));
 
-    std::thread audio ([&]
-    {
+    std::thread audio ([&] {
         port.Send_MESSAGE_AFTER (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 90), 0, 20, 48000.0);
         port.Send_CC (1, 1, 5);
         hostSent.signal();
@@ -212,6 +210,7 @@ TEST_F (OutputPortTest, SendersTakeChannels1To16AndDataBytesOnly)
     };
 
     const std::vector<Case> cases = {
+        // clang-format off
         { "CC ch 1",          [] (auto& p) { p.Send_CC (1, 7, 100); },          { 0xb0, 7, 100 } },
         { "CC ch 16",         [] (auto& p) { p.Send_CC (16, 7, 100); },         { 0xbf, 7, 100 } },
         { "CC ch 0",          [] (auto& p) { p.Send_CC (0, 7, 100); },          {} },
@@ -230,6 +229,7 @@ TEST_F (OutputPortTest, SendersTakeChannels1To16AndDataBytesOnly)
         { "program 128",      [] (auto& p) { p.Send_PrCh (1, 128); },           {} },
         { "program -1",       [] (auto& p) { p.Send_PrCh (1, -1); },            {} },
         { "program ch 17",    [] (auto& p) { p.Send_PrCh (17, 5); },            {} },
+        // clang-format on
     };
 
     for (const auto& c : cases)
@@ -265,7 +265,7 @@ TEST (OutputPortRealTime, HostSendsDoNotAllocateInSteadyState)
 {
     struct QueueOnlyDevices : MidiDevices
     {
-        juce::StringArray getInputNames() override  { return {}; }
+        juce::StringArray getInputNames() override { return {}; }
         juce::StringArray getOutputNames() override { return { "queue" }; }
         std::unique_ptr<MidiInputPort> openInput (int, MidiInputReceiver&) override { return {}; }
         std::unique_ptr<MidiOutputPort> openOutput (int index) override
@@ -346,12 +346,14 @@ TEST (MidiOutLatency, OffsetByModeAndRateIndex)
     };
 
     const Case cases[] = {
+        // clang-format off
         { 0, 0, 10 }, { 0, 5, 15 }, { 0, 6, 99 }, { 0, 7, 0 }, { 0, -1, 0 }, { 99, 2, 12 },
         { 400, 0, 99 }, { 400, 5, 99 },
         { 401, 0, 66 }, { 401, 5, 20 }, { 401, 6, 0 },
         { 402, 0, 67 }, { 402, 3, 31 }, { 402, 5, 20 },
         { 403, 0, 138 }, { 403, 4, 45 }, { 403, 5, 40 }, { 403, 6, 0 }, { 403, -1, 0 },
         { 100, 0, 0 }, { 404, 0, 0 }, { -1, 0, 0 },
+        // clang-format on
     };
 
     MidiOutLatency latency;
@@ -377,8 +379,7 @@ TEST (MidiOutLatency, OffsetByModeAndRateIndex)
 
 TEST (MidiOutLatency, LoadsAndStoresTheSettingsSlots)
 {
-    auto slot = [] (const juce::MemoryBlock& b, int offset)
-    {
+    auto slot = [] (const juce::MemoryBlock& b, int offset) {
         return (int) juce::ByteOrder::bigEndianInt (static_cast<const char*> (b.getData()) + offset);
     };
 
@@ -432,8 +433,10 @@ TEST (MidiOutLatency, LoadsAndStoresTheSettingsSlots)
 TEST (MidiOutLatency, SampleRateIndexTable)
 {
     const std::pair<int, int> rates[] = {
+        // clang-format off
         { 44100, 0 }, { 22050, 0 }, { 0, 0 }, { -48000, 0 }, { 48000, 1 }, { 88200, 2 },
         { 96000, 3 }, { 176400, 4 }, { 192000, 5 }, { 384000, 0 },
+        // clang-format on
     };
 
     MidiOutLatency latency;
@@ -450,8 +453,7 @@ TEST (MidiOutLatency, HostThreadsReadWhileTheEditorChangesTheValues)
     juce::MemoryBlock settings (400, true);
     std::atomic<bool> stop { false };
 
-    std::thread reader ([&]
-    {
+    std::thread reader ([&] {
         while (! stop)
             for (int i = 0; i < 7; ++i)
             {

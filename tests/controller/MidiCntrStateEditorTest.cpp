@@ -41,8 +41,12 @@ TEST_F (EditorSizePolicy, FixedSizesOfTheEditor)
 
 TEST_F (EditorSizePolicy, TheStoredSizeIsTheDefaultOnlyWhenItFitsTheMonitor)
 {
-    struct Case { int monitorW, monitorH, storedW, storedH, width, height; };
+    struct Case
+    {
+        int monitorW, monitorH, storedW, storedH, width, height;
+    };
     const Case cases[] = {
+        // clang-format off
         { 1920, 1080,    0,    0, 1000, 870 },   // nothing stored yet
         { 2560, 1440, 4500,  600, 1000, 600 },   // too wide for the monitor
         { 5120, 2880,  300,  200, 4000, 870 },   // too small: the largest size on a huge monitor
@@ -52,6 +56,7 @@ TEST_F (EditorSizePolicy, TheStoredSizeIsTheDefaultOnlyWhenItFitsTheMonitor)
         { 1920, 1080, 1920, 1080, 1000, 870 },   // as large as the monitor is not taken either
         {    0,    0, 1200,  800, 1000, 700 },   // no editor has stored a monitor yet
         { 1920, 1080,   -5,   -5, 1000, 870 },
+        // clang-format on
     };
 
     for (const auto& c : cases)
@@ -96,8 +101,8 @@ namespace
     bool near (juce::Colour a, juce::Colour b, int tolerance)
     {
         return std::abs (a.getRed() - b.getRed()) <= tolerance
-            && std::abs (a.getGreen() - b.getGreen()) <= tolerance
-            && std::abs (a.getBlue() - b.getBlue()) <= tolerance;
+               && std::abs (a.getGreen() - b.getGreen()) <= tolerance
+               && std::abs (a.getBlue() - b.getBlue()) <= tolerance;
     }
 }
 
@@ -145,7 +150,12 @@ TEST_F (EditorSizePolicy, AGroupPanelDrawsTheBackgroundUnderItself)
 {
     state.MakeBackGround (1200, 668, 1.0f);
 
-    struct Case { int x, y, w, h; bool draws; Rect source, dest; };
+    struct Case
+    {
+        int x, y, w, h;
+        bool draws;
+        Rect source, dest;
+    };
     const Case cases[] = {
         { 280, 166, 726, 166, true, { 280, 166, 726, 166 }, { 0, 0, 726, 166 } },
         { -50, 0, 200, 166, true, { 0, 0, 150, 166 }, { 50, 0, 150, 166 } },      // partly out to the left

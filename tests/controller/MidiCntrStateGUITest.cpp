@@ -46,6 +46,7 @@ protected:
 TEST_F (GuiCodes, EachProducerPostsTheCodeOfItsMessage)
 {
     const CodeCase cases[] = {
+        // clang-format off
         { "note on ch 16",       [] (auto& s) { s.Internal_NoteOn (16, 60, 100); },      (0x9Fu << 20) + (60 << 7) + 100 },
         { "note on ch 1",        [] (auto& s) { s.Internal_NoteOn (1, 0, 1); },          (0x90u << 20) + 1 },
         { "note off keeps note low", [] (auto& s) { s.Internal_NoteOff (2, 64); },       (0x81u << 20) + 64 },
@@ -73,6 +74,7 @@ TEST_F (GuiCodes, EachProducerPostsTheCodeOfItsMessage)
         { "channel 17",          [] (auto& s) { s.Internal_NoteOn (17, 60, 100); },      (0x90u << 20) + (60 << 7) + 100 },
         { "global value 300",    [] (auto& s) { s.PARAMETER_GLOBAL_CHANGE (3, 300); },   0x30000300u + (300 & 0xFF) },
         { "seq play A 300",      [] (auto& s) { s.extra_Par_SeqPlay_A (300); },          0x20000000u + (300 & 0x7F) },
+        // clang-format on
     };
 
     for (const auto& c : cases)
@@ -90,8 +92,7 @@ TEST_F (GuiCodes, EachProducerPostsTheCodeOfItsMessage)
 // edit buffer, which must never go back to an older value.
 TEST_F (GuiCodes, AParameterCodeCarriesTheValueItsParameterHoldsWhenDrained)
 {
-    std::thread automation ([this]
-    {
+    std::thread automation ([this] {
         for (int v : { 10, 20, 30 })
         {
             state->Program_Param_Set (40, v);
@@ -126,6 +127,7 @@ TEST_F (GuiCodes, TheViewReadsBackTheFieldsItWasGiven)
 TEST_F (GuiCodes, OutOfRangeMessagesPostNothing)
 {
     const CodeCase cases[] = {
+        // clang-format off
         { "note 128",            [] (auto& s) { s.Internal_NoteOn (1, 128, 100); },      0 },
         { "note -1",             [] (auto& s) { s.Internal_NoteOn (1, -1, 100); },       0 },
         { "note off 128",        [] (auto& s) { s.Internal_NoteOff (1, 128); },          0 },
@@ -135,6 +137,7 @@ TEST_F (GuiCodes, OutOfRangeMessagesPostNothing)
         { "program -1",          [] (auto& s) { s.Internal_ProgramChange (1, -1); },     0 },
         { "global position 100", [] (auto& s) { s.PARAMETER_GLOBAL_CHANGE (100, 1); },   0 },
         { "global position -1",  [] (auto& s) { s.PARAMETER_GLOBAL_CHANGE (-1, 1); },    0 },
+        // clang-format on
     };
 
     const auto globalBefore = state->globalBlock;
@@ -204,8 +207,7 @@ TEST_F (GuiCodes, ViewsRegisterOnceAndAreToldLastRegisteredFirst)
 TEST_F (GuiCodes, DrainingKeepsTheOrderAndLeavesLaterCodesForTheNextDrain)
 {
     // Codes come from several threads; each thread's own codes keep their order.
-    const auto post = [this] (int thread)
-    {
+    const auto post = [this] (int thread) {
         for (int i = 0; i < 200; ++i)
             state->Update_GUI (GuiCode::make (GuiCode::transferProgress, (juce::uint32) thread, (juce::uint32) i));
     };
@@ -258,8 +260,7 @@ TEST_F (GuiCodes, PostingNeverAllocatesFromAnyThread)
     view.codes.reserve (MidiCntrState::guiQueueCapacity);
     std::int64_t allocations = -1;
 
-    std::thread audio ([&]
-    {
+    std::thread audio ([&] {
         AllocationCountingScope scope;
         for (size_t i = 0; i < MidiCntrState::guiQueueCapacity / 2 - 1; ++i)
         {
@@ -287,8 +288,7 @@ TEST_F (GuiCodes, AFullQueueMakesTheViewRefreshEverythingAtItsNextDrain)
 {
     constexpr auto capacity = MidiCntrState::guiQueueCapacity;
 
-    std::thread midi ([this]
-    {
+    std::thread midi ([this] {
         for (size_t i = 0; i < capacity + 100; ++i)
             state->Internal_ParameterChange ((int) (i % 2048), (int) (i & 0xFF));
     });

@@ -10,7 +10,7 @@
 namespace
 {
     constexpr int arpA = 136, arpB = 1160;
-    constexpr juce::uint32 paramCode (int id, int value)  { return 0x10000000u + ((juce::uint32) id << 8) + (juce::uint32) value; }
+    constexpr juce::uint32 paramCode (int id, int value) { return 0x10000000u + ((juce::uint32) id << 8) + (juce::uint32) value; }
 }
 
 // The test thread is the message thread.
@@ -40,10 +40,17 @@ protected:
 
 TEST_F (ProgramParams, ValuesByIdReadAndWriteTheirPlace)
 {
-    struct Case { int id; int value; int readBack; };
+    struct Case
+    {
+        int id;
+        int value;
+        int readBack;
+    };
     const Case cases[] = {
+        // clang-format off
         { 0, 17, 17 }, { 2047, 99, 99 }, { 40, 300, 300 & 0xFF }, { 41, -1, 0xFF },
         { 3000, 2, 2 }, { 3001, 127, 127 }, { 3002, 1, 1 }, { 3003, 1, 1 }, { 3004, 1, 1 },
+        // clang-format on
     };
 
     for (const auto& c : cases)
@@ -81,6 +88,7 @@ TEST_F (ProgramParams, ArpeggiatorAndSequencerPlayOfOneLayerExcludeEachOther)
     };
 
     const Case cases[] = {
+        // clang-format off
         { "arp A on stops seq play A",      0, 1, 0, 0,  arpA, 1,   1, 0, 0, 0,  3002, { 0x20000000 } },
         { "seq play A on stops arp A",      1, 0, 0, 0,  3002, 1,   0, 1, 0, 0,  arpA, { paramCode (arpA, 0) } },
         { "seq play A 2 stops arp A",       1, 0, 0, 0,  3002, 2,   0, 2, 0, 0,  arpA, { paramCode (arpA, 0) } },
@@ -93,6 +101,7 @@ TEST_F (ProgramParams, ArpeggiatorAndSequencerPlayOfOneLayerExcludeEachOther)
         { "arp A 256 stores 0",             0, 1, 0, 0,  arpA, 256, 0, 1, 0, 0,  -1,   {} },
         { "arp A leaves layer B alone",     0, 0, 0, 1,  arpA, 1,   1, 0, 0, 1,  -1,   {} },
         { "seq play B leaves layer A alone", 1, 0, 0, 0, 3003, 1,   1, 0, 0, 1,  -1,   {} },
+        // clang-format on
     };
 
     for (const bool fromMessageThread : { true, false })
@@ -147,8 +156,7 @@ TEST_F (ProgramParams, HostMidiAndMessageThreadWorkAtOnce)
     // The host automates the arpeggiator and sequencer play of layer A and a
     // few parameters; the MIDI thread hands over synthesizer edits and posts
     // the views' codes.
-    std::thread host ([&]
-    {
+    std::thread host ([&] {
         for (int i = 0; i < 2000; ++i)
         {
             state->Program_Param_Set (i % 2 == 0 ? arpA : 3002, 1);
@@ -158,8 +166,7 @@ TEST_F (ProgramParams, HostMidiAndMessageThreadWorkAtOnce)
         --running;
     });
 
-    std::thread midi ([&]
-    {
+    std::thread midi ([&] {
         for (int i = 0; i < 2000; ++i)
         {
             state->handler->Send_ParamInt (50 + i % 8, i & 0x7F);

@@ -48,7 +48,7 @@ namespace
     bool bankEquals (const Bank_Program& bank, const juce::uint8* bytes)
     {
         return bank.bankData.size() == BankFolder::bankBytes
-            && std::memcmp (bank.bankData.begin(), bytes, (size_t) BankFolder::bankBytes) == 0;
+               && std::memcmp (bank.bankData.begin(), bytes, (size_t) BankFolder::bankBytes) == 0;
     }
 
     bool holdsFactoryBanks (MidiCntrState& state)
@@ -188,6 +188,7 @@ TEST_F (MidiCntrStateFiles, SettingsFilesThatAreShortOrCarryAnUnusableChannel)
     };
 
     const Case cases[] = {
+        // clang-format off
         { "399 bytes",        399, 5,  true,  1,  1  },
         { "empty",            0,   5,  true,  1,  1  },
         { "channel 0",        400, 0,  false, 1,  1  },
@@ -195,6 +196,7 @@ TEST_F (MidiCntrStateFiles, SettingsFilesThatAreShortOrCarryAnUnusableChannel)
         { "channel 255",      400, 255, false, 1, 1  },
         { "channel 5",        400, 5,  false, 5,  5  },
         { "channel 16",       400, 16, false, 16, 16 },
+        // clang-format on
     };
 
     for (const auto& c : cases)
@@ -249,6 +251,7 @@ TEST_F (MidiCntrStateFiles, BankDataFilesAreTakenOnlyWholeAndMarked)
     };
 
     const Case cases[] = {
+        // clang-format off
         { "whole",            [] (juce::MemoryBlock&) {},                                      true  },
         { "1,000 bytes",      [] (juce::MemoryBlock& m) { m.setSize (1000); },                false },
         { "one byte short",   [] (juce::MemoryBlock& m) { m.setSize (m.getSize() - 1); },     false },
@@ -256,6 +259,7 @@ TEST_F (MidiCntrStateFiles, BankDataFilesAreTakenOnlyWholeAndMarked)
         { "one byte longer",  [] (juce::MemoryBlock& m) { m.append ("x", 1); },               false },
         { "wrong start",      [] (juce::MemoryBlock& m) { m[0] = 'z'; },                      false },
         { "wrong end",        [] (juce::MemoryBlock& m) { m[m.getSize() - 1] = '<'; },        false },
+        // clang-format on
     };
 
     for (const auto& c : cases)
@@ -364,10 +368,11 @@ TEST_F (MidiCntrStateFiles, InstancesStartingAndEndingTogetherNeverLeaveATornFil
     std::atomic<int> tornSettings { 0 }, tornData { 0 }, missingSettings { 0 }, reads { 0 };
 
     // One first start so that the settings file exists from here on.
-    { MidiCntrState first; }
-
-    std::thread reader ([&]
     {
+        MidiCntrState first;
+    }
+
+    std::thread reader ([&] {
         while (! done.load())
         {
             const auto settings = TempSettingsFolder::read (folder.settingsFile());
@@ -384,8 +389,7 @@ TEST_F (MidiCntrStateFiles, InstancesStartingAndEndingTogetherNeverLeaveATornFil
         }
     });
 
-    auto instance = [&]
-    {
+    auto instance = [&] {
         for (int r = 0; r < rounds; ++r)
         {
             MidiCntrState state;

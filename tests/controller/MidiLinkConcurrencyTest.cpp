@@ -17,7 +17,7 @@ namespace
     constexpr int tagBits = 16;
     constexpr int valueSteps = 6;
 
-    int valueFor (int tag, int step)  { return tagBits * (step % valueSteps) + tag; }
+    int valueFor (int tag, int step) { return tagBits * (step % valueSteps) + tag; }
 }
 
 TEST (MidiLinkConcurrency, KnobMovesAutomationAndViewEditsLandOnTheirOwnParameters)
@@ -47,9 +47,9 @@ TEST (MidiLinkConcurrency, KnobMovesAutomationAndViewEditsLandOnTheirOwnParamete
     constexpr int runLength = 8;
     std::atomic<bool> go { false };
 
-    std::thread midiThread ([&]
-    {
-        while (! go) std::this_thread::yield();
+    std::thread midiThread ([&] {
+        while (! go)
+            std::this_thread::yield();
         for (int i = 0; i < steps; ++i)
         {
             const int id = knobs[(size_t) (i / runLength) % knobs.size()];
@@ -57,9 +57,9 @@ TEST (MidiLinkConcurrency, KnobMovesAutomationAndViewEditsLandOnTheirOwnParamete
         }
     });
 
-    std::thread hostThread ([&]
-    {
-        while (! go) std::this_thread::yield();
+    std::thread hostThread ([&] {
+        while (! go)
+            std::this_thread::yield();
         for (int i = 0; i < steps; ++i)
         {
             // As host automation does: store, send after the latency, show.
@@ -94,7 +94,10 @@ TEST (MidiLinkConcurrency, KnobMovesAutomationAndViewEditsLandOnTheirOwnParamete
 
     // Let the late blocks come due (the clock is held 20 ms on from now until
     // the test ends), then let both sides take everything.
-    struct ReleaseClock { ~ReleaseClock() { Clock::releaseForTest(); } } releaseClock;
+    struct ReleaseClock
+    {
+        ~ReleaseClock() { Clock::releaseForTest(); }
+    } releaseClock;
     Clock::advanceForTest (20.0);
     link.hear();
     link.hop();
@@ -121,8 +124,8 @@ TEST (MidiLinkConcurrency, KnobMovesAutomationAndViewEditsLandOnTheirOwnParamete
     for (int b = 0; b < 2048; ++b)
     {
         const bool touched = std::find (knobs.begin(), knobs.end(), b) != knobs.end()
-                          || std::find (automated.begin(), automated.end(), b) != automated.end()
-                          || std::find (edited.begin(), edited.end(), b) != edited.end();
+                             || std::find (automated.begin(), automated.end(), b) != automated.end()
+                             || std::find (edited.begin(), edited.end(), b) != edited.end();
         if (! touched)
         {
             EXPECT_EQ (synthAfter[b], synthBefore[b]) << "byte " << b;

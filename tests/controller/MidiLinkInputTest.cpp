@@ -134,7 +134,11 @@ TEST (MidiLinkInput, TheControllerKeyboardPassesControllersAndPitchBendOnly)
 {
     SynthLink link;
 
-    struct Case { juce::MidiMessage message; bool passes; };
+    struct Case
+    {
+        juce::MidiMessage message;
+        bool passes;
+    };
     const Case cases[] = {
         { juce::MidiMessage::controllerEvent (1, 1, 64), true },
         { juce::MidiMessage::controllerEvent (1, 7, 100), true },
@@ -240,7 +244,12 @@ TEST (MidiLinkInput, OnlyTheSynthesizersOwnSystemExclusiveIsActedOn)
 {
     SynthLink link;
 
-    struct Case { const char* what; int manufacturer; int device; };
+    struct Case
+    {
+        const char* what;
+        int manufacturer;
+        int device;
+    };
     const Case cases[] = {
         { "another maker", 0x02, 0x2F },
         { "a universal message", 0x7E, 0x2F },

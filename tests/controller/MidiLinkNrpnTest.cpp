@@ -15,7 +15,7 @@ namespace
     constexpr int cutoffB = cutoff + 1024;
     constexpr int category = 234;       // no NRPN
 
-    Bytes cc (int controller, int value)  { return { 0xB0, controller, value }; }
+    Bytes cc (int controller, int value) { return { 0xB0, controller, value }; }
 
     Messages nrpn (int number, int value)
     {
@@ -46,10 +46,22 @@ namespace
 
 TEST_F (NrpnLink, EachEditSendsOnlyWhatTheSynthesizerLacks)
 {
-    enum Kind { param, global };
-    struct Case { const char* what; Kind kind; int id; int value; Messages expected; };
+    enum Kind
+    {
+        param,
+        global
+    };
+    struct Case
+    {
+        const char* what;
+        Kind kind;
+        int id;
+        int value;
+        Messages expected;
+    };
 
     const Case cases[] = {
+        // clang-format off
         { "first send",               param,  cutoff,   200, nrpn (15, 200) },
         { "repeat",                   param,  cutoff,   200, {} },
         { "low part changed",         param,  cutoff,   201, { cc (38, 73) } },
@@ -67,6 +79,7 @@ TEST_F (NrpnLink, EachEditSendsOnlyWhatTheSynthesizerLacks)
         { "before the global",        param,  cutoff,   100, nrpn (15, 100) },
         { "a global setting",         global, 4099,     2,   nrpn (4099, 2) },
         { "after the global",         param,  cutoff,   100, nrpn (15, 100) },
+        // clang-format on
     };
 
     for (const auto& c : cases)
@@ -205,7 +218,7 @@ TEST_F (NrpnLink, KnobMovesOfTheSynthesizerReachTheEditBufferTheViewsAndTheHost)
     EXPECT_EQ (link.state->Program_Param_Get (cutoffB), 78);
     EXPECT_EQ (link.state->Program_Param_Get (1024), 9);
     EXPECT_EQ (link.codes(), (std::vector<juce::uint32> { LinkCodes::param (cutoff, 77), LinkCodes::param (cutoffB, 78),
-                                                           LinkCodes::param (1024, 9) }));
+                                                          LinkCodes::param (1024, 9) }));
 
     // Nothing that arrives goes back.
     EXPECT_TRUE (link.sentBytes().empty());

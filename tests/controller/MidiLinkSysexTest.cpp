@@ -53,8 +53,7 @@ TEST_F (SysexLink, RequestsHaveTheirFormsAndLeaveOnlyWhenValid)
         link.state->Dump_Request (5, bank, program);
     link.state->Dump_Request (7);
 
-    EXPECT_EQ (link.sentBytes(), (std::vector<Bytes> { { 0xF0, 0x01, 0x2F, 0x05, 2, 3, 0xF7 }, { 0xF0, 0x01, 0x2F, 0x06, 0xF7 },
-                                                       { 0xF0, 0x01, 0x2F, 0x06, 0xF7 }, { 0xF0, 0x01, 0x2F, 0x0E, 0xF7 } }));
+    EXPECT_EQ (link.sentBytes(), (std::vector<Bytes> { { 0xF0, 0x01, 0x2F, 0x05, 2, 3, 0xF7 }, { 0xF0, 0x01, 0x2F, 0x06, 0xF7 }, { 0xF0, 0x01, 0x2F, 0x06, 0xF7 }, { 0xF0, 0x01, 0x2F, 0x0E, 0xF7 } }));
 }
 
 TEST_F (SysexLink, TheGlobalAnswerGivesTheOnLineStateAndTheChannel)
@@ -222,7 +221,12 @@ TEST_F (SysexLink, CancelMidwayStoresTheLastAnswerInItsSlotOnly)
 
 TEST_F (SysexLink, AMisbehavingAnswerStallsTheChainAndAnyDumpMovesItOn)
 {
-    struct Case { const char* what; std::function<void (SimulatedSynth&)> misbehave; int programsStored; };
+    struct Case
+    {
+        const char* what;
+        std::function<void (SimulatedSynth&)> misbehave;
+        int programsStored;
+    };
     const Case cases[] = {
         { "the fifth answer dropped", [] (SimulatedSynth& s) { s.dropAnswer (5); }, 4 },
         { "a foreign maker", [] (SimulatedSynth& s) { s.setManufacturer (0x02); }, 0 },
@@ -239,8 +243,7 @@ TEST_F (SysexLink, AMisbehavingAnswerStallsTheChainAndAnyDumpMovesItOn)
         fresh.state->startBankReceive (0, 0, 0);
         fresh.hear();
 
-        const auto storedOf = [&fresh] (int from, int to)
-        {
+        const auto storedOf = [&fresh] (int from, int to) {
             int stored = 0;
             for (int p = from; p < to; ++p)
                 stored += fresh.state->bankStore[0]->GetData (p) == fresh.synth.getProgram (0, p) ? 1 : 0;

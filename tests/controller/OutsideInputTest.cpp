@@ -13,7 +13,7 @@ namespace
     bool sameBytes (const juce::MidiMessage& m, const std::vector<juce::uint8>& bytes)
     {
         return m.getRawDataSize() == (int) bytes.size()
-            && std::memcmp (m.getRawData(), bytes.data(), bytes.size()) == 0;
+               && std::memcmp (m.getRawData(), bytes.data(), bytes.size()) == 0;
     }
 
     // A 32-bit big-endian slot of the settings block.
@@ -85,7 +85,9 @@ TEST (OutsideInput, MessagesThatAreNotWholeAreDropped)
     const auto edit = state.workingBank.editBuffer;
 
     const std::vector<std::vector<juce::uint8>> notWhole = {
+        // clang-format off
         { 0xB0 }, { 0xB0, 0x07 }, { 0xB0, 0x07, 0x64, 0x00 }, { 0xC7, 0xC7 }, { 0xE0, 0x00, 0xC0 },
+        // clang-format on
     };
     for (const auto& bytes : notWhole)
     {
@@ -132,7 +134,11 @@ TEST (OutsideInput, LatencyValuesFromTheSettingsFileAreHeldToThePanelsRange)
     EXPECT_EQ (logic.GetOffSet (0), 0);
 
     // The per-rate values, outside Logic.
-    struct Case { juce::uint32 stored; int ms; };
+    struct Case
+    {
+        juce::uint32 stored;
+        int ms;
+    };
     const Case cases[] = { { 0x7FFFFFFF, 1000 }, { 0xFFFFFFFB, 0 }, { 1001, 1000 }, { 1000, 1000 }, { 15, 15 }, { 0, 0 } };
     for (const auto& c : cases)
     {

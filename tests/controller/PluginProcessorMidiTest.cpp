@@ -26,7 +26,7 @@ namespace
     bool sameBytes (const juce::MidiMessage& a, const juce::MidiMessage& b)
     {
         return a.getRawDataSize() == b.getRawDataSize()
-            && std::memcmp (a.getRawData(), b.getRawData(), (size_t) a.getRawDataSize()) == 0;
+               && std::memcmp (a.getRawData(), b.getRawData(), (size_t) a.getRawDataSize()) == 0;
     }
 
     juce::MidiMessage sysex()
@@ -51,7 +51,12 @@ namespace
 
 TEST_F (HostMidi, QueuedEventsAreSpreadOverTheNextBlockByTheirStamps)
 {
-    struct Case { std::vector<double> stamps; int block; std::vector<int> positions; };
+    struct Case
+    {
+        std::vector<double> stamps;
+        int block;
+        std::vector<int> positions;
+    };
     const Case cases[] = {
         { { 100.0, 100.0, 105.0 }, 512, { 0, 0, 427 } },
         { { 100.0 }, 512, { 0 } },
@@ -260,8 +265,7 @@ TEST (HostMidiClock, ABlockSendsTheClockOfItsOwnTransport)
     options.clockOut = true;
     HostHarness host (options);
 
-    const auto blockBytes = [&host] (int n)
-    {
+    const auto blockBytes = [&host] (int n) {
         host.runBlock ({}, n);
         std::vector<std::vector<int>> bytes;
         for (const auto& r : host.takeSent())

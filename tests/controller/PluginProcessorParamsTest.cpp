@@ -43,10 +43,12 @@ namespace
                 state().removeListener (&view);
         }
 
+        // clang-format off
         MidiCntrState& state()        { return host.state(); }
         VelridAudioProcessor& proc()  { return host.processor(); }
         const ObjProgramClass& model() { return host.state().programModel; }
         int hostOf (int id)           { return model().paramToHost[id]; }
+        // clang-format on
 
         HostHarness host;
         RecordingView view;
@@ -60,7 +62,12 @@ TEST_F (HostParameters, HostValuesScaleByTheMaximumAndRoundHalvesToEven)
     ASSERT_GE (id127, 0);
     ASSERT_GE (id255, 0);
 
-    struct Case { int id; float x; int stored; };
+    struct Case
+    {
+        int id;
+        float x;
+        int stored;
+    };
     const Case cases[] = {
         { id127, 0.5f, 64 },      // 63.5 rounds to the even 64
         { id255, 0.5f, 128 },     // 127.5 rounds to the even 128
@@ -236,7 +243,11 @@ TEST_F (HostParameters, SwitchesAreSentShownAndExcludeTheArpeggiator)
 // and adds nothing, whatever the latency.
 TEST_F (HostParameters, ASwitchClickSendsItsNrpnOnceWithTheLatency)
 {
-    struct Case { int id; int number; };
+    struct Case
+    {
+        int id;
+        int number;
+    };
     const Case cases[] = { { 3002, 164 }, { 3003, 2212 }, { 3004, 4190 } };
     const int arpB = model().arpOnOffIdB;
     proc().setParameter (hostOf (arpB), 0.0f);
@@ -257,9 +268,8 @@ TEST_F (HostParameters, ASwitchClickSendsItsNrpnOnceWithTheLatency)
                 // block due later never does.
                 const auto sent = host.takeSent();
                 const auto expected = latency == 0 && value == 0
-                                        ? std::vector<std::pair<int, int>> { { 38, value } }
-                                        : std::vector<std::pair<int, int>> { { 99, c.number >> 7 }, { 98, c.number & 127 },
-                                                                             { 6, 0 }, { 38, value } };
+                                          ? std::vector<std::pair<int, int>> { { 38, value } }
+                                          : std::vector<std::pair<int, int>> { { 99, c.number >> 7 }, { 98, c.number & 127 }, { 6, 0 }, { 38, value } };
                 EXPECT_EQ (controllersOf (sent), expected) << c.id << " to " << value << " with " << latency << " ms";
                 for (const auto& r : sent)
                     EXPECT_DOUBLE_EQ (r.dueMs, Clock::nowMs() + latency) << c.id;

@@ -20,7 +20,7 @@ namespace
     bool bytesEqual (const juce::MemoryBlock& block, size_t offset, const juce::Array<juce::uint8>& bytes, int start, int count)
     {
         return block.getSize() >= offset + (size_t) count && bytes.size() >= start + count
-            && std::memcmp (static_cast<const char*> (block.getData()) + offset, bytes.begin() + start, (size_t) count) == 0;
+               && std::memcmp (static_cast<const char*> (block.getData()) + offset, bytes.begin() + start, (size_t) count) == 0;
     }
 
     // Marks plug-in program p with the byte p + 1 at the parameter index 40.
@@ -34,8 +34,8 @@ namespace
     class StateChunks : public ::testing::Test
     {
     protected:
-        MidiCntrState& state()        { return host.state(); }
-        VelridAudioProcessor& proc()  { return host.processor(); }
+        MidiCntrState& state() { return host.state(); }
+        VelridAudioProcessor& proc() { return host.processor(); }
 
         HostHarness host;
     };
@@ -141,9 +141,22 @@ TEST_F (StateChunks, ChunksAreTakenAsFarAsTheyAreUnderstood)
     const auto padded = [] (juce::MemoryBlock b, size_t n) { b.append (juce::MemoryBlock (n, true).getData(), n); return b; };
     const auto retagged = [] (juce::MemoryBlock b, size_t at) { b[at] = 'Q'; return b; };
 
-    enum Outcome { refused, programTaken, bankOnly, wholeState };
-    struct Case { const char* what; juce::MemoryBlock data; bool asProgram; Outcome outcome; };
+    enum Outcome
+    {
+        refused,
+        programTaken,
+        bankOnly,
+        wholeState
+    };
+    struct Case
+    {
+        const char* what;
+        juce::MemoryBlock data;
+        bool asProgram;
+        Outcome outcome;
+    };
     const std::vector<Case> cases = {
+        // clang-format off
         { "program of 2000 bytes",          cut (program, 2000), true, refused },
         { "program one byte short",         cut (program, programChunkBytes - 1), true, refused },
         { "program without its tag",        retagged (program, 0), true, refused },
@@ -159,6 +172,7 @@ TEST_F (StateChunks, ChunksAreTakenAsFarAsTheyAreUnderstood)
         { "trailer program out of range",   retagged (hostState, bankChunkBytes + 24), false, bankOnly },
         { "state one byte longer",          padded (hostState, 1), false, wholeState },
         { "state padded by 1000 bytes",     padded (hostState, 1000), false, wholeState },
+        // clang-format on
     };
 
     for (const auto& c : cases)

@@ -21,8 +21,7 @@ namespace
     // messages short and as long as a program dump.
     void fillDenseMidi (juce::MidiBuffer& midi, int block, int round)
     {
-        static const auto dump = []
-        {
+        static const auto dump = [] {
             std::vector<juce::uint8> bytes (2346, 0x22);
             bytes.front() = 0xF0;
             bytes.back() = 0xF7;
@@ -138,8 +137,7 @@ TEST (ProcessorRealTime, BlocksWithTheEditorOpenNeitherAllocateNorTakeTheMessage
     std::int64_t allocations = 0;
     std::vector<const void*> audioLocks;
 
-    std::thread audio ([&]
-    {
+    std::thread audio ([&] {
         std::mt19937 random (7);
         for (int round = 0; round < rounds; ++round)
         {
@@ -165,8 +163,7 @@ TEST (ProcessorRealTime, BlocksWithTheEditorOpenNeitherAllocateNorTakeTheMessage
     });
 
     // The synthesizer turns its knobs meanwhile.
-    std::thread synth ([&]
-    {
+    std::thread synth ([&] {
         for (int i = 0; ! audioDone; ++i)
         {
             host.synthIn().injectMessage (juce::MidiMessage::controllerEvent (1, 99, 0));
@@ -227,8 +224,7 @@ TEST (ProcessorThreads, StateFromOneThreadWhileTwoSetParametersAndBlocksRun)
     constexpr int rounds = 400;
     std::atomic<int> running { 0 };
 
-    std::thread stateThread ([&]
-    {
+    std::thread stateThread ([&] {
         ++running;
         for (int i = 0; i < rounds; ++i)
         {
@@ -241,8 +237,7 @@ TEST (ProcessorThreads, StateFromOneThreadWhileTwoSetParametersAndBlocksRun)
         --running;
     });
 
-    const auto automate = [&] (unsigned seed)
-    {
+    const auto automate = [&] (unsigned seed) {
         ++running;
         std::mt19937 random (seed);
         for (int i = 0; i < rounds * 4; ++i)
@@ -256,8 +251,7 @@ TEST (ProcessorThreads, StateFromOneThreadWhileTwoSetParametersAndBlocksRun)
     };
     std::thread automationA (automate, 1u), automationB (automate, 2u);
 
-    std::thread audioThread ([&]
-    {
+    std::thread audioThread ([&] {
         ++running;
         for (int i = 0; i < rounds; ++i)
         {
@@ -267,8 +261,7 @@ TEST (ProcessorThreads, StateFromOneThreadWhileTwoSetParametersAndBlocksRun)
         --running;
     });
 
-    std::thread synthThread ([&]
-    {
+    std::thread synthThread ([&] {
         ++running;
         for (int i = 0; i < rounds; ++i)
         {
@@ -308,8 +301,7 @@ TEST (ProcessorThreads, MidiArrivingWhileTheProcessorIsDestroyedNeverReachesIt)
         HostHarness host;
         std::atomic<bool> stop { false };
 
-        std::thread synthThread ([&]
-        {
+        std::thread synthThread ([&] {
             int i = 0;
             while (! stop)
             {

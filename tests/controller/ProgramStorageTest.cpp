@@ -27,6 +27,7 @@ TEST (ProgramStorage, PluginProgramsAndEditBufferKeepTheirAddressesThroughEveryL
     constexpr bool gui = true, toSynth = true, toHost = true;
     constexpr bool store = true, toBank = true, unread = MidiCntrState::unreadFlag, updateGui = true;
     const std::pair<const char*, std::function<void()>> loads[] = {
+        // clang-format off
         { "setCurrentProgram",     [&] { proc.setCurrentProgram (17); } },
         { "host program change",   [&] { host.runBlock (midiOf ({ { juce::MidiMessage::programChange (1, 9), 0 } })); } },
         { "host bank select",      [&] { host.runBlock (midiOf ({ { juce::MidiMessage::controllerEvent (1, 32, 6), 0 } })); } },
@@ -38,6 +39,7 @@ TEST (ProgramStorage, PluginProgramsAndEditBufferKeepTheirAddressesThroughEveryL
         { "bank file",             [&] { proc.save_BankStateInformation (fxb); proc.load_BankStateInformation (fxb); } },
         { "rename current",        [&] { proc.changeProgramName (17, "Same Place"); } },
         { "edit into synthesizer", [&] { state.SEND_PROGRAM (store, ! toBank, 0, 0, state.workingBank.GetData (3), unread, unread, updateGui); } },
+        // clang-format on
     };
 
     for (const auto& [name, load] : loads)

@@ -58,6 +58,7 @@ namespace
     constexpr bool noF7 = false;
 
     const Row rows[] = {
+        // clang-format off
         { "shortest edit-buffer dump",     { 0xF0, 0x01, 0x2F, 0x03 },             2344, withF7, Kind::editBuffer, -1, -1, 4 },
         { "edit-buffer dump, byte extra",  { 0xF0, 0x01, 0x2F, 0x03 },             2345, withF7, Kind::editBuffer, -1, -1, 4 },
         { "edit-buffer dump, one short",   { 0xF0, 0x01, 0x2F, 0x03 },             2343, withF7, Kind::truncated,  -1, -1, -1 },
@@ -81,6 +82,7 @@ namespace
         { "universal identity reply",      { 0xF0, 0x7E, 0x00, 0x06, 0x02, 0x01, 0xF7 }, 0, noF7, Kind::foreign,  -1, -1, -1 },
         { "no System Exclusive start",     { 0x90, 0x01, 0x2F, 0x03 },             2344, withF7, Kind::foreign,    -1, -1, -1 },
         { "three bytes",                   { 0xF0, 0x01, 0x2F },                   0,    noF7,   Kind::foreign,    -1, -1, -1 },
+        // clang-format on
     };
 }
 

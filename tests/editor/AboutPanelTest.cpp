@@ -19,7 +19,10 @@ namespace
 
 TEST_F (AboutBox, CentresThePictureAcrossAndAThirdDown)
 {
-    struct Case { int w, h, x, y; };
+    struct Case
+    {
+        int w, h, x, y;
+    };
     const Case cases[] = {
         { 1000, 870, 70, 143 },
         { 860, 440, 0, 0 },

@@ -21,8 +21,8 @@ namespace
     struct Owner : public krobutListener,
                    public kroLabelListener
     {
-        void Action_Button (int id) override              { ids.push_back (id); }
-        void Action_kroLabel (KroLabel* label) override   { labels.push_back (label); }
+        void Action_Button (int id) override { ids.push_back (id); }
+        void Action_kroLabel (KroLabel* label) override { labels.push_back (label); }
 
         std::vector<int> ids;
         std::vector<KroLabel*> labels;
@@ -31,7 +31,7 @@ namespace
     class TopBar : public ::testing::Test
     {
     protected:
-        TopBar()   { bar.addListeners (&owner, &owner, nullptr); }
+        TopBar() { bar.addListeners (&owner, &owner, nullptr); }
 
         juce::ScopedJuceInitialiser_GUI juce;
         TempSettingsFolder folder;
@@ -48,23 +48,36 @@ TEST_F (TopBar, BuildsItsButtonsAndLabelWhereTheyStand)
     EXPECT_EQ (bar.menuButton->getBounds(), Rect (0, 0, 36, 36));
     EXPECT_TRUE (bar.menuButton->isVisible());
 
-    const struct { const char* caption; int id; Rect bounds; } actions[] = {
+    const struct
+    {
+        const char* caption;
+        int id;
+        Rect bounds;
+    } actions[] = {
+        // clang-format off
         { "BANKS", 99, { 40, 7, 48, 16 } },   { "FILE", 75, { 88, 7, 48, 16 } },
         { "EDIT", 73, { 136, 7, 48, 16 } },   { "MIDI", 77, { 184, 7, 48, 16 } },
         { "SEND", 701, { 232, 7, 48, 16 } },  { "RECV", 71, { 280, 7, 48, 16 } },
         { "WRITE", 969, { 328, 7, 48, 16 } },
+        // clang-format on
     };
-    const struct { const char* caption; int id; Rect bounds; } pages[] = {
+    const struct
+    {
+        const char* caption;
+        int id;
+        Rect bounds;
+    } pages[] = {
+        // clang-format off
         { "CLOCK / OSC", 2001, { 468, 6, 79, 16 } },  { "AMP / LPF", 2002, { 547, 6, 79, 16 } },
         { "EFFECT / AUX", 2005, { 626, 6, 79, 16 } }, { "LFO", 2006, { 705, 6, 79, 16 } },
         { "MODULATION", 2007, { 784, 6, 79, 16 } },   { "CONTROLS", 2014, { 863, 6, 79, 16 } },
+        // clang-format on
     };
 
     ASSERT_EQ (bar.actionButtons.size(), 7);
     ASSERT_EQ (bar.pageButtons.size(), 6);
 
-    auto check = [] (const KroBut& b, const auto& row)
-    {
+    auto check = [] (const KroBut& b, const auto& row) {
         EXPECT_EQ (b.caption, row.caption);
         EXPECT_EQ (b.buttonId, row.id) << row.caption;
         EXPECT_EQ (b.getBounds(), row.bounds) << row.caption;
@@ -98,13 +111,20 @@ TEST_F (TopBar, BuildsItsButtonsAndLabelWhereTheyStand)
 TEST_F (TopBar, EachButtonTellsTheOwnerItsIdAndWhatItAsksFor)
 {
     using A = AppBar::Action;
-    const struct { int id; A action; int page; } cases[] = {
+    const struct
+    {
+        int id;
+        A action;
+        int page;
+    } cases[] = {
+        // clang-format off
         { 99, A::toggleBankView, -1 },  { 75, A::fileMenu, -1 },       { 73, A::editMenu, -1 },
         { 77, A::toggleMidiSetup, -1 }, { 701, A::sendEditBuffer, -1 }, { 71, A::receiveEditBuffer, -1 },
         { 969, A::toggleWritePage, -1 },
         { 2001, A::page, 1 }, { 2002, A::page, 2 }, { 2005, A::page, 5 }, { 2006, A::page, 6 },
         { 2007, A::page, 7 }, { 2014, A::page, 14 },
         { 2000, A::none, -1 }, { 0, A::none, -1 }, { 999, A::none, -1 }, { -5, A::none, -1 },
+        // clang-format on
     };
 
     for (const auto& c : cases)

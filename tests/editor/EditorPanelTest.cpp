@@ -32,12 +32,12 @@ namespace
             panel->setBounds (0, 28, 1000, 668);
         }
 
-        GroupClass& a (int g)   { return *panel->layerA[g]; }
-        GroupClass& b (int g)   { return *panel->layerB[g]; }
+        GroupClass& a (int g) { return *panel->layerA[g]; }
+        GroupClass& b (int g) { return *panel->layerB[g]; }
 
         // The edit buffer's byte: a control that takes a value from outside
         // writes it there, so an unchanged byte means nothing took it.
-        int byte (int index)    { return state.Program_Param_Get (index); }
+        int byte (int index) { return state.Program_Param_Get (index); }
 
         juce::ScopedJuceInitialiser_GUI juce;
         TempSettingsFolder folder;
@@ -67,9 +67,15 @@ TEST_F (EditingPanel, BuildsBothLayersRowsFromTheGroupLayout)
         EXPECT_EQ (b (g).groupNumber, g);
     }
 
-    const struct { int group; Rect bounds; } cases[] = {
+    const struct
+    {
+        int group;
+        Rect bounds;
+    } cases[] = {
+        // clang-format off
         { 1, { 280, 166, 726, 166 } },  { 4, { 1006, 0, 726, 166 } },  { 6, { 2356, 0, 530, 332 } },
         { 10, { 0, 166, 280, 166 } },   { 14, { 3376, 0, 380, 332 } }, { 15, { 0, 0, 280, 166 } },
+        // clang-format on
     };
     for (const auto& c : cases)
     {
@@ -88,9 +94,14 @@ TEST_F (EditingPanel, BuildsBothLayersRowsFromTheGroupLayout)
 
 TEST_F (EditingPanel, EachPageCodeShiftsTheStripByTheGroupsThatScrollOut)
 {
-    const struct { int code, shift; } cases[] = {
+    const struct
+    {
+        int code, shift;
+    } cases[] = {
+        // clang-format off
         { 1, 0 }, { 2, 726 }, { 5, 1452 }, { 6, 2076 }, { 7, 2606 }, { 14, 3096 },
         { 0, 0 }, { 3, 0 }, { 4, 0 }, { 2014, 0 }, { -1, 0 },
+        // clang-format on
     };
 
     for (const auto& c : cases)
@@ -153,8 +164,7 @@ TEST_F (EditingPanel, AResizeStoresTheBoundsButNotTheParkedSliver)
     panel->setBounds (0, 28, 1200, 668);
     EXPECT_TRUE (panel->isTimerRunning());
 
-    auto slots = [this]
-    {
+    auto slots = [this] {
         std::vector<int> r;
         for (int s : EditorPanel::boundsSlots)
             r.push_back (state.getINI_int32Val (s));
@@ -202,9 +212,14 @@ TEST_F (EditingPanel, TheWholeProgramReachesBothDisplaysAndEveryControlWithoutSe
     // panel (layer, group) that holds each: layer A's cutoff, layer B's
     // tempo, the misc group's last parameter, the A-B mode and split point,
     // and layer B's effect type (ring modulator).
-    const struct { int index, value, layer, group; } bytes[] = {
+    const struct
+    {
+        int index, value, layer, group;
+    } bytes[] = {
+        // clang-format off
         { 22, 99, 0, 4 }, { 1024 + 130, 140, 1, 11 }, { 209, 3, 0, 10 },
         { 231, 1, 1, 15 }, { 232, 60, 1, 15 }, { 1024 + 115, 11, 1, 5 },
+        // clang-format on
     };
     for (const auto& v : bytes)
         state.Program_Param_Set (v.index, v.value);
@@ -241,7 +256,11 @@ TEST_F (EditingPanel, TheWholeProgramReachesBothDisplaysAndEveryControlWithoutSe
 TEST_F (EditingPanel, ASingleValueReachesOnlyTheControlBoundToIt)
 {
     // (group, index, value, whether the edit buffer's byte takes it).
-    const struct { int group, index, value; bool shown; } cases[] = {
+    const struct
+    {
+        int group, index, value;
+        bool shown;
+    } cases[] = {
         { 1, 1024 + 1, 5, true },     // layer B's oscillator
         { 4, 22, 77, true },          // layer A's cutoff
         { 15, 231, 1, true },         // A-B mode, in layer B's program display group

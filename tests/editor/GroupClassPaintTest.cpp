@@ -20,7 +20,7 @@ namespace
     class GroupPaint : public ::testing::Test
     {
     protected:
-        GroupPaint()   { state.MakeBackGround (3756, 668, 1.0f); }
+        GroupPaint() { state.MakeBackGround (3756, 668, 1.0f); }
 
         // A panel of layer A or B placed by the model's group table, painted once.
         GroupClass& painted (int layer, int group, float scale = 1.0f)
@@ -68,12 +68,19 @@ namespace
 
 TEST_F (GroupPaint, EachFramedGroupDrawsItsOutlineAndItsTitleInAGapOfIt)
 {
-    struct Case { int group; const char* title; int titleWidth; };
+    struct Case
+    {
+        int group;
+        const char* title;
+        int titleWidth;
+    };
     const Case cases[] = {
+        // clang-format off
         { 1, "OSCILLATORS", 136 }, { 2, "AMPLIFIER", 170 }, { 3, "AUXILIARY ENVELOPE", 170 },
         { 4, "LOWPASS FILTER", 140 }, { 5, "EFFECT", 136 }, { 6, "LFO", 40 }, { 7, "MODULATION", 112 },
         { 8, "GLIDE", 60 }, { 10, "MISC PARAMETERS", 146 }, { 11, "CLOCK", 80 }, { 12, "SEQUENCER", 120 },
         { 13, "ARPEGGIATOR", 136 }, { 14, "CONTROLS", 116 },
+        // clang-format on
     };
 
     for (const auto& c : cases)
@@ -81,8 +88,7 @@ TEST_F (GroupPaint, EachFramedGroupDrawsItsOutlineAndItsTitleInAGapOfIt)
         auto& p = painted (0, c.group);
         const int w = p.width, h = p.height;
 
-        const auto* outline = [this] () -> const RecordingGraphics::Fill*
-        {
+        const auto* outline = [this]() -> const RecordingGraphics::Fill* {
             for (const auto& f : rec.fills)
                 if (f.shape == RecordingGraphics::Fill::Shape::path && f.colour() == juce::Colour (0xFFF0F0F0))
                     return &f;
@@ -127,10 +133,16 @@ TEST_F (GroupPaint, ATitleWiderThanItsWidthIsCutWithAnEllipsis)
 TEST_F (GroupPaint, StandardCaptionsAndTheControlsThatHaveNone)
 {
     // Control positions that draw no standard caption, by group.
-    struct Case { int group; std::set<int> without; };
+    struct Case
+    {
+        int group;
+        std::set<int> without;
+    };
     const Case cases[] = {
+        // clang-format off
         { 1, { 4, 5, 15 } }, { 2, {} }, { 3, { 1 } }, { 4, {} }, { 5, { 3, 4, 6 } },
         { 7, {} }, { 8, { 2 } }, { 10, {} }, { 11, { 1 } }, { 12, { 5 } }, { 13, { 0 } }, { 14, {} },
+        // clang-format on
     };
 
     for (int layer : { 0, 1 })
@@ -186,7 +198,11 @@ TEST_F (GroupPaint, CaptionsThatStandApart)
 
     auto& controllers = painted (0, 14);
     {
-        struct Label { int control; const char* text; };
+        struct Label
+        {
+            int control;
+            const char* text;
+        };
         for (auto l : { Label { 1, "MOD WHEEL" }, Label { 3, "PRESSURE" }, Label { 5, "BREATH CONT" },
                         Label { 7, "VELOCITY" }, Label { 9, "FOOT PEDAL" } })
         {
@@ -226,7 +242,11 @@ TEST_F (GroupPaint, TheProgramDisplayGroups)
     EXPECT_TRUE (rec.texts.empty());
 
     painted (1, 15);
-    struct Text { const char* text; int x, y; };
+    struct Text
+    {
+        const char* text;
+        int x, y;
+    };
     for (auto t : { Text { "Split A|B", 68, 58 }, Text { "Stack A+B", 68, 83 }, Text { "Edit Layer B", 184, 58 },
                     Text { "SPLIT POINT", 128, 136 } })
     {

@@ -80,7 +80,11 @@ namespace
 //==============================================================================
 TEST_F (GroupPanel, EachGroupHoldsTheControlsOfItsParametersInIndexOrder)
 {
-    struct Case { int group; std::vector<int> layerA; };
+    struct Case
+    {
+        int group;
+        std::vector<int> layerA;
+    };
     const Case cases[] = {
         { 0, {} },
         { 1, join ({ range (0, 7), range (10, 17), { 21 } }) },
@@ -132,7 +136,10 @@ TEST_F (GroupPanel, TheExtrasOfEachGroup)
         }
     }
 
-    struct Envelope { int group, x; };
+    struct Envelope
+    {
+        int group, x;
+    };
     for (auto e : { Envelope { 2, 310 }, Envelope { 3, 324 }, Envelope { 4, 454 } })
     {
         auto& p = panel (1, e.group);
@@ -166,7 +173,12 @@ TEST_F (GroupPanel, TheExtrasOfEachGroup)
 
 TEST_F (GroupPanel, CaptionOffsetsAndTheEffectsOwnNames)
 {
-    struct Case { int group; std::vector<int> positions; int offset; };
+    struct Case
+    {
+        int group;
+        std::vector<int> positions;
+        int offset;
+    };
     const Case cases[] = {
         { 13, { 3, 4 }, 24 },
         { 12, { 0, 1, 2, 3, 4 }, 18 },
@@ -188,7 +200,11 @@ TEST_F (GroupPanel, CaptionOffsetsAndTheEffectsOwnNames)
 
 TEST_F (GroupPanel, OnlyControlsThatOtherDisplaysFollowNotifyThePanel)
 {
-    struct Case { int layer, group; std::vector<int> notifying; };
+    struct Case
+    {
+        int layer, group;
+        std::vector<int> notifying;
+    };
     const Case cases[] = {
         { 0, 2, { 42, 45, 48, 51 } },
         { 1, 3, { 1067, 1070, 1073, 1076 } },
@@ -287,7 +303,10 @@ TEST_F (GroupPanel, AValueFromOutsideIsShownAndNothingIsSent)
 
 TEST_F (GroupPanel, EachEnvelopeGraphFollowsItsOwnStageControls)
 {
-    struct Case { int layer, group, index, stage; };
+    struct Case
+    {
+        int layer, group, index, stage;
+    };
     const Case cases[] = {
         { 0, 3, 43, 0 },          // auxiliary attack
         { 0, 3, 52, 3 },          // auxiliary release
@@ -388,7 +407,15 @@ TEST_F (GroupPanel, ADragOnTheGraphSendsOnlyTheStagesItChanged)
 //==============================================================================
 TEST_F (GroupPanel, TheEffectSectionFollowsTheTypeAndClockSync)
 {
-    struct Case { int type, sync; const char* param1; const char* param2; const char* syncRate; bool rateShown; int kind; };
+    struct Case
+    {
+        int type, sync;
+        const char* param1;
+        const char* param2;
+        const char* syncRate;
+        bool rateShown;
+        int kind;
+    };
     // Names not given in a row stay as the row before left them.
     const Case cases[] = {
         { 0, 0, "PARAM 1", "PARAM 2", nullptr, false, 420 },

@@ -20,7 +20,7 @@ namespace
     struct RecordingOwner : public KeyBrdListener
     {
         RecordingOwner (std::vector<juce::String>& l, juce::String n) : log (l), name (std::move (n)) {}
-        void KeyBrd_mouseUp() override                  { log.push_back (name + " up"); }
+        void KeyBrd_mouseUp() override { log.push_back (name + " up"); }
         void KeyBrd_mouseDrag (int x, int top) override { log.push_back (name + " drag " + juce::String (x) + " " + juce::String (top)); }
         std::vector<juce::String>& log;
         juce::String name;

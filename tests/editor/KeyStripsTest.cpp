@@ -21,16 +21,23 @@ namespace
 
 TEST (NoteMiniatureTest, PlacesEveryNoteOfAnOctaveAtItsColumn)
 {
-    struct Case { int note, x; };
-    const Case cases[] = { { 0, 0 }, { 1, 4 }, { 11, 26 }, { 12, 25 }, { 60, 125 }, { 61, 129 },
-                           { 127, 266 }, { 137, 286 }, { -5, 0 } };
+    struct Case
+    {
+        int note, x;
+    };
+    const Case cases[] = { { 0, 0 }, { 1, 4 }, { 11, 26 }, { 12, 25 }, { 60, 125 }, { 61, 129 }, { 127, 266 }, { 137, 286 }, { -5, 0 } };
     for (const auto& c : cases)
         EXPECT_EQ (NoteMiniature::x (c.note), c.x) << c.note;
 }
 
 TEST_F (KeyStrips, SplitStripShadesEveryNoteAboveTheSplitPoint)
 {
-    struct Case { int split; float scale; int shadeX; };
+    struct Case
+    {
+        int split;
+        float scale;
+        int shadeX;
+    };
     const Case cases[] = { { 60, 1.0f, 125 }, { 60, 0.7f, 87 }, { 0, 1.0f, 0 }, { 12, 0.5f, 12 } };
 
     for (const auto& c : cases)

@@ -102,7 +102,10 @@ TEST_F (KeyboardLink, VelocityFaderFollowsTheDragOnItsTrackOnly)
     fader.setValue (state().keyboardVelocity);
     EXPECT_EQ (fader.getValue(), 100);
 
-    struct Step { int y, expected; };
+    struct Step
+    {
+        int y, expected;
+    };
     press (fader, 10, 30);
     for (const auto& s : { Step { 27, 100 }, Step { 200, 0 }, Step { -10, 127 }, Step { 67, 60 } })
     {
@@ -146,7 +149,10 @@ TEST_F (KeyboardLink, VelocityFaderLightsItsTrackFromTheBottomAndShowsTheValue)
 TEST_F (KeyboardLink, OctaveStripRoundsItsWindowDownToAC)
 {
     OctaveKeyClass strip (state(), 65);
-    struct Case { int n, value; };
+    struct Case
+    {
+        int n, value;
+    };
     for (const auto& c : { Case { 11, 0 }, Case { 12, 12 }, Case { 100, 72 }, Case { 83, 72 }, Case { 71, 60 }, Case { -3, 0 } })
     {
         strip.PutValue (c.n);
@@ -181,10 +187,13 @@ TEST_F (KeyboardLink, OctaveStripClickPicksTheOctaveUnderThePointer)
 
 TEST (OctaveKeyClassGetNum, WhiteKeysOfTheMiniatureGiveTheirNotes)
 {
-    struct Case { float p; int note; };
+    struct Case
+    {
+        float p;
+        int note;
+    };
     const float w = 3.573f;
-    const Case cases[] = { { 0.5f * w, 0 }, { 1.5f * w, 2 }, { 2.5f * w, 4 }, { 3.5f * w, 5 }, { 4.5f * w, 7 },
-                           { 5.5f * w, 9 }, { 6.5f * w, 11 }, { 7.5f * w, 12 }, { 125.357f, 60 }, { -10.0f, -2 } };
+    const Case cases[] = { { 0.5f * w, 0 }, { 1.5f * w, 2 }, { 2.5f * w, 4 }, { 3.5f * w, 5 }, { 4.5f * w, 7 }, { 5.5f * w, 9 }, { 6.5f * w, 11 }, { 7.5f * w, 12 }, { 125.357f, 60 }, { -10.0f, -2 } };
     for (const auto& c : cases)
         EXPECT_EQ (OctaveKeyClass::GetNum (c.p), c.note) << c.p;
 }
@@ -194,7 +203,11 @@ TEST_F (KeyboardLink, OctaveStripShadesEverythingOutsideItsWindow)
     OctaveKeyClass strip (state(), 65);
     strip.ScaleMe (1.0f, 0, 0, 269, 18);
 
-    struct Case { int value; std::vector<Rect> shades; };
+    struct Case
+    {
+        int value;
+        std::vector<Rect> shades;
+    };
     const Case cases[] = {
         { 24, { { 186, 0, 270, 18 }, { 0, 0, 50, 18 } } },   // x(89) = 175 + 11; x(24) = 50
         { 0, { { 136, 0, 270, 18 } } },                      // x(65) = 125 + 11; nothing left of note 0

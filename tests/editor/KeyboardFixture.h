@@ -14,12 +14,12 @@ class KeyboardLink : public ::testing::Test
 protected:
     using Bytes = std::vector<std::vector<int>>;
 
-    KeyboardLink()                  { forget(); }
+    KeyboardLink() { forget(); }
 
-    MidiCntrState& state()          { return *link.state; }
+    MidiCntrState& state() { return *link.state; }
 
     // What left for the synthesizer since the last call.
-    Bytes synth()                   { return link.sentBytes(); }
+    Bytes synth() { return link.sentBytes(); }
 
     // What the host's next block would hold.
     Bytes host()
@@ -32,12 +32,18 @@ protected:
         return result;
     }
 
-    void forget()                   { synth(); host(); }
+    void forget()
+    {
+        synth();
+        host();
+    }
 
+    // clang-format off
     static std::vector<int> noteOn (int channel, int note, int velocity)  { return { 0x90 + channel - 1, note, velocity }; }
     static std::vector<int> noteOff (int channel, int note)               { return { 0x80 + channel - 1, note, 0 }; }
     static std::vector<int> bend (int channel, int value)                 { return { 0xE0 + channel - 1, value & 127, value >> 7 }; }
     static std::vector<int> cc (int channel, int controller, int value)   { return { 0xB0 + channel - 1, controller, value }; }
+    // clang-format on
 
     SynthLink link;
 };

@@ -92,12 +92,11 @@ namespace
 
         int menus = 0, nextAnswer = 0;
         std::vector<MenuItem> menuItems;
-        ValueBox::ScopedChooser chooser { [this] (const juce::PopupMenu& m)
-                                          {
-                                              ++menus;
-                                              menuItems = itemsOf (m);
-                                              return nextAnswer;
-                                          } };
+        ValueBox::ScopedChooser chooser { [this] (const juce::PopupMenu& m) {
+            ++menus;
+            menuItems = itemsOf (m);
+            return nextAnswer;
+        } };
     };
 }
 
@@ -113,13 +112,21 @@ TEST_F (SetupPage, BuildsItsChildrenWhereTheLayoutPutsThem)
     EXPECT_EQ (page->onLineLabel->textColour, 0xFFFFFFFFu);
     EXPECT_EQ (page->onLineLabel->justification, juce::Justification::centred);
 
-    struct Case { Check_But* box; const char* caption; Rect area; float fontHeight; };
+    struct Case
+    {
+        Check_But* box;
+        const char* caption;
+        Rect area;
+        float fontHeight;
+    };
     const Case boxes[] = {
+        // clang-format off
         { page->pcAutomationBox.get(),  "Control Program Change with Automation", { 374, 52, 300, 18 },  13.0f },
         { page->thruInToHostBox.get(),  "THRU: MIDI In Port -> Host",             { 374, 72, 300, 18 },  13.0f },
         { page->thruHostToOutBox.get(), "THRU: Host -> MIDI Out Port",            { 374, 92, 300, 18 },  13.0f },
         { page->monitorBox.get(),       "THRU: Host -> Host Velrid Monitoring",   { 374, 112, 300, 18 }, 13.0f },
         { page->clockBox.get(),         "Clock ON/OFF",                           { 40, 220, 300, 18 },  14.0f },
+        // clang-format on
     };
     for (const auto& c : boxes)
     {
@@ -236,14 +243,20 @@ TEST_F (SetupPage, APressInsideAPortBoxOpensItsList)
 {
     page->SetPortNames ({ "ZEZ2 Out", "Keyboard" }, { "ZEZ2 In" });
 
-    struct Case { int x, y; int menuItems; };   // 0: no menu
+    struct Case
+    {
+        int x, y;
+        int menuItems;
+    };   // 0: no menu
     const Case cases[] = {
+        // clang-format off
         { 41, 71, 3 }, { 329, 93, 3 }, { 200, 80, 3 },      // synthesizer input
         { 41, 121, 2 }, { 329, 143, 2 },                    // output
         { 41, 171, 3 }, { 329, 193, 3 },                    // controller input
         { 40, 80, 0 }, { 330, 80, 0 }, { 100, 70, 0 }, { 100, 94, 0 },   // edges belong to no box
         { 100, 120, 0 }, { 100, 144, 0 }, { 100, 170, 0 }, { 100, 194, 0 },
         { 100, 100, 0 }, { 500, 80, 0 }, { 20, 30, 0 },
+        // clang-format on
     };
     for (const auto& c : cases)
     {
@@ -272,7 +285,14 @@ TEST_F (SetupPage, AChosenPortIsKeptAndToldWithItsListPosition)
     page->SetPortNames ({ "ZEZ2 Out", "Keyboard" }, { "ZEZ2 In" });
     page->synthInput = page->controllerInput = page->output = 1;
 
-    struct Case { int y; int answer; int code; int MIDI_Setup::* position; int expected; };
+    struct Case
+    {
+        int y;
+        int answer;
+        int code;
+        int MIDI_Setup::* position;
+        int expected;
+    };
     const Case cases[] = {
         { 80, 3, 300, &MIDI_Setup::synthInput, 2 },
         { 80, 1, 300, &MIDI_Setup::synthInput, 0 },         // "NONE" closes the port
@@ -305,10 +325,16 @@ TEST_F (SetupPage, AChosenPortIsKeptAndToldWithItsListPosition)
 
 TEST_F (SetupPage, SwitchesAndButtonsTellTheirCodes)
 {
-    struct Case { std::unique_ptr<Check_But> MIDI_Setup::* box; int code; };
+    struct Case
+    {
+        std::unique_ptr<Check_But> MIDI_Setup::* box;
+        int code;
+    };
     const Case cases[] = {
+        // clang-format off
         { &MIDI_Setup::thruHostToOutBox, 202 }, { &MIDI_Setup::clockBox, 206 }, { &MIDI_Setup::monitorBox, 207 },
         { &MIDI_Setup::thruInToHostBox, 210 }, { &MIDI_Setup::pcAutomationBox, 212 },
+        // clang-format on
     };
     for (const auto& c : cases)
     {
@@ -350,8 +376,7 @@ TEST_F (SetupPage, EveryListenerIsToldOnceLastAddedFirst)
 
 TEST_F (SetupPage, ShowsTheClockModeWithoutSendingIt)
 {
-    const std::pair<int, const char*> names[] = { { 0, "OFF" }, { 1, "OUT MASTER" }, { 2, "SLAVE" }, { 3, "SLAVE THRU" },
-                                                  { 4, "SLAVE No S/S" }, { 5, "5" }, { -1, "-1" }, { 300, "300" } };
+    const std::pair<int, const char*> names[] = { { 0, "OFF" }, { 1, "OUT MASTER" }, { 2, "SLAVE" }, { 3, "SLAVE THRU" }, { 4, "SLAVE No S/S" }, { 5, "5" }, { -1, "-1" }, { 300, "300" } };
     for (auto [mode, text] : names)
         EXPECT_EQ (MIDI_Setup::ClockSet (mode), text);
 
@@ -386,7 +411,13 @@ TEST_F (SetupPage, DrawsTheBoxHeadingsPortsAndCaptions)
     EXPECT_EQ (rec.fills[1].colour(), juce::Colour (0xDD15222A));
     EXPECT_EQ (rec.fills[1].bounds, juce::Rectangle<float> (20, 30, 740, 240));
 
-    struct TextCase { const char* text; float x, y; juce::uint32 colour; float height; };
+    struct TextCase
+    {
+        const char* text;
+        float x, y;
+        juce::uint32 colour;
+        float height;
+    };
     const TextCase texts[] = {
         { "MIDI In Port", 40, 64, 0xFFF3F3F3, 14 },
         { "MIDI Out Port", 40, 114, 0xFFF3F3F3, 14 },
@@ -422,8 +453,7 @@ TEST_F (SetupPage, DrawsTheBoxHeadingsPortsAndCaptions)
     EXPECT_LE (clockCaption->bounds.getBottom(), 218.5f);
 
     // Each box, and its LED: lit red for the open synthesizer input only.
-    const auto fillAt = [&] (juce::Rectangle<float> r) -> const RecordingGraphics::Fill*
-    {
+    const auto fillAt = [&] (juce::Rectangle<float> r) -> const RecordingGraphics::Fill* {
         for (const auto& f : rec.fills)
             if (f.bounds == r)
                 return &f;

@@ -52,12 +52,11 @@ namespace
 
         int menus = 0, nextAnswer = 0;
         std::vector<WidgetRecords::MenuItem> menuItems;
-        ValueBox::ScopedChooser chooser { [this] (const juce::PopupMenu& m)
-                                          {
-                                              ++menus;
-                                              menuItems = WidgetRecords::itemsOf (m);
-                                              return nextAnswer;
-                                          } };
+        ValueBox::ScopedChooser chooser { [this] (const juce::PopupMenu& m) {
+            ++menus;
+            menuItems = WidgetRecords::itemsOf (m);
+            return nextAnswer;
+        } };
     };
 }
 
@@ -91,9 +90,12 @@ TEST_F (LatencyPanel, BuildsItsChildrenWhereThePageExpectsThem)
 
 TEST_F (LatencyPanel, OrdinaryHostEditsTheValueOfItsSampleRateOnly)
 {
-    struct Case { double rateIndex; const char* text; };
-    const Case cases[] = { { 0, "44100 Hz" }, { 1, "48000 Hz" }, { 2, "88200 Hz" }, { 3.9, "96000 Hz" },
-                           { 4, "176400 Hz" }, { 5, "192000 Hz" } };
+    struct Case
+    {
+        double rateIndex;
+        const char* text;
+    };
+    const Case cases[] = { { 0, "44100 Hz" }, { 1, "48000 Hz" }, { 2, "88200 Hz" }, { 3.9, "96000 Hz" }, { 4, "176400 Hz" }, { 5, "192000 Hz" } };
     for (const auto& c : cases)
     {
         const int index = (int) c.rateIndex;
@@ -205,7 +207,11 @@ TEST_F (LatencyPanel, DrawsItsCaptionsAtTheirBaselines)
     panel.SetMe (0, 0, 1, sevenValues);
     rec.paint (panel);
 
-    struct Case { const char* text; float x, y; };
+    struct Case
+    {
+        const char* text;
+        float x, y;
+    };
     for (auto c : { Case { "Latency settings:", 20, 14 }, Case { "S.Rate:", 30, 41 } })
     {
         const auto* run = rec.findText (c.text);

@@ -23,14 +23,14 @@ namespace
     struct RecordingRoot : public MainComp
     {
         using MainComp::MainComp;
-        void update_GUI_norm (unsigned int code) override   { codes.push_back (code); }
+        void update_GUI_norm (unsigned int code) override { codes.push_back (code); }
         std::vector<unsigned int> codes;
     };
 
     class RootViewCodes : public ::testing::Test
     {
     protected:
-        MidiCntrState& state()   { return host.state(); }
+        MidiCntrState& state() { return host.state(); }
 
         // Posts a code as the controller state's producers do, then lets the
         // message thread run the update.
@@ -103,7 +103,12 @@ namespace
 
     TEST_F (RootViewCodes, SwitchCodesSetTheirSwitches)
     {
-        struct Case { juce::uint32 code; bool layerB; int group; };
+        struct Case
+        {
+            juce::uint32 code;
+            bool layerB;
+            int group;
+        };
         const Case cases[] = {
             { 0x20000000, false, 12 },
             { 0x21000000, true, 12 },

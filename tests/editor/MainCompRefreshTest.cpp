@@ -51,8 +51,7 @@ TEST (RootViewRefresh, AfterAFloodBeyondTheQueueEveryControlShowsTheControllersV
     ASSERT_GT (controls.size(), 200u);
     std::vector<int> lastSet (2048, -1);
 
-    std::thread automation ([&]
-    {
+    std::thread automation ([&] {
         // Every control gets new values, more than the queue holds.
         const auto rounds = MidiCntrState::guiQueueCapacity / controls.size() + 2;
         for (size_t round = 0; round < rounds; ++round)
@@ -122,8 +121,7 @@ TEST (RootViewRefresh, AReceiveWhoseEndWasLostClosesItsOverlay)
     root.transferOverlay = new xMitter (state, 0, 128, 0, 400, 100);
     root.addAndMakeVisible (root.transferOverlay);
 
-    std::thread synth ([&]
-    {
+    std::thread synth ([&] {
         for (size_t i = 0; i <= MidiCntrState::guiQueueCapacity; ++i)
             state.Internal_NoteOn (1, 60, 1);
 

@@ -25,13 +25,13 @@ namespace
         {
             MainComp::monitorSource() = [area] (const juce::Component&) { return area; };
         }
-        ~ScopedMonitor()   { MainComp::monitorSource() = nullptr; }
+        ~ScopedMonitor() { MainComp::monitorSource() = nullptr; }
     };
 
     class RootView : public ::testing::Test
     {
     protected:
-        MidiCntrState& state()   { return host.state(); }
+        MidiCntrState& state() { return host.state(); }
 
         void storeSize (int w, int h)
         {
@@ -56,7 +56,11 @@ namespace
 
     TEST_F (RootView, StartSizeComesFromTheStoredSizeWhenBothAreAtLeast100)
     {
-        struct Case { int w, h; int expectW, expectH; };
+        struct Case
+        {
+            int w, h;
+            int expectW, expectH;
+        };
         // Below 100 the size policy's default size is taken, which keeps a
         // stored value that fits the 1920 x 1080 monitor and is 1000 x 870
         // otherwise.

@@ -22,7 +22,7 @@ namespace
             pad.ScaleMe (1.0f);
         }
 
-        KeyOverlay& overlay()   { return pad.getOverlay(); }
+        KeyOverlay& overlay() { return pad.getOverlay(); }
 
         PianoPad pad { state() };
     };
@@ -47,10 +47,15 @@ TEST_F (Piano, LaysOutFiveOctavesAndAThirdOfWhiteAndBlackKeys)
 
 TEST_F (Piano, FindsTheBlackKeyOverItsWhiteNeighboursUpperParts)
 {
-    struct Case { int x, y, key; };
+    struct Case
+    {
+        int x, y, key;
+    };
     const Case cases[] = {
+        // clang-format off
         { 28, 20, 1 }, { 32, 20, 1 }, { 33, 20, 2 }, { 28, 120, 2 }, { 14, 20, 0 }, { 14, 120, 0 },
         { 949, 150, 64 }, { 0, 99, 0 }, { 0, 100, 0 }, { -5, 120, -1 },
+        // clang-format on
     };
     for (const auto& c : cases)
         EXPECT_EQ (overlay().getKey (c.x, c.y), c.key) << c.x << ", " << c.y;
@@ -58,10 +63,15 @@ TEST_F (Piano, FindsTheBlackKeyOverItsWhiteNeighboursUpperParts)
 
 TEST_F (Piano, VelocityComesFromTheClickHeightOnlyAtFiveOrBelow)
 {
-    struct Case { int keyboardVelocity, key, y, sent; };
+    struct Case
+    {
+        int keyboardVelocity, key, y, sent;
+    };
     const Case cases[] = {
+        // clang-format off
         { 100, 0, 10, 100 }, { 6, 1, 90, 6 },
         { 5, 0, 152, 127 }, { 5, 0, 60, 10 }, { 5, 0, 30, 5 }, { 0, 1, 50, 63 }, { 0, 1, 100, 127 },
+        // clang-format on
     };
     for (const auto& c : cases)
     {

@@ -34,8 +34,7 @@ public:
     // Answers with the item of that text (inside the named submenu when one is given).
     static Answer pick (juce::String text, juce::String submenu = {})
     {
-        return [=] (const Menu& menu)
-        {
+        return [=] (const Menu& menu) {
             for (const auto& item : menu)
                 if (! item.separator && item.text == text && (submenu.isEmpty() || item.submenu == submenu))
                     return item.id;
@@ -43,7 +42,10 @@ public:
             return 0;
         };
     }
-    static Answer dismiss()    { return [] (const Menu&) { return 0; }; }
+    static Answer dismiss()
+    {
+        return [] (const Menu&) { return 0; };
+    }
 
     static Menu flatten (const juce::PopupMenu& menu, const juce::String& submenu = {})
     {
@@ -80,8 +82,8 @@ protected:
         MainComp::monitorSource() = nullptr;
     }
 
-    MidiCntrState& state()   { return host.state(); }
-    MainComp& root()         { return *editor->rootView; }
+    MidiCntrState& state() { return host.state(); }
+    MainComp& root() { return *editor->rootView; }
 
     void open()
     {
@@ -90,7 +92,7 @@ protected:
         settle();
     }
 
-    void close()   { editor.reset(); }
+    void close() { editor.reset(); }
 
     // The synthesizer hears everything sent so far and answers; then the
     // root view takes the codes that came of it.
@@ -135,20 +137,19 @@ protected:
         return state().workingBank.Patch_Get();
     }
 
-    int editByte (int index)   { return state().Program_Param_Get (index); }
+    int editByte (int index) { return state().Program_Param_Get (index); }
 
     HostHarness host;
     SimulatedSynth synth { host.synthIn(), host.synthOut() };
     std::vector<Menu> menusShown;
     std::deque<Answer> pending;
-    ValueBox::ScopedChooser menus { [this] (const juce::PopupMenu& m)
-                                    {
-                                        menusShown.push_back (flatten (m));
-                                        if (pending.empty())
-                                            return 0;
-                                        auto next = pending.front();
-                                        pending.pop_front();
-                                        return next (menusShown.back());
-                                    } };
+    ValueBox::ScopedChooser menus { [this] (const juce::PopupMenu& m) {
+        menusShown.push_back (flatten (m));
+        if (pending.empty())
+            return 0;
+        auto next = pending.front();
+        pending.pop_front();
+        return next (menusShown.back());
+    } };
     std::unique_ptr<VelridAudioProcessorEditor> editor;
 };

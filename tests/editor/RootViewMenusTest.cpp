@@ -40,8 +40,10 @@ namespace
 
         ASSERT_EQ (menusShown.size(), 1u);
         const std::vector<std::pair<int, juce::String>> expected {
+            // clang-format off
             { 1, "Load Single Program" }, { 2, "Save " + name }, { -1, {} },
             { 9, "Preset Manager / Librarian" }, { -1, {} }, { 3, "About" },
+            // clang-format on
         };
         EXPECT_EQ (idsAndTexts (menusShown[0]), expected);
         ASSERT_NE (root().librarianWindow, nullptr);

@@ -43,13 +43,20 @@ namespace
 
     TEST_F (RootViewMidi, EverySwitchCodeSetsItsByteSavesAndPollsOnce)
     {
-        struct Case { int code; int byte; std::atomic<bool>* flag; };
+        struct Case
+        {
+            int code;
+            int byte;
+            std::atomic<bool>* flag;
+        };
         const Case cases[] = {
+            // clang-format off
             { 202, SettingsFiles::thruHostToOutByte, &state().thruHostToOut },
             { 206, SettingsFiles::clockOutByte,      &state().clockOut },
             { 207, SettingsFiles::monitorByte,       &state().thruHostToHost },
             { 210, SettingsFiles::thruInToHostByte,  &state().thruInToHost },
             { 212, SettingsFiles::pcAutomationByte,  &state().pcAutomation },
+            // clang-format on
         };
 
         for (const auto& c : cases)

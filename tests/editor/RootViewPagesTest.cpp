@@ -195,8 +195,10 @@ namespace
         // The title drag moves it; the tool strip's close removes it.
         auto& panel = *root().sequencerWindow->panel;
         const auto at = root().sequencerWindow->getPosition();
-        panel.dragStartX = 10; panel.dragStartY = 10;
-        panel.dragX = 40; panel.dragY = 30;
+        panel.dragStartX = 10;
+        panel.dragStartY = 10;
+        panel.dragX = 40;
+        panel.dragY = 30;
         panel.toolStrip->sendAction (123);
         EXPECT_EQ (root().sequencerWindow->getPosition(), at + juce::Point<int> (30, 20));
 
@@ -233,7 +235,11 @@ namespace
         auto& keys = *root().keyboard;
         const int bottom = root().bankView->getBottom();
 
-        struct Case { int above; int expectedY; };
+        struct Case
+        {
+            int above;
+            int expectedY;
+        };
         for (const auto& c : { Case { 100, bottom }, Case { 150, bottom - 150 } })
         {
             keys.setTopLeftPosition (keys.getX(), bottom - c.above);

@@ -10,10 +10,7 @@
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
     constexpr int dumpBytes = ProgramImage::programDumpBytes;
-    return fuzz::checkBankFill (data, size, 256 * (size_t) dumpBytes,
-        [] (Bank_Program& bank, const juce::Array<juce::uint8>& dumps) { bank.AddPBankPackedData (dumps); },
-        [] (const juce::Array<juce::uint8>& dumps, juce::Array<juce::uint8>& expected, bool synthesizerBank)
-        {
+    return fuzz::checkBankFill (data, size, 256 * (size_t) dumpBytes, [] (Bank_Program& bank, const juce::Array<juce::uint8>& dumps) { bank.AddPBankPackedData (dumps); }, [] (const juce::Array<juce::uint8>& dumps, juce::Array<juce::uint8>& expected, bool synthesizerBank) {
             for (int j = 0; j < dumps.size() / dumpBytes; ++j)
             {
                 const auto* dump = dumps.begin() + j * dumpBytes;
@@ -22,6 +19,5 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
                 const auto image = fuzz::referenceUnpack (dump + 6, ProgramImage::packedBytes);
                 fuzz::writeByArrayRule (expected, (juce::int64) j * ProgramImage::imageBytes, image.data(),
                                         ProgramImage::imageBytes, synthesizerBank);
-            }
-        });
+            } });
 }

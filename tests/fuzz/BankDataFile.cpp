@@ -84,7 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     else
         for (int b = 0; b < fileBanks; ++b)
             FUZZ_CHECK (std::memcmp (static_cast<const juce::uint8*> (written.getData()) + markerBytes + (size_t) b * bankBytes,
-                                     factoryBanks[(size_t) b].begin(), (size_t) bankBytes) == 0);
+                                     factoryBanks[(size_t) b].begin(), (size_t) bankBytes)
+                        == 0);
 
     box.checkWrites();
     return 0;

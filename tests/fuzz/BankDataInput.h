@@ -42,7 +42,7 @@ namespace fuzz::bankdata
     {
         using namespace SettingsFiles;
         return length == (size_t) dataFileBytes
-            && std::memcmp (file, dataStartMarker, (size_t) markerBytes) == 0
-            && std::memcmp (file + dataFileBytes - markerBytes, dataEndMarker, (size_t) markerBytes) == 0;
+               && std::memcmp (file, dataStartMarker, (size_t) markerBytes) == 0
+               && std::memcmp (file + dataFileBytes - markerBytes, dataEndMarker, (size_t) markerBytes) == 0;
     }
 }

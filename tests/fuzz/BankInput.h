@@ -42,8 +42,7 @@ namespace fuzz
 
     inline const juce::MemoryBlock& bankDataFile()
     {
-        static const juce::MemoryBlock file = []
-        {
+        static const juce::MemoryBlock file = [] {
             const auto size = (size_t) (BankFolder::markerLength + 8 * wholeBankBytes + BankFolder::markerLength);
             juce::MemoryBlock block (size);
             auto* bytes = static_cast<juce::uint8*> (block.getData());

@@ -50,7 +50,7 @@ namespace fuzz::chunks
     inline bool isHostState (const uint8_t* data, size_t size)
     {
         if (size < (size_t) hostStateBytes || ! tagged (data, size, "ZEZ2VelridBank")
-             || ! tagged (data + bankChunkBytes, size - (size_t) bankChunkBytes, "ZEZ2VelridEdit"))
+            || ! tagged (data + bankChunkBytes, size - (size_t) bankChunkBytes, "ZEZ2VelridEdit"))
             return false;
         const int slot = hostStateSlot (data);
         return slot >= 0 && slot < programs;
@@ -62,9 +62,10 @@ namespace fuzz::chunks
     {
         const bool program = isProgramChunk (data, size);
         const bool wholeState = isHostState (data, size);
-        const size_t length = program ? (size_t) programChunkBytes
-                            : wholeState ? (size_t) hostStateBytes
-                            : isBankChunk (data, size) ? (size_t) bankChunkBytes : size;
+        const size_t length = program                    ? (size_t) programChunkBytes
+                              : wholeState               ? (size_t) hostStateBytes
+                              : isBankChunk (data, size) ? (size_t) bankChunkBytes
+                                                         : size;
         juce::MemoryBlock block (data, length);
         auto* bytes = static_cast<char*> (block.getData());
         const auto version = [bytes] (int at) { std::memcpy (bytes + at, "Version100", versionBytes); };
@@ -182,6 +183,7 @@ namespace fuzz::chunks
             FUZZ_CHECK (written == asWritten (data, (size_t) bankChunkBytes));
         else
             FUZZ_CHECK (std::memcmp (static_cast<const uint8_t*> (written.getData()) + bankHeader, factoryPrograms.begin(),
-                                     (size_t) (programs * image)) == 0);
+                                     (size_t) (programs * image))
+                        == 0);
     }
 }

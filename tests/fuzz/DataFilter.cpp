@@ -13,8 +13,10 @@ namespace
     // The packed part of a dump lies where the message's length puts it.
     int packedStart (int length)
     {
-        if (length == ProgramImage::programDumpBytes) return 6;
-        if (length == ProgramImage::editDumpBytes) return 4;
+        if (length == ProgramImage::programDumpBytes)
+            return 6;
+        if (length == ProgramImage::editDumpBytes)
+            return 4;
         return -1;
     }
 
@@ -47,8 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 
     const int length = message.size();
     const bool wanted = length == ProgramImage::imageBytes
-                     || fuzz::referenceIsDump (message.begin(), length, fuzz::referenceProgramDump)
-                     || fuzz::referenceIsDump (message.begin(), length, fuzz::referenceEditDump);
+                        || fuzz::referenceIsDump (message.begin(), length, fuzz::referenceProgramDump)
+                        || fuzz::referenceIsDump (message.begin(), length, fuzz::referenceEditDump);
 
     FUZZ_CHECK (taken == wanted);
     if (! taken)

@@ -12,15 +12,15 @@
 #include <cstring>
 
 // Stops the run with a message; libFuzzer then saves the input that did it.
-#define FUZZ_CHECK(condition)                                                        \
-    do                                                                               \
-    {                                                                                \
-        if (! (condition))                                                           \
-        {                                                                            \
+#define FUZZ_CHECK(condition)                                                             \
+    do                                                                                    \
+    {                                                                                     \
+        if (! (condition))                                                                \
+        {                                                                                 \
             std::fprintf (stderr, "FUZZ_CHECK failed at %s:%d: %s\n", __FILE__, __LINE__, \
-                          #condition);                                               \
-            std::abort();                                                            \
-        }                                                                            \
+                          #condition);                                                    \
+            std::abort();                                                                 \
+        }                                                                                 \
     } while (false)
 
 namespace fuzz

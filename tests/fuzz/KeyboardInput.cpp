@@ -16,7 +16,12 @@ namespace
             return false;
         switch (m.getControllerNumber())
         {
-            case 0: case 6: case 32: case 38: case 98: case 99: return false;
+            case 0:
+            case 6:
+            case 32:
+            case 38:
+            case 98:
+            case 99: return false;
             default: return true;
         }
     }
@@ -37,8 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     fuzz::startStream (p, *p.keys, data[0], false);
 
     auto& s = p.state();
-    fuzz::feed (*p.keys, data + 1, size - 1, [&p, &s] (double ms)
-    {
+    fuzz::feed (*p.keys, data + 1, size - 1, [&p, &s] (double ms) {
         p.turn (ms);
         p.check();
 

@@ -22,7 +22,7 @@ namespace fuzz::library
     constexpr int image = 2048;
     constexpr int marker = 13;
 
-    inline const juce::uint8* header()  { return reinterpret_cast<const juce::uint8*> ("Zorvik7 Libr>"); }
+    inline const juce::uint8* header() { return reinterpret_cast<const juce::uint8*> ("Zorvik7 Libr>"); }
     inline const juce::uint8* trailer() { return reinterpret_cast<const juce::uint8*> ("<Zorvik7 Libr"); }
 
     // The framework and the sandbox, made once: the library's views are
@@ -233,8 +233,8 @@ namespace fuzz::library
             const auto records = recordsOf (contents, length, false);
             const bool library = startsAsLibrary (contents, length);
             const bool emptied = library
-                              && (length == (size_t) marker
-                                  || (length == 2 * (size_t) marker && std::memcmp (contents + marker, trailer(), (size_t) marker) == 0));
+                                 && (length == (size_t) marker
+                                     || (length == 2 * (size_t) marker && std::memcmp (contents + marker, trailer(), (size_t) marker) == 0));
 
             if (library && (! records.empty() || emptied))
             {

@@ -19,7 +19,11 @@
 
 namespace fuzz
 {
-    enum : uint8_t { thruToHostSwitch = 1, pcAutomationSwitch = 2 };
+    enum : uint8_t
+    {
+        thruToHostSwitch = 1,
+        pcAutomationSwitch = 2
+    };
 
     inline void applySwitches (LivePlugin& plugin, uint8_t switches)
     {

@@ -79,8 +79,8 @@ namespace fuzz
                 const auto parent = path.parent_path();
 
                 const bool known = path == home || path == files || path == settings
-                                || parent == files
-                                || (parent == settings && isSettingsFile (path.filename().string()));
+                                   || parent == files
+                                   || (parent == settings && isSettingsFile (path.filename().string()));
                 if (! known)
                     fail ("written outside the plug-in's files", path);
             }
@@ -105,7 +105,7 @@ namespace fuzz
         static bool isSettingsFile (const std::string& name)
         {
             return name == SettingsFiles::settingsName || name == SettingsFiles::dataName
-                || name == SettingsFiles::presetBankName || name == SettingsFiles::libraryName;
+                   || name == SettingsFiles::presetBankName || name == SettingsFiles::libraryName;
         }
 
         [[noreturn]] static void fail (const char* what, const fs::path& path)

@@ -31,7 +31,11 @@ namespace
 
         bool has (size_t n) const { return at + n <= size; }
         uint8_t byte() { return at < size ? data[at++] : 0; }
-        int u16() { const int hi = byte(); return (hi << 8) | byte(); }
+        int u16()
+        {
+            const int hi = byte();
+            return (hi << 8) | byte();
+        }
         double real()
         {
             uint64_t bits = 0;
@@ -76,8 +80,10 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     p.playHead.setSampleRate (rate);
     p.playHead.setTempo (bpm);
     p.playHead.locate (ppq);
-    if ((switches & 16) != 0) p.playHead.play();
-    if ((switches & 32) != 0) p.playHead.setLoop (ppq, ppq + 4.0);
+    if ((switches & 16) != 0)
+        p.playHead.play();
+    if ((switches & 32) != 0)
+        p.playHead.setLoop (ppq, ppq + 4.0);
     p.playHead.setAnswers ((switches & 64) == 0);
 
     processor.releaseResources();

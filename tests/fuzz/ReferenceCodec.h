@@ -22,7 +22,7 @@ namespace fuzz
     {
         const int expected = type == referenceProgramDump ? 2346 : 2344;
         return length == expected && bytes[0] == 0xF0 && bytes[1] == 0x01 && bytes[2] == 0x2F
-            && bytes[3] == type && bytes[length - 1] == 0xF7;
+               && bytes[3] == type && bytes[length - 1] == 0xF7;
     }
 
     inline std::array<juce::uint8, referenceImageBytes> referenceUnpack (const juce::uint8* packed, int length)
@@ -39,13 +39,38 @@ namespace fuzz
                 data[i] = work[(size_t) (8 * g + 1 + i)];
 
             int h = work[(size_t) (8 * g)];
-            if (h > 63) { data[6] ^= 0x80; h -= 64; }
-            if (h >= 32) { data[5] ^= 0x80; h -= 32; }
-            if (h >= 16) { data[4] ^= 0x80; h -= 16; }
-            if (h >= 8) { data[3] ^= 0x80; h -= 8; }
-            if (h >= 4) { data[2] ^= 0x80; h -= 4; }
-            if (h >= 2) { data[1] ^= 0x80; h -= 2; }
-            if (h != 0) data[0] ^= 0x80;
+            if (h > 63)
+            {
+                data[6] ^= 0x80;
+                h -= 64;
+            }
+            if (h >= 32)
+            {
+                data[5] ^= 0x80;
+                h -= 32;
+            }
+            if (h >= 16)
+            {
+                data[4] ^= 0x80;
+                h -= 16;
+            }
+            if (h >= 8)
+            {
+                data[3] ^= 0x80;
+                h -= 8;
+            }
+            if (h >= 4)
+            {
+                data[2] ^= 0x80;
+                h -= 4;
+            }
+            if (h >= 2)
+            {
+                data[1] ^= 0x80;
+                h -= 2;
+            }
+            if (h != 0)
+                data[0] ^= 0x80;
         }
 
         std::array<juce::uint8, referenceImageBytes> image {};

@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     p.processor->setCurrentProgramStateInformation (data, (int) size);
     const auto after = Programs::of (s);
     const bool taken = ! fuzz::sameBytes (after.edit, before.edit) || ! fuzz::sameBytes (after.bank, before.bank)
-                    || isProgramChunk (data, size);
+                       || isProgramChunk (data, size);
     checkProgramLoad (s, before, data, size, taken);
 
     if (taken)

@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     p.processor->setStateInformation (data, (int) size);
     const auto after = Programs::of (s);
     const bool taken = ! fuzz::sameBytes (after.bank, before.bank) || ! fuzz::sameBytes (after.edit, before.edit)
-                    || after.slot != before.slot || isBankChunk (data, size) || isHostState (data, size);
+                       || after.slot != before.slot || isBankChunk (data, size) || isHostState (data, size);
     checkBankLoad (s, before, data, size, taken, true);
 
     if (isHostState (data, size))

@@ -59,7 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     FUZZ_CHECK (read || written.getSize() == (size_t) settingsBytes);
     if (size > (size_t) settingsBytes)
         FUZZ_CHECK (std::memcmp (static_cast<const uint8_t*> (written.getData()) + settingsBytes,
-                                 data + settingsBytes, size - (size_t) settingsBytes) == 0);
+                                 data + settingsBytes, size - (size_t) settingsBytes)
+                    == 0);
 
     FUZZ_CHECK (isCompleteBankData (fuzz::readFile (box.settings / dataName)));
     const auto presets = fuzz::readFile (box.settings / VelridAudioProcessor::presetBankFile().getFileName().toStdString());

@@ -21,8 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     auto& p = fuzz::livePlugin();
     fuzz::startStream (p, *p.synthIn, data[0], fuzz::mayHoldProgramDump (data, size));
 
-    fuzz::feed (*p.synthIn, data + 1, size - 1, [&p] (double ms)
-    {
+    fuzz::feed (*p.synthIn, data + 1, size - 1, [&p] (double ms) {
         p.turn (ms);
         p.check();
     });

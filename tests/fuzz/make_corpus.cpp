@@ -125,11 +125,13 @@ namespace
 
     // Pieces of MidiFeed.h: raw bytes to the end, the same in chunks, one
     // whole message, a turn of the message thread.
+    // clang-format off
     Bytes rawToEnd (const Bytes& bytes)                 { return join ({ { 0x00 }, bytes }); }
     Bytes rawPiece (const Bytes& bytes)                 { return join ({ { (juce::uint8) bytes.size() }, bytes }); }
     Bytes inChunks (const Bytes& bytes, int chunk)      { return join ({ { 0x40, (juce::uint8) (chunk - 1) }, bytes }); }
     Bytes wholeMessage (const Bytes& bytes)             { return join ({ { (juce::uint8) (0x80 | (bytes.size() - 1)) }, bytes }); }
     Bytes turn (int tensOfMs)                           { return { (juce::uint8) (0xC0 | tensOfMs) }; }
+    // clang-format on
 
     Bytes bytesOf (const juce::MemoryBlock& block)
     {
@@ -230,8 +232,7 @@ namespace
         write ("SynthInput", "garbage", join ({ { 0x03 }, rawPiece (garbage), wholeMessage ({ 0x90, 0x40 }), wholeMessage ({ 0xF0, 0x01, 0x2F, 0x02, 0x00 }), turn (63), rawPiece (garbage) }));
         write ("SynthInput", "thru_to_host", join ({ { fuzz::thruToHostSwitch }, rawPiece ({ 0x90, 0x3C, 0x64, 0x80, 0x3C, 0x00, 0xE0, 0x00, 0x40 }), rawToEnd (nrpn (164, 1)) }));
 
-        const Bytes keys = join ({ { 0xE0, 0x00, 0x40, 0x90, 0x3C, 0x64 }, controllers (1, { { 1, 64 }, { 100, 0 }, { 101, 0 }, { 0, 1 }, { 32, 2 }, { 7, 100 } }),
-                                   stream, { 0xC0, 0x05, 0xF0, 0x01, 0x2F, 0x06, 0xF7 } });
+        const Bytes keys = join ({ { 0xE0, 0x00, 0x40, 0x90, 0x3C, 0x64 }, controllers (1, { { 1, 64 }, { 100, 0 }, { 101, 0 }, { 0, 1 }, { 32, 2 }, { 7, 100 } }), stream, { 0xC0, 0x05, 0xF0, 0x01, 0x2F, 0x06, 0xF7 } });
         write ("KeyboardInput", "playing", join ({ { 0x00 }, rawToEnd (keys) }));
         write ("KeyboardInput", "in_pieces", join ({ { 0x03 }, inChunks (keys, 3) }));
         write ("KeyboardInput", "messages", join ({ { 0x00 }, wholeMessage ({ 0xB0, 0x65, 0x00 }), wholeMessage ({ 0xE5, 0x7F, 0x7F }), turn (1), wholeMessage ({ 0xB0, 0x62 }) }));
@@ -240,15 +241,9 @@ namespace
         // and block sizes.
         constexpr int clockOut = 1, thru = 2, monitor = 4, automation = 8, playing = 16, looping = 32, noPosition = 64;
         const Bytes dumpRequest = { 0xF0, 0x01, 0x2F, 0x05, 0x01, 0x02, 0xF7 };
-        write ("ProcessBlock", "host_midi", join ({ blockHead (thru | monitor, 1, 512, 120.0, 0.0),
-            hostBlock (512, { { 0, { 0x90, 0x3C, 0x64 } }, { 10, { 0xB0, 0x20, 0x02 } }, { 20, { 0xC0, 0x05 } },
-                              { 30, { 0xB0, 0x63, 0x01 } }, { 40, dumpRequest }, { 511, { 0x80, 0x3C, 0x00 } } }),
-            hostBlock (512, { { 5, { 0xE0, 0x00, 0x40 } } }) }));
-        write ("ProcessBlock", "beat_clock", join ({ blockHead (clockOut | playing | looping, 0, 256, 140.0, 3.75),
-            hostBlock (256, {}), hostBlock (256, {}), hostBlock (256, {}), hostBlock (256, {}) }));
-        write ("ProcessBlock", "odd_positions", join ({ blockHead (thru | monitor | automation, 8, 64, 60.0, -1.0),
-            hostBlock (0, { { 0, { 0x90, 0x40, 0x40 } } }), hostBlock (8192, { { -5, { 0xB0, 0x20, 0x07 } }, { 9000, { 0xC0, 0x01 } } }),
-            hostBlock (1, { { 0, cut (dump, 0, 200) }, { 0, { 0xF7 } } }) }));
+        write ("ProcessBlock", "host_midi", join ({ blockHead (thru | monitor, 1, 512, 120.0, 0.0), hostBlock (512, { { 0, { 0x90, 0x3C, 0x64 } }, { 10, { 0xB0, 0x20, 0x02 } }, { 20, { 0xC0, 0x05 } }, { 30, { 0xB0, 0x63, 0x01 } }, { 40, dumpRequest }, { 511, { 0x80, 0x3C, 0x00 } } }), hostBlock (512, { { 5, { 0xE0, 0x00, 0x40 } } }) }));
+        write ("ProcessBlock", "beat_clock", join ({ blockHead (clockOut | playing | looping, 0, 256, 140.0, 3.75), hostBlock (256, {}), hostBlock (256, {}), hostBlock (256, {}), hostBlock (256, {}) }));
+        write ("ProcessBlock", "odd_positions", join ({ blockHead (thru | monitor | automation, 8, 64, 60.0, -1.0), hostBlock (0, { { 0, { 0x90, 0x40, 0x40 } } }), hostBlock (8192, { { -5, { 0xB0, 0x20, 0x07 } }, { 9000, { 0xC0, 0x01 } } }), hostBlock (1, { { 0, cut (dump, 0, 200) }, { 0, { 0xF7 } } }) }));
         write ("ProcessBlock", "no_transport", join ({ blockHead (clockOut | noPosition, 11, 512, 0.0, 0.0), hostBlock (512, {}) }));
 
         // Chunks and preset files of the plug-in itself.

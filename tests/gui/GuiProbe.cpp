@@ -49,7 +49,7 @@ namespace
         Area area;
         std::vector<juce::uint32> pixels;
 
-        juce::uint32 at (int x, int y) const   { return pixels[(size_t) ((y - area.y) * area.w + (x - area.x))]; }
+        juce::uint32 at (int x, int y) const { return pixels[(size_t) ((y - area.y) * area.w + (x - area.x))]; }
     };
 
     int usage()
@@ -83,8 +83,7 @@ namespace
             return std::nullopt;
 
         // A channel of any width and place in the visual, scaled to eight bits.
-        const auto channel = [] (unsigned long value, unsigned long mask) -> juce::uint32
-        {
+        const auto channel = [] (unsigned long value, unsigned long mask) -> juce::uint32 {
             if (mask == 0)
                 return 0;
             int shift = 0;
@@ -102,8 +101,8 @@ namespace
             {
                 const auto v = XGetPixel (image, x, y);
                 shot.pixels[(size_t) (y * a.w + x)] = (channel (v, image->red_mask) << 16)
-                                                    | (channel (v, image->green_mask) << 8)
-                                                    | channel (v, image->blue_mask);
+                                                      | (channel (v, image->green_mask) << 8)
+                                                      | channel (v, image->blue_mask);
             }
 
         XDestroyImage (image);
@@ -139,8 +138,7 @@ namespace
         constexpr juce::uint32 black = 0x000000;
         const auto& r = shot->area;
 
-        const auto isGrey = [] (juce::uint32 c)
-        {
+        const auto isGrey = [] (juce::uint32 c) {
             const int red = (int) (c >> 16), green = (int) ((c >> 8) & 0xFF), blue = (int) (c & 0xFF);
             return red >= 0x20 && std::abs (red - green) <= 2 && std::abs (red - blue) <= 2;
         };

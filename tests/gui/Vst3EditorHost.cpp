@@ -40,9 +40,11 @@ namespace
 class Vst3EditorHost : public juce::JUCEApplication
 {
 public:
+    // clang-format off
     const juce::String getApplicationName() override    { return "Tessaline VST3 editor host"; }
     const juce::String getApplicationVersion() override { return "1.2.2"; }
     bool moreThanOneInstanceAllowed() override          { return true; }
+    // clang-format on
 
     void initialise (const juce::String&) override
     {
@@ -72,8 +74,7 @@ public:
         if (editor == nullptr)
             return fail ("the plug-in made no editor");
 
-        window = std::make_unique<EditorWindow> (editor, [this]
-        {
+        window = std::make_unique<EditorWindow> (editor, [this] {
             window.reset();
             std::cout << "editor closed" << std::endl;
         });

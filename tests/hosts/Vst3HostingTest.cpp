@@ -171,8 +171,7 @@ TEST_F (Vst3Hosting, RunsBlocksWithItsEditorOpenWhileHostMidiAndAutomationFlow)
     std::atomic<int> done { 0 }, messageTurns { 0 };
     std::atomic<bool> audioPassed { true }, gaveUp { false };
 
-    std::thread audioThread ([&]
-    {
+    std::thread audioThread ([&] {
         juce::AudioBuffer<float> audio (2, 512);
         juce::MidiBuffer midi;
         midi.ensureSize (4096);

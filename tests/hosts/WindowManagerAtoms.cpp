@@ -10,27 +10,29 @@ namespace
 {
 // The connection stays open: a bare server resets, and forgets its atoms,
 // when its last client leaves.
-Display* display = nullptr;
+    Display* display = nullptr;
 
-void internWindowManagerAtoms()
-{
-    display = XOpenDisplay (nullptr);
-    if (display == nullptr)
-        return;
+    void internWindowManagerAtoms()
+    {
+        display = XOpenDisplay (nullptr);
+        if (display == nullptr)
+            return;
 
-    const char* const names[] = {
+        const char* const names[] = {
+        // clang-format off
         "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "WM_CHANGE_STATE", "WM_STATE",
         "_NET_WM_PING", "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN", "_NET_WM_STATE_FULLSCREEN",
         "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_WINDOW_TYPE_COMBO",
         "_NET_WM_ALLOWED_ACTIONS", "_NET_FRAME_EXTENTS", "_MOTIF_WM_HINTS",
-    };
+        // clang-format on
+        };
 
-    for (const char* name : names)
-        XInternAtom (display, name, False);
+        for (const char* name : names)
+            XInternAtom (display, name, False);
 
-    XSync (display, False);
-}
+        XSync (display, False);
+    }
 
 // Before main.
-const bool atomsMade = (internWindowManagerAtoms(), true);
+    const bool atomsMade = (internWindowManagerAtoms(), true);
 }

@@ -94,7 +94,13 @@ TEST_F (BankBrowser, LaysOutTheButtonsAndAGridOfWholeRows)
         EXPECT_EQ (browser.bankButtons[j]->getBounds(), Rect (62, 50 + 36 * j, 110, 18)) << j;
     }
 
-    struct Case { KvBut& button; const char* caption; int id; Rect bounds; };
+    struct Case
+    {
+        KvBut& button;
+        const char* caption;
+        int id;
+        Rect bounds;
+    };
     const Case cases[] = {
         { browser.fileButton, "FILE", 6, { 202, 20, 70, 18 } },
         { browser.midiButton, "MIDI", 6, { 280, 20, 70, 18 } },
@@ -139,7 +145,11 @@ TEST_F (BankBrowser, EachButtonLeavesItsCodeForTheOwner)
 
     // The other buttons leave the grid as it was.
     browser.grid.Populate (1, 3);
-    struct Case { KvBut& button; int code; };
+    struct Case
+    {
+        KvBut& button;
+        int code;
+    };
     const Case cases[] = { { browser.fileButton, 890 }, { browser.midiButton, 891 }, { browser.presetsButton, 201 } };
     for (const auto& c : cases)
     {

@@ -16,7 +16,7 @@ namespace
     struct ChoiceLog : CatListener
     {
         ChoiceLog (std::vector<std::pair<int, int>>& l, int tag) : log (l), me (tag) {}
-        void Action_CatCon (int category) override   { log.push_back ({ me, category }); }
+        void Action_CatCon (int category) override { log.push_back ({ me, category }); }
         std::vector<std::pair<int, int>>& log;
         int me;
     };
@@ -48,7 +48,11 @@ TEST_F (CategoryGrid, CaptionsEveryCategoryAndHidesTheTwentySeventh)
 
 TEST_F (CategoryGrid, PlacesButtonsInFourColumnsWithTheirCountersUnder)
 {
-    struct Case { int gap, n; Rect button; };
+    struct Case
+    {
+        int gap, n;
+        Rect button;
+    };
     const Case cases[] = {
         { 0, 0, { 0, 0, 100, 18 } },
         { 0, 5, { 110, 36, 100, 18 } },

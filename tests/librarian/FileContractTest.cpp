@@ -114,8 +114,7 @@ namespace
     // Another plug-in's preset file: the host format's own header, then its data.
     Bytes otherPluginPreset()
     {
-        return join ({ text ("CcnK"), { 0, 0, 0x08, 0x2C }, text ("FxCk"), { 0, 0, 0, 1 }, text ("Othr"),
-                       { 0, 0, 0, 1, 0, 0, 0, 0 }, Bytes (record (1).begin(), 2048) });
+        return join ({ text ("CcnK"), { 0, 0, 0x08, 0x2C }, text ("FxCk"), { 0, 0, 0, 1 }, text ("Othr"), { 0, 0, 0, 1, 0, 0, 0, 0 }, Bytes (record (1).begin(), 2048) });
     }
 
     struct Row
@@ -151,6 +150,7 @@ TEST (FileContract, EachReaderTakesItsOwnFilesAndRefusesEveryOther)
     const Bytes empty;
 
     const Row rows[] = {
+        // clang-format off
         //  what                        file                     lib  Lib.dat prog  bank fxp    fxb    data
         { "library of 3 records",       library,                  3,   3,    false, 0,   false, false, false },
         { "library cut in its 2nd record", cut (library, 13 + 2048 + 900), 1, 1, false, 0, false, false, false },
@@ -170,6 +170,7 @@ TEST (FileContract, EachReaderTakesItsOwnFilesAndRefusesEveryOther)
         { "another plug-in's preset",   otherPluginPreset(),      -1,  -1,   false, 0,   false, false, false },
         { "9 bytes",                    join ({ cut (dump, 8), { 0xF7 } }), -1, -1, false, 0, false, false, false },
         { "empty",                      empty,                    -1,  -1,   false, 0,   false, false, false },
+        // clang-format on
     };
 
     for (const auto& row : rows)
@@ -207,7 +208,8 @@ TEST (FileContract, EachReaderTakesItsOwnFilesAndRefusesEveryOther)
         EXPECT_EQ (files.Load_Program_Single_File (file), row.program);
         if (row.program && files.loadedProgram != nullptr)
         {
-            const int k = row.file[0] != 0xF0 ? 10 : row.file[3] == 0x02 ? 7 : 8;
+            const int k = row.file[0] != 0xF0 ? 10 : row.file[3] == 0x02 ? 7
+                                                                         : 8;
             EXPECT_EQ (files.loadedProgram->programData, record (k));
         }
 

@@ -34,8 +34,14 @@ namespace
 
 TEST_F (FileManFixture, EachFileTypeHasItsTitleAndExtensionsInOrder)
 {
-    struct Case { int type; const char* title; juce::StringArray patterns; };
+    struct Case
+    {
+        int type;
+        const char* title;
+        juce::StringArray patterns;
+    };
     const Case cases[] = {
+        // clang-format off
         { 1,   "Load Single ZEZ2 Program",  { "*.zez2_p", "*.syx" } },
         { 3,   "Load ZEZ2 Program Bank",    { "*.zez2_b", "*.syx" } },
         { 4,   "Load ZEZ2 Program Library", { "*.zez2_l" } },
@@ -47,6 +53,7 @@ TEST_F (FileManFixture, EachFileTypeHasItsTitleAndExtensionsInOrder)
         { 104, "Save ZEZ2 Program Library", { "*.zez2_l" } },
         { 110, "Save FX Preset Bank",       { "*.fxb" } },
         { 111, "Save FX Preset",            { "*.fxp" } },
+        // clang-format on
     };
 
     for (const auto& c : cases)
@@ -91,13 +98,19 @@ TEST_F (FileManFixture, OpenDialogAsksWithTheTypesFilterAndCancelKeepsTheChosenF
 TEST_F (FileManFixture, SaveDialogStartsInDocumentsAndAddsTheFirstExtensionToShortOnes)
 {
     DialogAnswer dialog;
-    struct Case { const char* typed; const char* chosen; };
+    struct Case
+    {
+        const char* typed;
+        const char* chosen;
+    };
     const Case cases[] = {
+        // clang-format off
         { "bank",        "bank.zez2_b" },
         { "bank.syx",    "bank.syx" },
         { "bank.ab",     "bank.ab" },
         { "bank.zez2_b", "bank.zez2_b" },
         { "bank.x",      "bank.x.zez2_b" },
+        // clang-format on
     };
 
     for (const auto& c : cases)
@@ -121,7 +134,11 @@ TEST_F (FileManFixture, AnExtensionAddedAfterTheDialogReplacesAnExistingFileOnly
     bool agree = false;
     FileDialog::ScopedConfirmer confirmer { [&] (const juce::File& f) { asked.push_back (f); return agree; } };
 
-    struct Case { int type; const char* existing; };
+    struct Case
+    {
+        int type;
+        const char* existing;
+    };
     const Case cases[] = { { 104, "Mine.zez2_l" }, { 103, "Mine.zez2_b" }, { 110, "Mine.fxb" }, { 111, "Mine.fxp" } };
     for (const auto& c : cases)
     {
@@ -164,8 +181,13 @@ TEST_F (FileManFixture, TheSuggestedNameIsALegalFileNameInTheFolderItIsSuggested
 {
     DialogAnswer dialog;
     const auto documents = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
-    struct Case { juce::String name; const char* suggested; };
+    struct Case
+    {
+        juce::String name;
+        const char* suggested;
+    };
     const Case cases[] = {
+        // clang-format off
         { "  Warm Pad      ",              "Warm Pad" },
         { "../../.config/evil",           "configevil" },
         { "..",                            "Untitled" },
@@ -175,6 +197,7 @@ TEST_F (FileManFixture, TheSuggestedNameIsALegalFileNameInTheFolderItIsSuggested
         { "A/B\\C:D*E?",                   "ABCDE" },
         { juce::String::charToString (0x14) + "Lead" + juce::String::charToString (0x1F) + juce::String::charToString (0x85), "Lead" },
         { "/etc/passwd",                   "etcpasswd" },
+        // clang-format on
     };
 
     for (const auto& c : cases)
@@ -257,14 +280,19 @@ TEST_F (FileManFixture, ReadingAMissingFileGivesNothing)
 
 TEST_F (FileManFixture, SysexIsCutFromTheFirstStartToTheFirstEndAfterIt)
 {
-    struct Case { Bytes in, out; };
+    struct Case
+    {
+        Bytes in, out;
+    };
     const Case cases[] = {
+        // clang-format off
         { { 1, 0xF0, 5, 0xF7, 2 },          { 0xF0, 5, 0xF7 } },
         { { 0xF7, 0xF0, 0xF7, 0xF0, 0xF7 }, { 0xF0, 0xF7 } },
         { { 0xF0, 1, 0xF0, 2, 0xF7, 0xF7 }, { 0xF0, 1, 0xF0, 2, 0xF7 } },
         { { 1, 2, 0xF7 },                   {} },
         { { 0xF7, 0xF0, 1, 2 },             {} },
         { {},                               {} },
+        // clang-format on
     };
 
     for (const auto& c : cases)
@@ -274,8 +302,14 @@ TEST_F (FileManFixture, SysexIsCutFromTheFirstStartToTheFirstEndAfterIt)
 TEST_F (FileManFixture, SingleProgramLoadTakesTheFirstMessageOfTheFile)
 {
     const auto first = image (1), second = image (2);
-    struct Case { const char* what; Bytes file; bool loads; };
+    struct Case
+    {
+        const char* what;
+        Bytes file;
+        bool loads;
+    };
     const Case cases[] = {
+        // clang-format off
         { "program dump with noise around", concat ({ { 0, 1, 2 }, dump (first, true, 3, 7), { 9, 9 } }), true },
         { "edit-buffer dump",               dump (first, false), true },
         { "first of two messages",          concat ({ dump (first), dump (second) }), true },
@@ -288,6 +322,7 @@ TEST_F (FileManFixture, SingleProgramLoadTakesTheFirstMessageOfTheFile)
         { "start without an end",           concat ({ { 0xF0 }, filled (3000, 1) }), false },
         { "ten bytes, one short message",   { 0xF0, 1, 2, 3, 4, 5, 6, 7, 8, 0xF7 }, false },
         { "nine bytes",                     { 0xF0, 1, 2, 3, 4, 5, 6, 7, 0xF7 }, false },
+        // clang-format on
     };
 
     for (const auto& c : cases)

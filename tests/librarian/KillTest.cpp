@@ -41,7 +41,7 @@ namespace
     {
         const auto n = std::strlen (text);
         return file.getSize() >= n
-            && std::memcmp (static_cast<const char*> (file.getData()) + file.getSize() - n, text, n) == 0;
+               && std::memcmp (static_cast<const char*> (file.getData()) + file.getSize() - n, text, n) == 0;
     }
 
     // One file of the three: how to tell it is whole and which round wrote it.
@@ -133,7 +133,7 @@ namespace
             pid = -1;
         }
 
-        bool started() const noexcept   { return pid > 0; }
+        bool started() const noexcept { return pid > 0; }
 
     private:
         pid_t pid = -1;

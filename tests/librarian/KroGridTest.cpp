@@ -147,8 +147,14 @@ TEST_F (ProgramGrid, FillsFromOneBankOrFromOneCategoryOfTheUserBanks)
 
 TEST_F (ProgramGrid, BankAndProgramTexts)
 {
-    const struct { int bank, program; const char* text; } cases[] = {
+    const struct
+    {
+        int bank, program;
+        const char* text;
+    } cases[] = {
+        // clang-format off
         { 0, 0, "U1   P1" }, { 3, 127, "U4   P128" }, { 4, 0, "F1   P1" }, { 7, 127, "F4   P128" },
+        // clang-format on
     };
     for (auto& c : cases)
         EXPECT_EQ (KroGrid::FormatBANK (c.bank, c.program), c.text);
@@ -166,9 +172,16 @@ TEST_F (ProgramGrid, APressSelectsTheRowAndAPopupClickNamesItsColumn)
 
     // Columns 0 and 1 are 50 and 140 wide; their edges and everything past
     // them is column 2.
-    const struct { int x; juce::ModifierKeys mods; int code; } clicks[] = {
+    const struct
+    {
+        int x;
+        juce::ModifierKeys mods;
+        int code;
+    } clicks[] = {
+        // clang-format off
         { 10, right, 90 },  { 49, right, 90 }, { 50, right, 88 }, { 51, ctrlLeft, 90 },
         { 189, right, 90 }, { 190, right, 88 }, { 300, ctrlLeft, 88 },
+        // clang-format on
     };
     for (auto& c : clicks)
     {
@@ -326,8 +339,7 @@ TEST_F (ProgramGrid, PaintsTheRowImageInEverySlotAndTheRowsTexts)
     EXPECT_EQ (slots[3], Rect (0, 3 * rowHeight, 350 - 32 - 15, rowHeight));
 
     EXPECT_EQ (numberOf (rec, 1), "U1 P2");
-    const auto number = std::find_if (rec.texts.begin(), rec.texts.end(), [] (auto& t)
-                                      { return t.start == juce::Point<float> (7.0f, rowHeight + 18.0f); });
+    const auto number = std::find_if (rec.texts.begin(), rec.texts.end(), [] (auto& t) { return t.start == juce::Point<float> (7.0f, rowHeight + 18.0f); });
     ASSERT_NE (number, rec.texts.end());
     EXPECT_TRUE (number->font.isBold());
     EXPECT_EQ (number->colour(), juce::Colour (0xFFFFFFFF));

@@ -48,8 +48,8 @@ namespace
             window->setVisible (true);
         }
 
-        Lib_Manager_Comp& content()   { return *window->content; }
-        juce::File workingFile()      { return FileMan::DefaultObjectLib(); }
+        Lib_Manager_Comp& content() { return *window->content; }
+        juce::File workingFile() { return FileMan::DefaultObjectLib(); }
 
         juce::String title()
         {
@@ -185,7 +185,11 @@ TEST_F (LibrarianWindow, DoneOnEitherPageClosesTheWindowThroughTheToolStrip)
 
 TEST_F (LibrarianWindow, ADragFromTheTopTwentyPixelsMovesTheWindow)
 {
-    struct Case { int pressY; bool moves; };
+    struct Case
+    {
+        int pressY;
+        bool moves;
+    };
     for (const auto& test : { Case { 19, true }, Case { 20, false }, Case { 0, true } })
     {
         SCOPED_TRACE (test.pressY);

@@ -88,8 +88,7 @@ namespace LibraryFixtures
         int shown = 0;
         FileDialog::Request last;
 
-        FileDialog::ScopedChooser scope { [this] (const FileDialog::Request& r)
-        {
+        FileDialog::ScopedChooser scope { [this] (const FileDialog::Request& r) {
             ++shown;
             last = r;
             return answer;
@@ -139,8 +138,7 @@ namespace LibraryFixtures
         std::deque<juce::File> dialogs;
         std::vector<FileDialog::Request> requests;
 
-        FileDialog::ScopedChooser scope { [this] (const FileDialog::Request& r)
-        {
+        FileDialog::ScopedChooser scope { [this] (const FileDialog::Request& r) {
             requests.push_back (r);
             if (dialogs.empty())
                 return juce::File();

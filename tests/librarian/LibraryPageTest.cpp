@@ -27,27 +27,30 @@ namespace
             page.setSize (1000, 528);   // the window's page area at its usual size
         }
 
+        // clang-format off
         MidiCntrState& state()   { return host.state(); }
         KroFile& list()          { return *page.list; }
         LibBut& button (int index)   { return *page.buttons[index]; }
+        // clang-format on
 
-        void click (int index)   { WidgetEvents::press (button (index), 10, 10); }
+        void click (int index) { WidgetEvents::press (button (index), 10, 10); }
 
         // Chooses a load-menu entry (0 dismisses the menu).
         void load (int menuId)
         {
-            ValueBox::ScopedChooser chooser { [&] (const juce::PopupMenu& m)
-            {
+            ValueBox::ScopedChooser chooser { [&] (const juce::PopupMenu& m) {
                 menus.push_back (WidgetRecords::itemsOf (m));
                 return menuId;
             } };
             click (LibClass::loadButton);
         }
 
+        // clang-format off
         bool prompting() const                   { return LibraryFixtures::prompting (page.textBox); }
         juce::String promptTitle()               { return LibraryFixtures::promptTitle (page.textBox); }
         void answer (int id)                     { LibraryFixtures::answer (page.textBox, id); }
         void typeAnswer (const juce::String& t)  { LibraryFixtures::typeAnswer (page.textBox, t); }
+        // clang-format on
 
         std::vector<juce::String> names()
         {
@@ -80,8 +83,8 @@ namespace
             state().workingBank.Patch_Set (bytes);
         }
 
-        juce::File folder()        { return FileMan::DefaultObjectLib().getParentDirectory(); }
-        juce::File workingFile()   { return FileMan::DefaultObjectLib(); }
+        juce::File folder() { return FileMan::DefaultObjectLib().getParentDirectory(); }
+        juce::File workingFile() { return FileMan::DefaultObjectLib(); }
 
         HostHarness host;
 
@@ -99,8 +102,7 @@ TEST_F (LibraryPage, LaysOutItsChildrenAndShowsOnlyTheButtonsThatApply)
 {
     const char* captions[] = { "LOAD", "SAVE", "CLEAR ALL", "APPLY", "RENAME", "DELETE", "ADD CURRENT", "DONE" };
     const int ids[] = { 1319, 1209, 1205, 1206, 1203, 1204, 1207, 1201 };
-    const Rect bounds[] = { { 880, 10, 100, 34 }, { 880, 50, 100, 34 }, { 880, 90, 100, 34 }, { 880, 438, 100, 34 },
-                            { 880, 398, 100, 34 }, { 880, 358, 100, 34 }, { 880, 318, 100, 34 }, { 880, 488, 100, 34 } };
+    const Rect bounds[] = { { 880, 10, 100, 34 }, { 880, 50, 100, 34 }, { 880, 90, 100, 34 }, { 880, 438, 100, 34 }, { 880, 398, 100, 34 }, { 880, 358, 100, 34 }, { 880, 318, 100, 34 }, { 880, 488, 100, 34 } };
     for (int i = 0; i < LibClass::buttonCount; ++i)
     {
         EXPECT_EQ (button (i).caption, captions[i]) << i;
@@ -145,8 +147,14 @@ TEST_F (LibraryPage, LoadMenuOffersFilesAndTheUserBanksAndADismissDoesNothing)
     for (const auto& item : menus[0])
         items.push_back ({ item.id, item.text });
     const std::vector<std::pair<int, juce::String>> expected {
+        // clang-format off
         { 200, "From Library File" }, { 300, "From Program Bank File" }, { 0, "" },
-        { 100, "Load From Bank 1" }, { 101, "Load From Bank 2" }, { 102, "Load From Bank 3" }, { 103, "Load From Bank 4" } };
+        // clang-format on
+        { 100, "Load From Bank 1" },
+        { 101, "Load From Bank 2" },
+        { 102, "Load From Bank 3" },
+        { 103, "Load From Bank 4" }
+    };
     EXPECT_EQ (items, expected);
     EXPECT_TRUE (requests.empty());
     EXPECT_FALSE (prompting());
@@ -205,8 +213,19 @@ TEST_F (LibraryPage, YesSavesFirstAndASaveThatIsCancelledOrFailsStopsWhatFollows
     const auto plain = folder().getChildFile ("plain");
     writeFile (plain, filled (3, 1));
 
-    enum Save { saved, cancelled, failed, notAsked };
-    struct Case { int menuId; int button; Save save; };
+    enum Save
+    {
+        saved,
+        cancelled,
+        failed,
+        notAsked
+    };
+    struct Case
+    {
+        int menuId;
+        int button;
+        Save save;
+    };
     const Case cases[] = {
         { LibClass::fromLibraryFile, TextInputCont::okButtonId, saved },
         { LibClass::fromLibraryFile, TextInputCont::okButtonId, cancelled },
@@ -229,7 +248,8 @@ TEST_F (LibraryPage, YesSavesFirstAndASaveThatIsCancelledOrFailsStopsWhatFollows
         const auto target = folder().getChildFile ("saved.zez2_l");
         target.deleteFile();
         if (c.save != notAsked)
-            dialogs.push_back (c.save == saved ? target : c.save == failed ? plain.getChildFile ("x.zez2_l") : juce::File());
+            dialogs.push_back (c.save == saved ? target : c.save == failed ? plain.getChildFile ("x.zez2_l")
+                                                                           : juce::File());
         dialogs.push_back (c.menuId == LibClass::fromBankFile ? bank : other);
 
         if (c.menuId != 0)
@@ -291,7 +311,12 @@ TEST_F (LibraryPage, AFileThatIsNotALibraryIsRefusedWithAMessageAndChangesNothin
 
 TEST_F (LibraryPage, AppendAnswersAppendOrReplaceAndCancelKeepsTheLibrary)
 {
-    struct Case { int button; std::vector<juce::String> names; bool modified; };
+    struct Case
+    {
+        int button;
+        std::vector<juce::String> names;
+        bool modified;
+    };
     const Case cases[] = {
         { TextInputCont::noButtonId, { "Seed 8", "Seed 9" }, false },
         { TextInputCont::okButtonId, { "Seed 1", "Seed 2", "Seed 8", "Seed 9" }, true },

@@ -105,12 +105,19 @@ TEST (LibraryRecords, NamesReadPrintableBytesAndRenameKeepsSixteenStoredCharacte
     store.ADD_ARR (r);
     EXPECT_EQ (store.NAME (0), "BAA" + juce::String::repeatedString (" ", 12) + juce::String::charToString (0x7F));
 
-    struct Case { juce::String given; juce::String shown; juce::uint8 third; };
+    struct Case
+    {
+        juce::String given;
+        juce::String shown;
+        juce::uint8 third;
+    };
     const Case cases[] = {
+        // clang-format off
         { "Twenty characters!!!", "Twenty character", 'e' },
         { "Pad",                  "Pad             ", 'd' },
         { juce::String::fromUTF8 ("Ca\xc3\xa9"), "Ca              ", ' ' },   // code 233 is stored as a blank
         { juce::String ("ab") + juce::String::charToString (20), "abA             ", 20 },
+        // clang-format on
     };
     for (const auto& c : cases)
     {
@@ -157,8 +164,15 @@ TEST_F (LibraryStore, AWrittenLibraryReadsBackAsTheSameRecordsAndTheSameFile)
 TEST_F (LibraryStore, ReadersTakeWholeRecordsAfterTheHeaderAndRefuseAnyOtherFile)
 {
     using Read = KroFile::Read;
-    struct Case { const char* what; Bytes file; Read read; std::vector<Bytes> records; };
+    struct Case
+    {
+        const char* what;
+        Bytes file;
+        Read read;
+        std::vector<Bytes> records;
+    };
     const Case cases[] = {
+        // clang-format off
         { "one record and 5 stray bytes", libraryFile ({ image (1) }, { 1, 2, 3, 4, 5 }), Read::read, { image (1) } },
         { "no trailer",                   Bytes (libraryFile ({ image (1) }).begin(), 2061), Read::read, { image (1) } },
         { "2060 bytes",                   Bytes (libraryFile ({ image (1) }).begin(), 2060), Read::read, {} },
@@ -166,6 +180,7 @@ TEST_F (LibraryStore, ReadersTakeWholeRecordsAfterTheHeaderAndRefuseAnyOtherFile
         { "another header",               concat ({ filled (13, 'x'), image (2), filled (2047, 'y') }), Read::refused, {} },
         { "the header one byte late",     concat ({ { 0 }, libraryFile ({ image (2) }) }), Read::refused, {} },
         { "empty",                        {}, Read::refused, {} },
+        // clang-format on
     };
 
     for (const auto& c : cases)
@@ -351,8 +366,7 @@ TEST_F (LibraryStore, ABankImportKeepsEachProgramOnce)
 TEST_F (LibraryStore, ABankFileImportTakesTheProgramsOfItsDumpsInFileOrder)
 {
     DialogAnswer dialog;
-    writeFile (at ("bank.syx"), concat ({ { 1 }, dump (image (2), true, 0, 0), dump (image (1), true, 0, 1),
-                                          { 0xF7 }, dump (image (2), true, 0, 2) }));
+    writeFile (at ("bank.syx"), concat ({ { 1 }, dump (image (2), true, 0, 0), dump (image (1), true, 0, 1), { 0xF7 }, dump (image (2), true, 0, 2) }));
 
     list.m_Lib.ADD_ARR (image (8));
     list.Load_As_ProgramBank();

@@ -47,27 +47,30 @@ namespace
             page.setSize (1000, 528);   // the window's page area at its usual size
         }
 
+        // clang-format off
         MidiCntrState& state()      { return host.state(); }
         Bank_Program& programs()    { return state().workingBank; }
         LibBut& button (int index)  { return *page.buttons[index]; }
+        // clang-format on
 
-        void click (int index)   { WidgetEvents::press (button (index), 10, 10); }
+        void click (int index) { WidgetEvents::press (button (index), 10, 10); }
 
         // Presses LOAD or SAVE and chooses a menu entry (0 dismisses the menu).
         void choose (int buttonIndex, int menuId)
         {
-            ValueBox::ScopedChooser chooser { [&] (const juce::PopupMenu& m)
-            {
+            ValueBox::ScopedChooser chooser { [&] (const juce::PopupMenu& m) {
                 menus.push_back (WidgetRecords::itemsOf (m));
                 return menuId;
             } };
             click (buttonIndex);
         }
 
+        // clang-format off
         bool prompting() const                   { return LibraryFixtures::prompting (page.textBox); }
         juce::String promptTitle()               { return LibraryFixtures::promptTitle (page.textBox); }
         void answer (int id)                     { LibraryFixtures::answer (page.textBox, id); }
         void typeAnswer (const juce::String& t)  { LibraryFixtures::typeAnswer (page.textBox, t); }
+        // clang-format on
 
         void setSlot (int slot, const Bytes& bytes)
         {
@@ -81,8 +84,8 @@ namespace
             programs().Patch_Set (bytes);
         }
 
-        Bytes slotBytes (int slot)   { return programs().GetData (slot); }
-        Bytes editBuffer()           { return programs().Patch_Get(); }
+        Bytes slotBytes (int slot) { return programs().GetData (slot); }
+        Bytes editBuffer() { return programs().Patch_Get(); }
 
         // All 16 characters of a slot's name, trailing blanks included.
         juce::String storedName (int slot)
@@ -101,7 +104,7 @@ namespace
             return s;
         }
 
-        juce::File folder()   { return VelridAudioProcessor::presetBankFile().getParentDirectory(); }
+        juce::File folder() { return VelridAudioProcessor::presetBankFile().getParentDirectory(); }
 
         HostHarness host;
 
@@ -129,8 +132,7 @@ TEST_F (PresetBankPage, LaysOutItsChildrenAndShowsOnlyTheButtonsThatApply)
 {
     const char* captions[] = { "LOAD", "SAVE", "APPLY", "RENAME", "SET CURRENT", "DONE" };
     const int ids[] = { 1211, 1209, 1206, 1203, 1316, 1201 };
-    const Rect bounds[] = { { 880, 10, 100, 34 }, { 880, 50, 100, 34 }, { 880, 438, 100, 34 },
-                            { 880, 398, 100, 34 }, { 880, 358, 100, 34 }, { 880, 488, 100, 34 } };
+    const Rect bounds[] = { { 880, 10, 100, 34 }, { 880, 50, 100, 34 }, { 880, 438, 100, 34 }, { 880, 398, 100, 34 }, { 880, 358, 100, 34 }, { 880, 488, 100, 34 } };
     for (int i = 0; i < Plugin_Bank::buttonCount; ++i)
     {
         EXPECT_EQ (button (i).caption, captions[i]) << i;
@@ -171,8 +173,7 @@ TEST_F (PresetBankPage, ButtonsOfOtherWidgetsAndADismissedMenuChangeNothing)
 {
     LibBut stranger ("LOAD", Plugin_Bank::loadId, 12.0f);
     {
-        ValueBox::ScopedChooser chooser { [&] (const juce::PopupMenu& m)
-        {
+        ValueBox::ScopedChooser chooser { [&] (const juce::PopupMenu& m) {
             menus.push_back (WidgetRecords::itemsOf (m));
             return Plugin_Bank::loadPresetItem;
         } };
@@ -366,7 +367,11 @@ TEST_F (PresetBankPage, RenamingWithAnEmptyTextOrCancellingKeepsTheName)
 
 TEST_F (PresetBankPage, SetCurrentStoresTheEditBufferInTheSelectedSlotUnderTheConfirmedName)
 {
-    struct Case { const char* editName; const char* proposed; };
+    struct Case
+    {
+        const char* editName;
+        const char* proposed;
+    };
     const Case cases[] = {
         { "---Init---", "Untitled" },
         { "", "Untitled" },

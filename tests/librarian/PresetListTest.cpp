@@ -123,8 +123,15 @@ TEST_F (PresetList, APopupClickSelectsFirstThenNamesItsColumn)
 
     // Columns 0 and 1 are 50 and 180 wide; their edges and everything past
     // them is column 2.
-    const struct { int x; juce::ModifierKeys mods; int code; } clicks[] = {
+    const struct
+    {
+        int x;
+        juce::ModifierKeys mods;
+        int code;
+    } clicks[] = {
+        // clang-format off
         { 10, right, 90 }, { 50, right, 88 }, { 100, ctrlLeft, 90 }, { 229, right, 90 }, { 230, right, 88 }, { 260, ctrlLeft, 88 },
+        // clang-format on
     };
     for (auto& c : clicks)
     {

@@ -29,7 +29,11 @@ namespace
     struct PressLog : LibButListener
     {
         PressLog (std::vector<std::pair<int, int>>& l, int tag) : log (l), me (tag) {}
-        void LibBut_Clicked (LibBut* b, int id) override { log.push_back ({ me, id }); last = b; }
+        void LibBut_Clicked (LibBut* b, int id) override
+        {
+            log.push_back ({ me, id });
+            last = b;
+        }
         std::vector<std::pair<int, int>>& log;
         int me;
         LibBut* last = nullptr;
@@ -107,7 +111,12 @@ TEST_F (Librarian, LibButReportsThePressAtOnceLastListenerFirst)
 
 TEST_F (Librarian, LibButDrawsItsHalfSizeImagesCentredAndTheCaptionOverThem)
 {
-    struct Case { int w, h; juce::String caption; int y0; };
+    struct Case
+    {
+        int w, h;
+        juce::String caption;
+        int y0;
+    };
     for (const auto& c : { Case { 100, 34, "OK", 5 }, Case { 60, 40, "Cancel", 8 }, Case { 140, 24, "", 0 },
                            Case { 80, 23, "LOAD", 0 } })
     {
@@ -167,8 +176,7 @@ TEST_F (TextBox, MessagePromptsLayTheirAnswersOutByHowManyShow)
 
     box.showTextInp ("Delete the program?", {}, "CANCEL", "YES", "NO", -1, 42);
     EXPECT_EQ (box.title.getText(), "Delete the program?");
-    EXPECT_EQ (shownButtons(), (Shown { { "YES", { 130, 116, 100, 34 } }, { "NO", { 250, 116, 100, 34 } },
-                                        { "CANCEL", { 370, 116, 100, 34 } } }));
+    EXPECT_EQ (shownButtons(), (Shown { { "YES", { 130, 116, 100, 34 } }, { "NO", { 250, 116, 100, 34 } }, { "CANCEL", { 370, 116, 100, 34 } } }));
 
     // No NO: the pair is centred; the hidden button keeps its caption.
     box.showTextInp ("Replace?", {}, "CANCEL", "OK", "", -1, 43);
@@ -272,7 +280,11 @@ TEST_F (TextBox, EachAnswerButtonReportsTheOwnersCodeAndLeavesTheBoxShown)
     box.setVisible (true);
     box.showTextInp ("Delete?", {}, "CANCEL", "YES", "NO", -1, 42);
 
-    struct Case { LibBut* button; int id; };
+    struct Case
+    {
+        LibBut* button;
+        int id;
+    };
     for (auto c : { Case { &box.okButton, 1201 }, Case { &box.noButton, 1200 }, Case { &box.cancelButton, 1202 } })
     {
         answers.clear();

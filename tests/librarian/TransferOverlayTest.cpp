@@ -19,7 +19,7 @@ namespace
     class TransferOverlay : public ::testing::Test
     {
     protected:
-        MidiCntrState& state()   { return host.state(); }
+        MidiCntrState& state() { return host.state(); }
 
         // Gives every program of bank b a byte of its own, so a dump tells
         // where its program came from.
@@ -35,7 +35,7 @@ namespace
             }
         }
 
-        std::vector<std::pair<int, int>> sentDumps()   { return LibraryFixtures::programDumpsIn (host.takeSent()); }
+        std::vector<std::pair<int, int>> sentDumps() { return LibraryFixtures::programDumpsIn (host.takeSent()); }
 
         HostHarness host;
         xMitter overlay { host.state(), 0, 128, 0, 1000, 700 };
@@ -84,7 +84,12 @@ TEST_F (TransferOverlay, ShadesTheEditorAndFramesTheBarAndLabel)
 
 TEST_F (TransferOverlay, ShowsTheBankAndProgramAndFillsTheBarInProportion)
 {
-    struct Case { int bank, program; const char* text; int width; };
+    struct Case
+    {
+        int bank, program;
+        const char* text;
+        int width;
+    };
     const Case cases[] = {
         { 5, 0, "F2:1", 0 },
         { 5, 125, "F2:126", 365 },

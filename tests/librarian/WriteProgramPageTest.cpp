@@ -38,7 +38,7 @@ namespace
         MidiCntrState state;
         WriteSnd page { state, 5, 10, "Brass Lead", 7 };
 
-        WritePage()   { page.SetPosition (0, 28, 1000, 672); }
+        WritePage() { page.SetPosition (0, 28, 1000, 672); }
 
         void clickOn (KvBut& button)
         {
@@ -170,15 +170,17 @@ TEST_F (WritePage, TheRenameBoxOffersSixteenCharactersAndOnlyItsOkRenames)
 
 TEST_F (WritePage, TheCategoryMenuShowsTheChoiceAndADismissalKeepsTheOld)
 {
-    struct Case { int answer, category; };
+    struct Case
+    {
+        int answer, category;
+    };
     const Case cases[] = { { 6, 5 }, { 0, 5 }, { 1, 0 }, { 26, 25 } };
 
     for (const auto& c : cases)
     {
         int menus = 0;
         size_t items = 0;
-        ValueBox::ScopedChooser chooser { [&] (const juce::PopupMenu& m)
-        {
+        ValueBox::ScopedChooser chooser { [&] (const juce::PopupMenu& m) {
             ++menus;
             items = WidgetRecords::itemsOf (m).size();
             return c.answer;
@@ -196,9 +198,9 @@ namespace
 {
     struct WritingAProgram : ::testing::Test
     {
-        MidiCntrState& state()   { return host.state(); }
+        MidiCntrState& state() { return host.state(); }
 
-        std::vector<std::pair<int, int>> sentDumps()   { return LibraryFixtures::programDumpsIn (host.takeSent()); }
+        std::vector<std::pair<int, int>> sentDumps() { return LibraryFixtures::programDumpsIn (host.takeSent()); }
 
         HostHarness host;
     };
@@ -233,7 +235,10 @@ TEST_F (WritingAProgram, StoresTheEditBufferUnderTheChosenNameAndCategoryAndSend
 
 TEST_F (WritingAProgram, RefusesAFactoryBankOrASlotOutsideABank)
 {
-    struct Case { int bank, program; };
+    struct Case
+    {
+        int bank, program;
+    };
     const Case cases[] = { { 5, 10 }, { 4, 0 }, { 7, 127 }, { -1, 0 }, { 0, 128 }, { 3, -1 }, { 8, 0 } };
 
     const auto editBefore = state().workingBank.Patch_Get();

@@ -112,8 +112,14 @@ TEST (BankProgramNames, WritingNamesKeepsTheHiddenNameBytes)
     bank.PatchSetName ("Lead");
     EXPECT_EQ (bank.PatchGetName(), juce::String ("Lead").paddedRight (' ', 16));
 
-    const struct { juce::juce_wchar character; int code; } cases[] = {
+    const struct
+    {
+        juce::juce_wchar character;
+        int code;
+    } cases[] = {
+        // clang-format off
         { 19, 32 }, { 20, 20 }, { 127, 127 }, { 159, 159 }, { 160, 32 },
+        // clang-format on
     };
     for (const auto& c : cases)
         EXPECT_EQ (bank.fromASC (juce::String::charToString (c.character)), c.code) << (int) c.character;
@@ -375,6 +381,7 @@ TEST (BankProgramSlots, FilledStorageKeepsItsAddressThroughEveryWrite)
     dataFile.fillWith (6);
 
     const std::pair<const char*, std::function<void()>> writes[] = {
+        // clang-format off
         { "Patch_Set short",   [&] { bank.Patch_Set (toArray (Bytes (100, 1))); } },
         { "Patch_Set long",    [&] { bank.Patch_Set (toArray (Bytes (5000, 2))); } },
         { "Patch_Set empty",   [&] { bank.Patch_Set ({}); } },
@@ -394,6 +401,7 @@ TEST (BankProgramSlots, FilledStorageKeepsItsAddressThroughEveryWrite)
         { "SetData",           [&] { bank.SetData (127, toArray (Bytes (4096, 8))); } },
         { "CopyFrom",          [&] { bank.CopyFrom (toArray (Bytes (10, 8))); } },
         { "set_ProgramName",   [&] { bank.set_ProgramName (3, "Stays put"); } },
+        // clang-format on
     };
 
     for (const auto& [name, write] : writes)

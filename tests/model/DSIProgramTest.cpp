@@ -29,9 +29,12 @@ namespace
                 packed.push_back ((std::uint8_t) (image[(size_t) (7 * g + i)] & 0x7F));
         }
         int header = 0;
-        if (image[2044] & 0x80) header |= 1;
-        if (image[2045] & 0x80) header |= 2;
-        if (image[2046] & 0x80) header |= 4;
+        if (image[2044] & 0x80)
+            header |= 1;
+        if (image[2045] & 0x80)
+            header |= 2;
+        if (image[2046] & 0x80)
+            header |= 4;
         packed.push_back ((std::uint8_t) header);
         packed.push_back ((std::uint8_t) (image[2044] & 0x7F));
         packed.push_back ((std::uint8_t) (image[2045] & 0x7F));
@@ -303,8 +306,14 @@ TEST (DSIProgramRecord, NameRules)
 TEST (DSIProgramRecord, CharacterCodes)
 {
     DSI_Program p;
-    const struct { juce::juce_wchar character; int code; } cases[] = {
+    const struct
+    {
+        juce::juce_wchar character;
+        int code;
+    } cases[] = {
+        // clang-format off
         { 19, 32 }, { 20, 20 }, { 'A', 65 }, { 127, 127 }, { 159, 159 }, { 160, 32 }, { 0xE9, 32 },
+        // clang-format on
     };
     for (const auto& c : cases)
         EXPECT_EQ (p.fromASC (juce::String::charToString (c.character)), c.code) << (int) c.character;
@@ -355,7 +364,12 @@ TEST (DSIProgramFilter, TakesOnlyWholeDumpsOfThisSynthesizerOrRawImages)
 
     auto altered = [] (Bytes b, size_t position, std::uint8_t value) { b[position] = value; return b; };
 
-    const struct { const char* what; Bytes message; bool taken; } cases[] = {
+    const struct
+    {
+        const char* what;
+        Bytes message;
+        bool taken;
+    } cases[] = {
         { "program dump", program, true },
         { "edit-buffer dump", edit, true },
         { "program dump, 2345 bytes", Bytes (program.begin(), program.end() - 1), false },

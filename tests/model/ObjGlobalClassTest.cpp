@@ -19,6 +19,7 @@ namespace
     std::map<int, Row> expectedRows()
     {
         std::map<int, Row> rows {
+            // clang-format off
             { 0,  { "Coarse", 30, 60, 64, 65, 24, 1, 3, 4097 } },
             { 1,  { "Fine", 100, 60, 64, 65, 100, 2, 3, 4096 } },
             { 2,  { "MIDI Channel:", 330, 50, 100, 22, 16, 3, 0, 4098 } },
@@ -41,6 +42,7 @@ namespace
             { 19, { "Pedal Polarity", 570, 182, 100, 32, 1, 13, 0, -1 } },
             { 46, { "Scale Mode", 790, 148, 100, 32, 21, 45, 0, -1 } },
             { 47, { "MIDI Seq/Arp Out", 250, 248, 150, 20, 1, 8, 1, -1 } },
+            // clang-format on
         };
         for (int index = 22; index <= 31; ++index)
             rows[index] = { " PQ " + juce::String (index - 19) + " Program ", 0, 0, 10, 10, 98, 0, -1, -1 };
@@ -80,9 +82,11 @@ TEST (ObjGlobalClass, ReceivedNumbersMapBackToTheirControl)
 {
     const ObjGlobalClass model;
     const std::map<int, int> carried {
+        // clang-format off
         { 4096, 1 }, { 4097, 0 }, { 4098, 2 }, { 4099, 3 }, { 4100, 4 }, { 4101, 5 },
         { 4102, 6 }, { 4103, 7 }, { 4104, 8 }, { 4105, 9 }, { 4107, 10 }, { 4109, 11 },
         { 4120, 14 },
+        // clang-format on
     };
 
     for (int number = 4090; number <= 4125; ++number)
@@ -107,7 +111,13 @@ TEST (ObjGlobalClass, ReceivedNumbersMapBackToTheirControl)
 TEST (ObjGlobalClass, ValueTextsOfEveryKind)
 {
     const ObjGlobalClass model;
-    const struct { int kind; int value; const char* expected; } cases[] = {
+    const struct
+    {
+        int kind;
+        int value;
+        const char* expected;
+    } cases[] = {
+        // clang-format off
         { 0, 0, "0" }, { 0, 98, "98" },
         { 1, 0, "-12" }, { 1, 12, "0" }, { 1, 24, "12" },
         { 2, 0, "-50" }, { 2, 100, "50" },
@@ -132,6 +142,7 @@ TEST (ObjGlobalClass, ValueTextsOfEveryKind)
         { 46, 0, "1" }, { 46, 9, "10" }, { 46, std::numeric_limits<int>::max(), "2147483648" },
         { 1, std::numeric_limits<int>::min(), "-2147483660" },
         { 47, 0, "" }, { -1, 0, "" }, { 1000, 3, "" },
+        // clang-format on
     };
     for (const auto& c : cases)
         EXPECT_EQ (model.MainValDes (c.kind, c.value), juce::String (c.expected)) << "kind " << c.kind << ", value " << c.value;

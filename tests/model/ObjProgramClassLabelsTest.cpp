@@ -24,6 +24,7 @@ namespace
     // Every caption kind at its lowest and highest value and one beyond, plus
     // the computed kinds around their edges.
     const CaptionCase captionCases[] = {
+        // clang-format off
         // plain numbers
         { 0, 0, "0" }, { 0, 255, "255" }, { 0, -1, "-1" },
         { 10, 0, "0" }, { 10, 255, "255" },
@@ -89,6 +90,7 @@ namespace
         { 789, 0, "Reserved" }, { 789, 255, "Reserved" }, { 789, -1, "Reserved" },
         { 1, 0, "*/*" }, { 1, 255, "*/*" }, { 15, 7, "*/*" }, { 999, 0, "*/*" },
         { -1, 0, "*/*" }, { 65535, 0, "*/*" },
+        // clang-format on
     };
 
     // The listed texts of the kinds that layer rows carry, as the synthesizer
@@ -100,6 +102,7 @@ namespace
     };
 
     const std::vector<const char*> destinationTexts {
+        // clang-format off
         "Off", "Osc 1 Freq", "Osc 2 Freq", "Osc All Freq", "Osc Mix", "Noise Level",
         "Sub Level", "Osc 1 Shape", "Osc 2 Shape", "Osc All Shapes", "Cutoff",
         "Resonance", "Audio Mod", "VCA", "Pan Spread", "LFO 1 Freq", "LFO 2 Freq",
@@ -110,6 +113,7 @@ namespace
         "LPF Release", "VCA Release", "Env3 Release", "All Release", "Mod 1 Amt",
         "Mod 2 Amt", "Mod 3 Amt", "Mod 4 Amt", "Mod 5 Amt", "Mod 6 Amt", "Mod 7 Amt",
         "Mod 8 Amt", "Osc Slop", "FX Mix", "FX Param 1", "FX Param 2",
+        // clang-format on
     };
 
     std::vector<const char*> withSeqSlew (std::vector<const char*> texts)
@@ -119,6 +123,7 @@ namespace
     }
 
     const std::map<int, ListedKind> listedKinds {
+        // clang-format off
         { 2,  { { "Up", "Down", "Up + Down", "Random", "Assign" }, "*/*" } },
         { 3,  { { "1 Octave", "2 Octaves", "3 Octaves" }, "*/*" } },
         { 5,  { { "Half ", "Quarter", "8th", "8 Half", "8 Swing", "8 Triplet", "16th",
@@ -142,6 +147,7 @@ namespace
         { 84, { { "Normal", "Split A|B", "Stack A+B" }, "*/*" } },
         { 85, { { "16th", "16th Dot", "8th Trip", "8th", "8th Dot", "Quarter T", "Quarter",
                   "Quarter Dot", "Half", "Half Dot", "Whole" }, "" } },
+        // clang-format on
     };
 }
 
@@ -227,13 +233,20 @@ TEST (ValueCaptions, SplitPointNamesHaveNoUpperBound)
 
 TEST (ValueCaptions, SyncedLfoRatesByBands)
 {
-    const struct { int value; int synced; const char* expected; } cases[] = {
+    const struct
+    {
+        int value;
+        int synced;
+        const char* expected;
+    } cases[] = {
+        // clang-format off
         { 0, 0, "0" }, { 150, 0, "150" }, { -4, 0, "-4" },
         { -5, 1, "32 Steps" }, { 0, 1, "32 Steps" }, { 8, 1, "32 Steps" },
         { 9, 1, "16 Steps" }, { 17, 1, "16 Steps" }, { 18, 1, "8 Steps" },
         { 71, 1, "1.5 Steps" }, { 80, 1, "1 Step" }, { 89, 1, "2/3 Step" },
         { 125, 1, "1/6 Step" }, { 134, 7, "1/8 Step" }, { 135, 1, "1/16 Step" },
         { 150, -1, "1/16 Step" },
+        // clang-format on
     };
     for (const auto& c : cases)
         EXPECT_EQ (model().ValDes_LfoFrqSync (c.value, c.synced), juce::String (c.expected))
@@ -243,7 +256,12 @@ TEST (ValueCaptions, SyncedLfoRatesByBands)
 TEST (ValueCaptions, FurtherValueNames)
 {
     using Op = juce::String (ObjProgramClass::*) (int) const;
-    const struct { Op op; int value; const char* expected; } cases[] = {
+    const struct
+    {
+        Op op;
+        int value;
+        const char* expected;
+    } cases[] = {
         { &ObjProgramClass::ValDes_OscWaveLR, 0, "Tines" },
         { &ObjProgramClass::ValDes_OscWaveLR, 11, "Meh" },
         { &ObjProgramClass::ValDes_OscWaveLR, 12, "*/*" },
@@ -310,12 +328,18 @@ TEST (PopupLook, OneLookPerModelWithTheMenuColours)
     EXPECT_NE (second.setLAF(), look);
     EXPECT_NE (dynamic_cast<juce::LookAndFeel_V2*> (look), nullptr);
 
-    const struct { int id; juce::uint32 argb; } colours[] = {
+    const struct
+    {
+        int id;
+        juce::uint32 argb;
+    } colours[] = {
+        // clang-format off
         { juce::PopupMenu::backgroundColourId,            0xff000000 },
         { juce::PopupMenu::textColourId,                  0xffffffff },
         { juce::PopupMenu::headerTextColourId,            0xffffffff },
         { juce::PopupMenu::highlightedBackgroundColourId, 0xff808080 },
         { juce::PopupMenu::highlightedTextColourId,       0xffffffff },
+        // clang-format on
     };
     for (const auto& c : colours)
         EXPECT_EQ (look->findColour (c.id).getARGB(), c.argb) << "colour id " << c.id;

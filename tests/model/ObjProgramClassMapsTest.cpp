@@ -88,9 +88,14 @@ TEST (ObjProgramClassNrpn, TablesHave2200EntriesAndReadZeroOutside)
 
 TEST (ObjProgramClassNrpn, ForwardMapAtTheEdgesOfEveryRun)
 {
-    struct Case { int byte; int number; };
+    struct Case
+    {
+        int byte;
+        int number;
+    };
 
     const Case cases[] = {
+        // clang-format off
         { 0, 0 }, { 1, 5 }, { 6, 102 }, { 12, 99 }, { 21, 12 }, { 22, 15 }, { 27, 98 },
         { 29, 28 }, { 31, 97 },
         { 32, 20 }, { 33, 30 }, { 34, 58 }, { 50, 26 }, { 51, 36 }, { 52, 64 },   // envelopes
@@ -101,6 +106,7 @@ TEST (ObjProgramClassNrpn, ForwardMapAtTheEdgesOfEveryRun)
         { 115, 154 }, { 121, 159 }, { 124, 169 }, { 130, 179 }, { 135, 162 }, { 136, 172 },
         { 138, 182 }, { 139, 183 }, { 140, 192 }, { 203, 255 }, { 208, 167 }, { 209, 114 },
         { 231, 163 }, { 232, 171 }, { 235, 471 }, { 254, 490 }, { 256, 276 }, { 1023, 1043 },
+        // clang-format on
     };
 
     for (const auto& c : cases)
@@ -109,8 +115,7 @@ TEST (ObjProgramClassNrpn, ForwardMapAtTheEdgesOfEveryRun)
 
 TEST (ObjProgramClassNrpn, ExactlyTheListedBytesHaveNoNumber)
 {
-    const auto expected = rangesToSet ({ { 125, 129 }, { 137, 137 }, { 204, 207 }, { 210, 230 },
-                                         { 233, 234 }, { 255, 255 } });
+    const auto expected = rangesToSet ({ { 125, 129 }, { 137, 137 }, { 204, 207 }, { 210, 230 }, { 233, 234 }, { 255, 255 } });
     ASSERT_EQ (expected.size(), 34u);
 
     std::set<int> actual;
@@ -130,10 +135,7 @@ TEST (ObjProgramClassNrpn, ExactlyTheListedBytesHaveNoNumber)
 
 TEST (ObjProgramClassNrpn, ExactlyTheListedNumbersReachNoByte)
 {
-    const auto unused = rangesToSet ({ { 27, 27 }, { 89, 96 }, { 100, 101 }, { 109, 109 },
-                                       { 112, 112 }, { 115, 115 }, { 126, 152 }, { 160, 161 },
-                                       { 164, 166 }, { 176, 176 }, { 178, 178 }, { 180, 181 },
-                                       { 188, 191 }, { 256, 275 } });
+    const auto unused = rangesToSet ({ { 27, 27 }, { 89, 96 }, { 100, 101 }, { 109, 109 }, { 112, 112 }, { 115, 115 }, { 126, 152 }, { 160, 161 }, { 164, 166 }, { 176, 176 }, { 178, 178 }, { 180, 181 }, { 188, 191 }, { 256, 275 } });
 
     for (int n = 1; n < 1044; ++n)
         EXPECT_EQ (model().paramOfNrpn[n] == 0, unused.count (n) == 1) << "number " << n;
@@ -188,13 +190,19 @@ TEST (ObjProgramClassNrpn, LayerBTravelsOnLayerANumbersPlus2048)
         EXPECT_EQ (idReceivedFor (*numberB), sharedName ? byte + 216 + 1024 : byte + 1024) << byte;
     }
 
-    struct Case { int number; std::optional<int> id; };
+    struct Case
+    {
+        int number;
+        std::optional<int> id;
+    };
 
     const Case received[] = {
+        // clang-format off
         { 0, 0 }, { 2048, 1024 }, { 15, 22 }, { 2063, 1046 }, { 471, 451 }, { 2519, 1475 },
         { 1043, 1023 }, { 3091, 2047 }, { 192, 140 }, { 255, 203 },
         { 27, std::nullopt }, { 256, std::nullopt }, { 164, std::nullopt },
         { 2075, std::nullopt }, { 2304, std::nullopt },
+        // clang-format on
     };
 
     for (const auto& c : received)
@@ -258,8 +266,7 @@ TEST (ObjProgramClassHost, MapIsABijectionAndUnlistedIdsReadZero)
     }
 
     // Ids without a host parameter; 0 is also id 3000's host index.
-    const auto unlisted = rangesToSet ({ { 137, 137 }, { 204, 207 }, { 210, 230 }, { 233, 1023 },
-                                         { 1161, 1161 }, { 1228, 1231 }, { 1234, 2999 } });
+    const auto unlisted = rangesToSet ({ { 137, 137 }, { 204, 207 }, { 210, 230 }, { 233, 1023 }, { 1161, 1161 }, { 1228, 1231 }, { 1234, 2999 } });
 
     for (int id = 0; id < 3005; ++id)
     {
@@ -278,12 +285,19 @@ TEST (ObjProgramClassHost, MapIsABijectionAndUnlistedIdsReadZero)
 
 TEST (ObjProgramClassHost, LayerBlocksFollowTheLayerOrder)
 {
-    struct Span { int firstId; int lastId; int firstHostIndex; };
+    struct Span
+    {
+        int firstId;
+        int lastId;
+        int firstHostIndex;
+    };
 
     // Layer A's block; the gated-sequencer steps come last.
     const Span spans[] = {
+        // clang-format off
         { 0, 21, 19 }, { 24, 26, 41 }, { 30, 135, 44 }, { 138, 139, 150 },
         { 208, 209, 152 }, { 140, 203, 154 },
+        // clang-format on
     };
 
     const auto& m = model();
@@ -304,9 +318,15 @@ TEST (ObjProgramClassHost, LayerBlocksFollowTheLayerOrder)
 
 TEST (ObjProgramClassHost, CaptionsAcrossTheList)
 {
-    struct Case { int hostIndex; int id; const char* caption; };
+    struct Case
+    {
+        int hostIndex;
+        int id;
+        const char* caption;
+    };
 
     const Case cases[] = {
+        // clang-format off
         { 0, 3000, "BANK NO." },        { 1, 3001, "PPROG NO." },      { 2, 3002, "SEQ PLAY A" },
         { 3, 3003, "SEQ PLAY B" },      { 4, 3004, "EDIT LAYER B" },   { 5, 231, "A-B MODE" },
         { 6, 232, "SPLIT POINT" },      { 7, 136, "ARP 1 ON/OFF" },    { 8, 1160, "ARP 2 ON/OFF" },
@@ -327,6 +347,7 @@ TEST (ObjProgramClassHost, CaptionsAcrossTheList)
         { 154, 140, "GS 1 STEP 1" },    { 169, 155, "GS 1 STEP 16" },  { 170, 156, "GS 2 STEP 1" },
         { 217, 203, "GS 4 STEP 16" },   { 218, 1024, "OSC 1 FREQ" },   { 323, 1134, "FOOT PD  DESTN" },
         { 339, 1150, "NOTE 1" },        { 369, 1180, "GS 2 STEP 1" }, { 416, 1227, "GS 4 STEP 16" },
+        // clang-format on
     };
 
     const auto& m = model();

@@ -30,6 +30,7 @@ namespace
     // blocks, the odd ranges, shared rectangles, hidden bytes, the name bytes and
     // the polyphonic sequencer's first, slot-boundary and last rows.
     const ExpectedRow sampleRows[] = {
+        // clang-format off
         {    0, "FREQUENCY",          1,  0, 120,  13,   3,   16,   14,  65,  60 },
         {    5, "SHAPE",              1,  0,   4,  14, 505,  228,   88,  76,  70 },
         {    9, "OSC 2 RATE",         8,  0, 127,   0,   3,   94,   88,  65,  60 },
@@ -88,6 +89,7 @@ namespace
         {  600, "Seq Step 25 Vel 3", 22,  0, 255,   0,  -1, 1000,  760, 100,  30 },
         {  959, "Seq Step 64 Note 6",22,  0, 255,   0,  -1, 1000, 1930, 100,  30 },
         { 1023, "Seq Step 64 Vel 6", 22,  0, 255,   0,  -1, 1000, 1930, 100,  30 },
+        // clang-format on
     };
 
     juce::uint16 stored (int value) { return static_cast<juce::uint16> (value & 0xFFFF); }
@@ -316,8 +318,15 @@ TEST (ObjProgramClassRows, ControlsSitInsideTheirPanelsAndHiddenRowsHaveNone)
 
 TEST (ObjProgramClassGroups, NamesAndRectangles)
 {
-    struct Group { int number; const char* name; const char* smallName; int l, t, w, h; };
+    struct Group
+    {
+        int number;
+        const char* name;
+        const char* smallName;
+        int l, t, w, h;
+    };
     const Group groups[] = {
+        // clang-format off
         {  1, "OSCILLATORS",    "OSC",    280,  166, 726, 166 },
         {  2, "AMPLIFIER",      "AMP",    1006, 166, 726, 166 },
         {  3, "AUXILIARY ENV.", "AUX.",   1732, 166, 624, 166 },
@@ -339,6 +348,7 @@ TEST (ObjProgramClassGroups, NamesAndRectangles)
         { 22, "",               "",       -1000, 0,  0,   0   },
         { 60, "",               "",       -1000, 0,  0,   0   },
         { 65535, "",            "",       -1000, 0,  0,   0   },
+        // clang-format on
     };
 
     const auto& m = model();

@@ -15,6 +15,7 @@ namespace
     };
 
     constexpr HostCase hostCases[] = {
+        // clang-format off
         // Versions are recognised in the path, ahead of the family in the file name.
         { "/Applications/Ableton LIVE 6.0.7/Live",            "Live",               1 },
         { "C:/Programs/Ableton/live 7.0.18/Live.exe",         "Live.exe",           2 },
@@ -42,6 +43,7 @@ namespace
         { "C:/PreSonus/studio one 3/Studio One.exe",          "Studio One.exe",     29 },
         { "/usr/bin/ardour7",                                 "ardour7",            0 },
         { "",                                                 "",                   0 },
+        // clang-format on
     };
 }
 
@@ -81,12 +83,18 @@ TEST (HostRecognition, TheTestProgramIsNoKnownHostAndTheCodeStays)
 // the test above and must find that host in its own path.
 TEST (HostRecognition, AProgramUnderAHostsNameIsThatHostForItsWholeRun)
 {
-    struct CopyCase { const char* path; int code; };
+    struct CopyCase
+    {
+        const char* path;
+        int code;
+    };
     const CopyCase cases[] = {
+        // clang-format off
         { "REAPER",                  11 },
         { "Live 8.2.app/Live",       3 },
         { "Logic Pro X",             HostCodes::logic },
         { "tessaline_platform_copy", HostCodes::unknown },
+        // clang-format on
     };
 
     const auto self = juce::File::getSpecialLocation (juce::File::currentExecutableFile);

@@ -29,8 +29,7 @@ namespace
     std::vector<Taken> takeDue (PendingMidiQueue& queue, double nowMs)
     {
         std::vector<Taken> taken;
-        while (queue.popDue (nowMs, [&] (const juce::uint8* data, int size, double due)
-                             { taken.push_back ({ Bytes (data, data + size), due }); }))
+        while (queue.popDue (nowMs, [&] (const juce::uint8* data, int size, double due) { taken.push_back ({ Bytes (data, data + size), due }); }))
         {
         }
         return taken;
@@ -130,7 +129,9 @@ TEST (PendingMidiQueue, QueueingAndTakingLongMessagesDoNotAllocate)
         queue.addBlock (block, now, 48000.0, [] (const juce::uint8*, int, double) {});
         queue.add (note.data(), (int) note.size(), now + 3.0);
         now += 1.0;
-        while (queue.popDue (now, [&] (const juce::uint8* data, int size, double) { delivered += data[size - 1]; })) {}
+        while (queue.popDue (now, [&] (const juce::uint8* data, int size, double) { delivered += data[size - 1]; }))
+        {
+        }
     }
 
     EXPECT_EQ (counting.count(), 0);

@@ -80,8 +80,7 @@ namespace
         // All four controllers, as the plug-in sends a parameter the first time.
         void nrpn (int number, int value, int channel = 1)
         {
-            for (auto [controller, v] : { std::pair { 99, number >> 7 }, { 98, number & 127 },
-                                          { 6, value >> 7 }, { 38, value & 127 } })
+            for (auto [controller, v] : { std::pair { 99, number >> 7 }, { 98, number & 127 }, { 6, value >> 7 }, { 38, value & 127 } })
                 cc (controller, v, channel);
         }
 
@@ -183,10 +182,24 @@ TEST_F (SimulatedSynthTest, StoresDumpsThatArriveInRawPieces)
 
 TEST_F (SimulatedSynthTest, AppliesNrpnToTheBytesTheNumbersStandFor)
 {
-    enum Where { edit, global, switches, nowhere };
-    struct Step { const char* what; Bytes controllers; Where where; int index; int value; };
+    enum Where
+    {
+        edit,
+        global,
+        switches,
+        nowhere
+    };
+    struct Step
+    {
+        const char* what;
+        Bytes controllers;
+        Where where;
+        int index;
+        int value;
+    };
 
     const Step steps[] = {
+        // clang-format off
         { "cutoff, NRPN 15",              { 99, 0, 98, 15, 6, 1, 38, 72 }, edit, 22, 200 },
         { "repeat with CC 38 only",       { 38, 73 },                      edit, 22, 201 },
         { "new MSB, same number",         { 6, 0, 38, 100 },               edit, 22, 100 },
@@ -203,6 +216,7 @@ TEST_F (SimulatedSynthTest, AppliesNrpnToTheBytesTheNumbersStandFor)
         { "unused number 27",             { 99, 0, 98, 27, 6, 0, 38, 50 }, nowhere, 0, 0 },
         { "beyond layer A, 1044",         { 99, 8, 98, 20, 6, 0, 38, 50 }, nowhere, 0, 0 },
         { "null NRPN",                    { 99, 127, 98, 127, 38, 1 },     nowhere, 0, 0 },
+        // clang-format on
     };
 
     auto expectedEdit = synth.getEditBuffer();
@@ -267,8 +281,7 @@ TEST_F (SimulatedSynthTest, ListensOnItsChannelOnly)
 TEST_F (SimulatedSynthTest, HearsTimedMessagesInDueOrderWhenTheyLeave)
 {
     ScopedTestClock clock (5000.0);
-    auto block = [] (int value)
-    {
+    auto block = [] (int value) {
         juce::MidiBuffer b;
         for (auto [controller, v] : { std::pair { 99, 0 }, { 98, 15 }, { 6, 0 }, { 38, value } })
             b.addEvent (juce::MidiMessage::controllerEvent (1, controller, v), 0);
@@ -346,8 +359,7 @@ TEST_F (SimulatedSynthTest, AnswersARequestChainWithinOneProcessCall)
     // A plug-in that asks for the next program as soon as a dump arrives, in a
     // block due now, as short messages leave the output port.
     int dumps = 0;
-    ear.reply = [&] (const juce::MidiMessage& m)
-    {
+    ear.reply = [&] (const juce::MidiMessage& m) {
         const auto b = bytesOf (m);
         if (b.size() != 2346 || ++dumps == 128)
             return;
@@ -455,8 +467,7 @@ TEST_F (SimulatedSynthTest, ShapesItsDumpsAsTold)
 TEST_F (SimulatedSynthTest, KnobMovesOnAnotherThreadWhileThePlugInSends)
 {
     std::atomic<bool> go { false };
-    std::thread midiThread ([&]
-    {
+    std::thread midiThread ([&] {
         while (! go.load())
             std::this_thread::yield();
         for (int i = 0; i < 500; ++i)

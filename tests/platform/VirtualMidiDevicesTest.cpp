@@ -100,7 +100,9 @@ TEST (VirtualMidiDevices, BytesAreParsedAsADriverDoes)
     device.injectBytes (second, (int) sizeof (second));
 
     const std::vector<std::vector<juce::uint8>> expected = {
+        // clang-format off
         { 0xf8 }, { 0xb0, 0x07, 0x64 }, { 0xb0, 0x0a, 0x20 }, { 0x90, 0x3c, 0x40 },
+        // clang-format on
     };
     ASSERT_EQ (recorder.messages.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i)

@@ -20,8 +20,8 @@ struct PanelFixture
     }
 
     // Writes the edit buffer directly, as a program load would.
-    void setByte (int index, int value)   { controller.state.Program_Param_Set (index, value); }
-    int byteAt (int index)                { return controller.state.Program_Param_Get (index); }
+    void setByte (int index, int value) { controller.state.Program_Param_Set (index, value); }
+    int byteAt (int index) { return controller.state.Program_Param_Get (index); }
 
     std::vector<int> shown (int track) const
     {

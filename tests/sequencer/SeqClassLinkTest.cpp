@@ -69,12 +69,19 @@ namespace
 
 TEST_F (TrackEditLink, DragsButtonsAndTheWheelReachTheEditBufferTheSynthesizerAndTheHost)
 {
-    struct Case { int track, step; std::function<void (SeqClass&, int)> edit; int value; };
+    struct Case
+    {
+        int track, step;
+        std::function<void (SeqClass&, int)> edit;
+        int value;
+    };
     const Case cases[] = {
+        // clang-format off
         { 2, 5,  [] (SeqClass& t, int s) { press (t, stepX (s), belowStrip); drag (t, stepX (s), valueY (77)); }, 77 },
         { 0, 15, [] (SeqClass& t, int s) { t.SetValue (s, 3); press (t, stepX (s), inStrip); press (t, stepX (s), inStrip); }, 127 },
         { 3, 0,  [] (SeqClass& t, int s) { t.SetValue (s, 20); wheel (t, stepX (s), belowStrip, 1.0f); }, 21 },
         { 1, 9,  [] (SeqClass& t, int s) { t.quantize = true; press (t, stepX (s), belowStrip); drag (t, stepX (s), valueY (33)); }, 32 },
+        // clang-format on
     };
 
     for (const auto& c : cases)

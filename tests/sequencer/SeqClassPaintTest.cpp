@@ -182,7 +182,11 @@ TEST_F (TrackPainting, ButtonsLightForResetAndOffAndBoxesCarryTheCaption)
 {
     track.SetValueS (stepBytes ({ 37, 126, 127 }));
 
-    struct Case { int step; juce::uint32 text; };
+    struct Case
+    {
+        int step;
+        juce::uint32 text;
+    };
     const Case cases[] = { { 0, 0xFF007777 }, { 1, 0xFF00FFFF }, { 2, 0xFF00FFFF } };
     for (const auto& c : cases)
     {

@@ -24,7 +24,7 @@ namespace
             }
         }
 
-        SeqClass& track (int t = 0)  { return *tracks[(size_t) t]; }
+        SeqClass& track (int t = 0) { return *tracks[(size_t) t]; }
 
         void dragStep (SeqClass& t, int step, int value)
         {
@@ -56,11 +56,20 @@ TEST_F (TrackView, OnlyTheFirstTrackHasAnOffState)
 
 TEST_F (TrackView, GeometryOfTheThreeViewKinds)
 {
-    struct Case { int w, h; float scale; juce::Rectangle<int> bounds; int stepWidth; float scaleX, scaleY; };
+    struct Case
+    {
+        int w, h;
+        float scale;
+        juce::Rectangle<int> bounds;
+        int stepWidth;
+        float scaleX, scaleY;
+    };
     const Case cases[] = {
+        // clang-format off
         { 522, 155, 1.0f,  { 158, 32, 522, 155 },   32, 1.0f,   1.0f },
         { 976, 522, 0.85f, { 100, 163, 829, 443 },  51, 1.589f, 2.8626f },
         { 136,  60, 0.85f, { 226, 79, 115, 51 },     7, 0.2215f, 0.3290f },
+        // clang-format on
     };
 
     const juce::Point<int> origins[] = { { 158, 32 }, { 118, 192 }, { 266, 94 } };
@@ -82,9 +91,12 @@ TEST_F (TrackView, GeometryOfTheThreeViewKinds)
 
 TEST_F (TrackView, TheStepUnderThePointerExcludesItsBoundaries)
 {
-    struct Case { int x; int step; };
-    const Case cases[] = { { 0, -1 }, { 1, 0 }, { 31, 0 }, { 32, -1 }, { 33, 1 },
-                           { 511, 15 }, { 512, -1 }, { 600, -1 }, { -5, -1 } };
+    struct Case
+    {
+        int x;
+        int step;
+    };
+    const Case cases[] = { { 0, -1 }, { 1, 0 }, { 31, 0 }, { 32, -1 }, { 33, 1 }, { 511, 15 }, { 512, -1 }, { 600, -1 }, { -5, -1 } };
 
     for (const auto& c : cases)
         EXPECT_EQ (track().stepAt (c.x), c.step) << c.x;
@@ -151,13 +163,19 @@ TEST_F (TrackView, TheButtonCyclesValueResetOffOnTrackZeroAndStaysAtResetElsewhe
 
 TEST_F (TrackView, DraggingFollowsThePointerAndClampsAboveAndBelow)
 {
-    struct Case { float y; int value; };
+    struct Case
+    {
+        float y;
+        int value;
+    };
     const Case cases[] = {
+        // clang-format off
         { valueY (90), 90 }, { valueY (0), 0 }, { valueY (125), 125 },
         { -200.0f, 125 },        // above the track
         { 10.0f, 125 },          // in the strip: 138 before clamping
         { 400.0f, 0 },           // below the track
         { valueY (0) + 0.5f, 0 },
+        // clang-format on
     };
 
     TrackEvents::press (track(), stepX (5), belowStrip);
@@ -168,8 +186,7 @@ TEST_F (TrackView, DraggingFollowsThePointerAndClampsAboveAndBelow)
     }
 
     // Every change is reported once; an event that gives the last value again is not.
-    EXPECT_EQ (listener.take(), (std::vector<TrackReport> { { 0, 68, 145, 90 }, { 0, 68, 145, 0 }, { 0, 68, 145, 125 },
-                                                        { 0, 68, 145, 0 } }));
+    EXPECT_EQ (listener.take(), (std::vector<TrackReport> { { 0, 68, 145, 90 }, { 0, 68, 145, 0 }, { 0, 68, 145, 125 }, { 0, 68, 145, 0 } }));
 }
 
 TEST_F (TrackView, DraggingInTheEnlargedViewScalesByTheViewsHeight)
@@ -223,7 +240,11 @@ TEST_F (TrackView, QuantizeLowersOddPlainValuesAndTheWheelMovesByTwo)
     for (auto& t : tracks)
         t->quantize = true;
 
-    struct Case { int dragTo; int shownAfter; };
+    struct Case
+    {
+        int dragTo;
+        int shownAfter;
+    };
     const Case cases[] = { { 51, 50 }, { 1, 0 }, { 125, 124 }, { 88, 88 } };
     for (const auto& c : cases)
     {
@@ -232,8 +253,7 @@ TEST_F (TrackView, QuantizeLowersOddPlainValuesAndTheWheelMovesByTwo)
     }
 
     // Reported values are the shown ones; 1 gives the 0 already shown, and is still reported.
-    EXPECT_EQ (listener.take(), (std::vector<TrackReport> { { 0, 68, 140, 50 }, { 0, 68, 140, 0 }, { 0, 68, 140, 124 },
-                                                        { 0, 68, 140, 88 } }));
+    EXPECT_EQ (listener.take(), (std::vector<TrackReport> { { 0, 68, 140, 50 }, { 0, 68, 140, 0 }, { 0, 68, 140, 124 }, { 0, 68, 140, 88 } }));
 
     // Reset and off are untouched.
     TrackEvents::press (track(), stepX (0), inStrip);
@@ -257,8 +277,17 @@ TEST_F (TrackView, QuantizeLowersOddPlainValuesAndTheWheelMovesByTwo)
 
 TEST_F (TrackView, TheWheelStepsPlainValuesOnlyAndNeverIntoResetOrOff)
 {
-    struct Case { int track; int start; bool quantize; float delta; int after; bool reported; };
+    struct Case
+    {
+        int track;
+        int start;
+        bool quantize;
+        float delta;
+        int after;
+        bool reported;
+    };
     const Case cases[] = {
+        // clang-format off
         { 0, 40,  false,  1.0f, 41,  true },
         { 0, 40,  false, -1.0f, 39,  true },
         { 0, 125, false,  1.0f, 125, false },     // 126 would be reset
@@ -272,6 +301,7 @@ TEST_F (TrackView, TheWheelStepsPlainValuesOnlyAndNeverIntoResetOrOff)
         { 0, 127, false,  1.0f, 127, false },
         { 1, 126, false, -1.0f, 125, true },
         { 0, 40,  false,  0.0f, 40,  false },
+        // clang-format on
     };
 
     for (const auto& c : cases)
@@ -371,7 +401,11 @@ TEST_F (TrackView, TheSetRuleRefusesStepsOutsideTheTrack)
 
 TEST_F (TrackView, CaptionsAreNumbersOrQuarterToneNotes)
 {
-    struct Case { int value; const char* note; };
+    struct Case
+    {
+        int value;
+        const char* note;
+    };
     const Case cases[] = { { 0, "C0" }, { 1, "C+0" }, { 24, "C1" }, { 51, "C#+2" }, { 125, "D+5" }, { 23, "B+0" } };
 
     for (int destination : { 1, 2, 3, 4, 0, -1, 200 })
@@ -402,7 +436,7 @@ TEST_F (TrackView, ListenersAreAddedOnceAndTheLastAddedHearsFirst)
     struct Tagged : seqCListener
     {
         Tagged (std::vector<int>& o, int t) : order (o), tag (t) {}
-        void SeqC_Action (int, int, int, int) override  { order.push_back (tag); }
+        void SeqC_Action (int, int, int, int) override { order.push_back (tag); }
         std::vector<int>& order;
         int tag;
     };

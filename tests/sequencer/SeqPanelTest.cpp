@@ -17,8 +17,8 @@ namespace
     protected:
         SequencerPanel() : PanelFixture (0) {}
 
-        KroCont& control (int slot)   { return *panel->controls[slot]; }
-        SeqClass& track (int t)       { return *panel->tracks[(size_t) t]; }
+        KroCont& control (int slot) { return *panel->controls[slot]; }
+        SeqClass& track (int t) { return *panel->tracks[(size_t) t]; }
 
         void dragStep (int t, int step, int value)
         {
@@ -33,7 +33,11 @@ namespace
         SequencerPanelB() : PanelFixture (1) {}
     };
 
-    struct ControlCase { int slot, index, style; juce::Rectangle<int> bounds; };
+    struct ControlCase
+    {
+        int slot, index, style;
+        juce::Rectangle<int> bounds;
+    };
 }
 
 TEST_F (SequencerPanel, OpensInTheOverviewWithItsChildrenInPlace)
@@ -44,6 +48,7 @@ TEST_F (SequencerPanel, OpensInTheOverviewWithItsChildrenInPlace)
     EXPECT_FLOAT_EQ (panel->panelScale, 1.0f);
 
     const ControlCase controls[] = {
+        // clang-format off
         { 0, 111, 0,   { 48, 72, 100, 20 } },
         { 1, 112, 0,   { 48, 238, 100, 20 } },
         { 2, 113, 0,   { 48, 404, 100, 20 } },
@@ -51,6 +56,7 @@ TEST_F (SequencerPanel, OpensInTheOverviewWithItsChildrenInPlace)
         { 4, 130, 3,   { 720, 92, 60, 60 } },
         { 5, 131, 507, { 732, 192, 138, 114 } },
         { 6, 138, 0,   { 790, 112, 100, 20 } },
+        // clang-format on
     };
     ASSERT_EQ (panel->controls.size(), 7);
     for (const auto& c : controls)
@@ -148,7 +154,11 @@ TEST_F (SequencerPanel, GateEditLoadsTheControlsAndTheTracksOfItsLayer)
 TEST (SequencerPanelRefresh, StepsAndControlsFollowTheLayerRule)
 {
     // (panel layer, index, value): which track step or control changes.
-    struct Case { int layer, index, value; int track, step; };
+    struct Case
+    {
+        int layer, index, value;
+        int track, step;
+    };
     const Case steps[] = {
         { 1, 1164, 90, 0, 0 },      // layer B's first step reaches a layer-B panel as 140
         { 0, 140, 91, 0, 0 },
@@ -176,10 +186,15 @@ TEST (SequencerPanelRefresh, StepsAndControlsFollowTheLayerRule)
         EXPECT_TRUE (f.edits.empty());
     }
 
-    struct ControlCase { int layer, index, slot; };
+    struct ControlCase
+    {
+        int layer, index, slot;
+    };
     const ControlCase controls[] = {
+        // clang-format off
         { 0, 130, 4 }, { 0, 131, 5 }, { 0, 138, 6 }, { 1, 1154, 4 }, { 1, 1162, 6 },
         { 0, 1154, -1 }, { 1, 130, -1 }, { 0, 139, -1 }, { 0, 140, -1 },
+        // clang-format on
     };
 
     for (const auto& c : controls)
@@ -297,7 +312,8 @@ TEST_F (SequencerPanel, EditButtonsThumbnailsAndOkSwitchBetweenTheViews)
     {
         EXPECT_EQ (track (t).viewKind, SeqClass::thumbnail) << t;
         EXPECT_EQ (juce::Rectangle<int> (track (t).x, track (t).y, track (t).w, track (t).h),
-                   juce::Rectangle<int> (thumbX[t], 94, 136, 60)) << t;
+                   juce::Rectangle<int> (thumbX[t], 94, 136, 60))
+            << t;
     }
 
     for (auto& b : panel->editButtons)
@@ -402,21 +418,28 @@ TEST_F (SequencerPanel, TheLayerLabelSwitchesTheLayerAndReloadsEverything)
 
 TEST_F (SequencerPanel, TheDrawModeMenuSetsAllFourTracks)
 {
-    struct Case { int answer; int drawMode; bool quantize; std::vector<bool> ticks; };
+    struct Case
+    {
+        int answer;
+        int drawMode;
+        bool quantize;
+        std::vector<bool> ticks;
+    };
     // Each case starts where the one before left the tracks.
     const Case cases[] = {
+        // clang-format off
         { 2, SeqClass::pen, false,     { true, false, false } },
         { 3, SeqClass::pen, true,      { false, true, false } },
         { 0, SeqClass::pen, true,      { false, true, true } },    // dismissed
         { 1, SeqClass::sliders, true,  { false, true, true } },
         { 3, SeqClass::sliders, false, { true, false, true } },
+        // clang-format on
     };
 
     for (const auto& c : cases)
     {
         std::vector<WidgetRecords::MenuItem> items;
-        ValueBox::ScopedChooser chooser ([&] (const juce::PopupMenu& m)
-        {
+        ValueBox::ScopedChooser chooser ([&] (const juce::PopupMenu& m) {
             items = WidgetRecords::itemsOf (m);
             return c.answer;
         });

@@ -25,9 +25,11 @@ namespace TrackEvents
                                  &c, &c, now, pos, now, 1, false);
     }
 
+    // clang-format off
     inline void press (juce::Component& c, float x, float y)    { c.mouseDown (at (c, x, y)); }
     inline void drag (juce::Component& c, float x, float y)     { c.mouseDrag (at (c, x, y)); }
     inline void release (juce::Component& c, float x, float y)  { c.mouseUp (at (c, x, y, {})); }
+    // clang-format on
 
     // Positive deltaY turns the wheel up.
     inline void wheel (juce::Component& c, float x, float y, float deltaY)
@@ -39,8 +41,8 @@ namespace TrackEvents
 
     // At scale 1 in the overview a value v lies under y = 148 - v, and step s
     // is centred at x = 32 s + 16.
-    constexpr float stepX (int s)      { return 32.0f * (float) s + 16.0f; }
-    constexpr float valueY (int v)     { return 148.0f - (float) v; }
+    constexpr float stepX (int s) { return 32.0f * (float) s + 16.0f; }
+    constexpr float valueY (int v) { return 148.0f - (float) v; }
     constexpr float belowStrip = 60.0f;
     constexpr float inStrip = 8.0f;
 }

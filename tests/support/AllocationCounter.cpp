@@ -10,23 +10,23 @@
 #include <new>
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
- #define TESSALINE_COUNT_MALLOC 0
+#define TESSALINE_COUNT_MALLOC 0
 #else
- #define TESSALINE_COUNT_MALLOC 1
+#define TESSALINE_COUNT_MALLOC 1
 #endif
 
 namespace
 {
 // Constant-initialised and internal, so reading them inside malloc needs no
 // allocation of its own.
-thread_local int countingDepth = 0;
-thread_local std::int64_t allocations = 0;
+    thread_local int countingDepth = 0;
+    thread_local std::int64_t allocations = 0;
 
-inline void noteAllocation() noexcept
-{
-    if (countingDepth > 0)
-        ++allocations;
-}
+    inline void noteAllocation() noexcept
+    {
+        if (countingDepth > 0)
+            ++allocations;
+    }
 } // namespace
 
 AllocationCountingScope::AllocationCountingScope()
@@ -55,91 +55,94 @@ bool AllocationCountingScope::countsMalloc()
 // glibc's own entry points, which the replacements below forward to.
 extern "C"
 {
-void* __libc_malloc (std::size_t);
-void* __libc_calloc (std::size_t, std::size_t);
-void* __libc_realloc (void*, std::size_t);
-void* __libc_memalign (std::size_t, std::size_t);
+    void* __libc_malloc (std::size_t);
+    void* __libc_calloc (std::size_t, std::size_t);
+    void* __libc_realloc (void*, std::size_t);
+    void* __libc_memalign (std::size_t, std::size_t);
 
-void* malloc (std::size_t size)
-{
-    noteAllocation();
-    return __libc_malloc (size);
-}
+    void* malloc (std::size_t size)
+    {
+        noteAllocation();
+        return __libc_malloc (size);
+    }
 
-void* calloc (std::size_t count, std::size_t size)
-{
-    noteAllocation();
-    return __libc_calloc (count, size);
-}
+    void* calloc (std::size_t count, std::size_t size)
+    {
+        noteAllocation();
+        return __libc_calloc (count, size);
+    }
 
-void* realloc (void* block, std::size_t size)
-{
-    noteAllocation();
-    return __libc_realloc (block, size);
-}
+    void* realloc (void* block, std::size_t size)
+    {
+        noteAllocation();
+        return __libc_realloc (block, size);
+    }
 
-void* memalign (std::size_t alignment, std::size_t size)
-{
-    noteAllocation();
-    return __libc_memalign (alignment, size);
-}
+    void* memalign (std::size_t alignment, std::size_t size)
+    {
+        noteAllocation();
+        return __libc_memalign (alignment, size);
+    }
 
-void* aligned_alloc (std::size_t alignment, std::size_t size)
-{
-    noteAllocation();
-    return __libc_memalign (alignment, size);
-}
+    void* aligned_alloc (std::size_t alignment, std::size_t size)
+    {
+        noteAllocation();
+        return __libc_memalign (alignment, size);
+    }
 
-int posix_memalign (void** result, std::size_t alignment, std::size_t size)
-{
-    if (alignment < sizeof (void*) || (alignment & (alignment - 1)) != 0)
-        return EINVAL;
+    int posix_memalign (void** result, std::size_t alignment, std::size_t size)
+    {
+        if (alignment < sizeof (void*) || (alignment & (alignment - 1)) != 0)
+            return EINVAL;
 
-    noteAllocation();
-    void* block = __libc_memalign (alignment, size);
+        noteAllocation();
+        void* block = __libc_memalign (alignment, size);
 
-    if (block == nullptr)
-        return ENOMEM;
+        if (block == nullptr)
+            return ENOMEM;
 
-    *result = block;
-    return 0;
-}
+        *result = block;
+        return 0;
+    }
 }
 
 #else
 
 namespace
 {
-void* countedMalloc (std::size_t size) noexcept
-{
-    noteAllocation();
-    return std::malloc (size == 0 ? 1 : size);
-}
+    void* countedMalloc (std::size_t size) noexcept
+    {
+        noteAllocation();
+        return std::malloc (size == 0 ? 1 : size);
+    }
 
-void* countedAlignedMalloc (std::size_t size, std::align_val_t alignment) noexcept
-{
-    noteAllocation();
-    const auto align = static_cast<std::size_t> (alignment);
-    const auto rounded = ((size == 0 ? 1 : size) + align - 1) / align * align;
-    return std::aligned_alloc (align, rounded);
-}
+    void* countedAlignedMalloc (std::size_t size, std::align_val_t alignment) noexcept
+    {
+        noteAllocation();
+        const auto align = static_cast<std::size_t> (alignment);
+        const auto rounded = ((size == 0 ? 1 : size) + align - 1) / align * align;
+        return std::aligned_alloc (align, rounded);
+    }
 
-void* orBadAlloc (void* block)
-{
-    if (block == nullptr)
-        throw std::bad_alloc();
+    void* orBadAlloc (void* block)
+    {
+        if (block == nullptr)
+            throw std::bad_alloc();
 
-    return block;
-}
+        return block;
+    }
 } // namespace
 
+// clang-format off
 void* operator new (std::size_t size)                                  { return orBadAlloc (countedMalloc (size)); }
 void* operator new[] (std::size_t size)                                { return orBadAlloc (countedMalloc (size)); }
 void* operator new (std::size_t size, std::align_val_t a)              { return orBadAlloc (countedAlignedMalloc (size, a)); }
 void* operator new[] (std::size_t size, std::align_val_t a)            { return orBadAlloc (countedAlignedMalloc (size, a)); }
 void* operator new (std::size_t size, const std::nothrow_t&) noexcept  { return countedMalloc (size); }
+// clang-format on
 void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept { return countedMalloc (size); }
 
+// clang-format off
 void operator delete (void* block) noexcept                                     { std::free (block); }
 void operator delete[] (void* block) noexcept                                   { std::free (block); }
 void operator delete (void* block, std::size_t) noexcept                        { std::free (block); }
@@ -150,5 +153,6 @@ void operator delete (void* block, std::size_t, std::align_val_t) noexcept      
 void operator delete[] (void* block, std::size_t, std::align_val_t) noexcept    { std::free (block); }
 void operator delete (void* block, const std::nothrow_t&) noexcept              { std::free (block); }
 void operator delete[] (void* block, const std::nothrow_t&) noexcept            { std::free (block); }
+// clang-format on
 
 #endif

@@ -29,6 +29,7 @@ public:
         return info;
     }
 
+    // clang-format off
     void setSampleRate (double rate)      { reanchor(); sampleRate = rate; }
     void setTempo (double newBpm)         { reanchor(); bpm = newBpm; }
     void locate (double newPpq)           { anchorPpq = newPpq; samplesSinceAnchor = 0; }
@@ -37,6 +38,7 @@ public:
     void setLoop (double start, double end) { looping = true; loopStart = start; loopEnd = end; }
     void clearLoop()                      { looping = false; }
     void setAnswers (bool shouldAnswer)   { answers = shouldAnswer; }
+    // clang-format on
 
     // The transport after a block of n samples: it moves only while playing
     // and jumps back by the loop's length when it reaches the loop end.

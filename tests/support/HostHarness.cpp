@@ -12,7 +12,7 @@ namespace
     public:
         explicit QueueOnlyOutputDevices (VirtualMidiDevices& v) : inputs (v) {}
 
-        juce::StringArray getInputNames() override  { return inputs.getInputNames(); }
+        juce::StringArray getInputNames() override { return inputs.getInputNames(); }
         juce::StringArray getOutputNames() override { return { "ZEZ2 Out" }; }
 
         std::unique_ptr<MidiInputPort> openInput (int index, MidiInputReceiver& receiver) override

@@ -43,13 +43,13 @@ public:
     ~HostHarness() override;
 
     VelridAudioProcessor& processor() { return *plugin; }
-    MidiCntrState& state()            { return plugin->midiCntrState; }
+    MidiCntrState& state() { return plugin->midiCntrState; }
 
     // Deletes the processor as the host does when the slot is closed, and
     // makes a fresh one in the same settings folder.
     void recreate();
     void destroy();
-    bool hasProcessor() const         { return plugin != nullptr; }
+    bool hasProcessor() const { return plugin != nullptr; }
 
     //==============================================================================
     // Blocks. runBlock copies the events into the block's MIDI, processes it
@@ -58,8 +58,8 @@ public:
 
     // Without copies, for counting allocations: fill blockMidi() (its storage
     // is reserved), then processPrepared (n).
-    juce::MidiBuffer& blockMidi()                { return midi; }
-    juce::AudioBuffer<float>& blockAudio()       { return audio; }
+    juce::MidiBuffer& blockMidi() { return midi; }
+    juce::AudioBuffer<float>& blockAudio() { return audio; }
     void processPrepared (int numSamples);
 
     //==============================================================================
@@ -70,8 +70,16 @@ public:
 
     //==============================================================================
     // What the host heard.
-    struct Report   { int index; float value; };
-    struct Gesture  { int index; bool begins; };
+    struct Report
+    {
+        int index;
+        float value;
+    };
+    struct Gesture
+    {
+        int index;
+        bool begins;
+    };
 
     std::vector<Report> takeReports();
     std::vector<Gesture> takeGestures();
@@ -79,7 +87,7 @@ public:
 
     // The synthesizer's side of the MIDI ports.
     VirtualMidiOutputDevice& synthOut() { return *output; }
-    VirtualMidiInputDevice& synthIn()   { return *input; }
+    VirtualMidiInputDevice& synthIn() { return *input; }
 
     // The messages handed to "ZEZ2 Out" so far (sent or timed), then forgotten.
     std::vector<VirtualMidiRecord> takeSent();

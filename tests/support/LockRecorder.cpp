@@ -6,37 +6,37 @@
 #include <pthread.h>
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
- #define TESSALINE_RECORD_LOCKS 0
+#define TESSALINE_RECORD_LOCKS 0
 #else
- #define TESSALINE_RECORD_LOCKS 1
+#define TESSALINE_RECORD_LOCKS 1
 #endif
 
 namespace
 {
-constexpr int maxRecorded = 64;
+    constexpr int maxRecorded = 64;
 
 // Constant-initialised and internal, so reading them inside the lock call
 // needs no allocation of its own.
-thread_local int recordingDepth = 0;
-thread_local int recordedCount = 0;
-thread_local const void* recorded[maxRecorded] = {};
+    thread_local int recordingDepth = 0;
+    thread_local int recordedCount = 0;
+    thread_local const void* recorded[maxRecorded] = {};
 
-const char tooManyMarker = 0;
+    const char tooManyMarker = 0;
 
-inline void noteLock (const void* mutex) noexcept
-{
-    if (recordingDepth == 0)
-        return;
-
-    for (int i = 0; i < recordedCount; ++i)
-        if (recorded[i] == mutex)
+    inline void noteLock (const void* mutex) noexcept
+    {
+        if (recordingDepth == 0)
             return;
 
-    if (recordedCount < maxRecorded)
-        recorded[recordedCount++] = mutex;
-    else
-        recorded[maxRecorded - 1] = &tooManyMarker;
-}
+        for (int i = 0; i < recordedCount; ++i)
+            if (recorded[i] == mutex)
+                return;
+
+        if (recordedCount < maxRecorded)
+            recorded[recordedCount++] = mutex;
+        else
+            recorded[maxRecorded - 1] = &tooManyMarker;
+    }
 } // namespace
 
 const void* const LockRecordingScope::tooMany = &tooManyMarker;

@@ -25,7 +25,10 @@ public:
     // The mutex of a lock object whose mutex is its first and only member
     // (juce::CriticalSection on this platform).
     template <typename Lock>
-    static const void* mutexOf (const Lock& lock) noexcept { return static_cast<const void*> (&lock); }
+    static const void* mutexOf (const Lock& lock) noexcept
+    {
+        return static_cast<const void*> (&lock);
+    }
 
     static bool recordsLocks();
 

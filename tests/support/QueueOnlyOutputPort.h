@@ -28,12 +28,18 @@ public:
         queue.addBlock (buffer, startMs, rate, [] (const juce::uint8*, int, double) {});
     }
 
+    // clang-format off
     void clearAllPendingMessages() override   { const juce::ScopedLock sl (lock); queue.clear(); }
     void startBackgroundThread() override     {}
     void stopBackgroundThread() override      {}
+    // clang-format on
     bool isBackgroundThreadRunning() const override { return true; }
 
-    int pendingCount() const                  { const juce::ScopedLock sl (lock); return queue.size(); }
+    int pendingCount() const
+    {
+        const juce::ScopedLock sl (lock);
+        return queue.size();
+    }
 
 private:
     void makeRoom()

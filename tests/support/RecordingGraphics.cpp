@@ -4,10 +4,10 @@
 
 namespace
 {
-bool isTranslationOnly (const juce::AffineTransform& t)
-{
-    return t.mat00 == 1.0f && t.mat01 == 0.0f && t.mat10 == 0.0f && t.mat11 == 1.0f;
-}
+    bool isTranslationOnly (const juce::AffineTransform& t)
+    {
+        return t.mat00 == 1.0f && t.mat01 == 0.0f && t.mat10 == 0.0f && t.mat11 == 1.0f;
+    }
 } // namespace
 
 std::optional<juce::Rectangle<int>> RecordingGraphics::ImageDraw::sourceIn (const juce::Image& parent) const
@@ -68,8 +68,8 @@ void RecordingGraphics::paintClipped (juce::Component& c, bool withChildren)
     stack.resize (outer);
 }
 
-void RecordingGraphics::paint (juce::Component& c)              { paintClipped (c, false); }
-void RecordingGraphics::paintWithChildren (juce::Component& c)  { paintClipped (c, true); }
+void RecordingGraphics::paint (juce::Component& c) { paintClipped (c, false); }
+void RecordingGraphics::paintWithChildren (juce::Component& c) { paintClipped (c, true); }
 
 void RecordingGraphics::clear()
 {
@@ -95,8 +95,7 @@ const RecordingGraphics::TextRun* RecordingGraphics::findText (const juce::Strin
 {
     // No glyph is drawn for whitespace, so a run has none at its ends and one
     // space for each gap, however wide.
-    auto drawnForm = [] (const juce::String& text)
-    {
+    auto drawnForm = [] (const juce::String& text) {
         auto words = juce::StringArray::fromTokens (text, " \t\r\n", {});
         words.removeEmptyStrings();
         return words.joinIntoString (" ");
@@ -169,8 +168,7 @@ void RecordingGraphics::clipToPath (const juce::Path& p, const juce::AffineTrans
 
 void RecordingGraphics::clipToImageAlpha (const juce::Image& image, const juce::AffineTransform& t)
 {
-    top().clip.clipTo (image.getBounds().toFloat().transformedBy (t.followedBy (top().transform))
-                           .getSmallestIntegerContainer());
+    top().clip.clipTo (image.getBounds().toFloat().transformedBy (t.followedBy (top().transform)).getSmallestIntegerContainer());
 }
 
 bool RecordingGraphics::clipRegionIntersects (const juce::Rectangle<int>& r)
@@ -327,8 +325,7 @@ RecordingGraphics::GlyphChar RecordingGraphics::charForGlyph (const juce::Font& 
     {
         TypefaceGlyphs table { typeface, {} };
 
-        auto addRange = [&] (juce::juce_wchar first, juce::juce_wchar last)
-        {
+        auto addRange = [&] (juce::juce_wchar first, juce::juce_wchar last) {
             for (auto c = first; c <= last; ++c)
             {
                 juce::Array<int> glyphs;

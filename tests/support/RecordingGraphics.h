@@ -54,7 +54,12 @@ public:
 
     struct Fill : Paint
     {
-        enum class Shape { rect, path, line };
+        enum class Shape
+        {
+            rect,
+            path,
+            line
+        };
         Shape shape = Shape::rect;
         juce::Rectangle<float> bounds;  // the rectangle, the path's or the line's bounds
         juce::Path path;                // for Shape::path, already in recorder space
@@ -73,7 +78,12 @@ public:
     // One entry per operation in the order they came, to check what lies on top.
     struct Op
     {
-        enum class Kind { image, fill, text };
+        enum class Kind
+        {
+            image,
+            fill,
+            text
+        };
         Kind kind;
         size_t index;                   // into images, fills or texts
     };
@@ -158,8 +168,16 @@ private:
 
     // What JUCE drew a glyph number for, found by asking the typeface for the
     // glyphs of the characters a panel can show; advance is per unit of height.
-    struct GlyphChar { juce::juce_wchar character = '?'; float advance = 0.0f; };
-    struct TypefaceGlyphs { juce::Typeface::Ptr typeface; std::map<int, GlyphChar> glyphs; };
+    struct GlyphChar
+    {
+        juce::juce_wchar character = '?';
+        float advance = 0.0f;
+    };
+    struct TypefaceGlyphs
+    {
+        juce::Typeface::Ptr typeface;
+        std::map<int, GlyphChar> glyphs;
+    };
     GlyphChar charForGlyph (const juce::Font& font, int glyph);
 
     std::vector<State> stack;

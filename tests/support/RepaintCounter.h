@@ -36,8 +36,16 @@ private:
     {
         explicit Probe (std::shared_ptr<int> c) : counter (std::move (c)) {}
         void paint (juce::Graphics&) override {}
-        bool invalidateAll() override { ++*counter; return false; }
-        bool invalidate (const juce::Rectangle<int>&) override { ++*counter; return false; }
+        bool invalidateAll() override
+        {
+            ++*counter;
+            return false;
+        }
+        bool invalidate (const juce::Rectangle<int>&) override
+        {
+            ++*counter;
+            return false;
+        }
         void releaseResources() override {}
         std::shared_ptr<int> counter;
     };

@@ -269,7 +269,8 @@ int SimulatedSynth::process()
         if (round == maxRounds)
         {
             std::fprintf (stderr, "SimulatedSynth::process: still hearing the plug-in after %d rounds; "
-                                  "it and the synthesizer answer each other without end\n", maxRounds);
+                                  "it and the synthesizer answer each other without end\n",
+                          maxRounds);
             return handled;
         }
 
@@ -297,8 +298,7 @@ void SimulatedSynth::takeBytes (const juce::uint8* bytes, int size)
 {
     // Only channel messages and System Exclusive are acted on; real-time and
     // system common messages pass by unheard.
-    parser.feed (bytes, size, [this] (MidiByteParser::Message m)
-    {
+    parser.feed (bytes, size, [this] (MidiByteParser::Message m) {
         if (m.data[0] == sysexStart)
             handleSysex (juce::Array<juce::uint8> (m.data, m.size));
         else if (m.data[0] < 0xF0)
@@ -337,11 +337,13 @@ void SimulatedSynth::handleController (int controller, int value)
 {
     switch (controller)
     {
+        // clang-format off
         case 99:  nrpnMsb = value; selection = Selection::nrpn; break;
         case 98:  nrpnLsb = value; selection = Selection::nrpn; break;
         case 101:
         case 100: selection = Selection::rpn; break;   // no RPN is acted on
         case 6:   valueMsb = value; break;
+        // clang-format on
         case 38:
             if (selection == Selection::nrpn)
             {
@@ -529,8 +531,7 @@ std::vector<SimulatedSynth::Answer> SimulatedSynth::takeDueAnswers (bool all)
         ((all || answer.dueMs <= now) ? due : waiting).push_back (std::move (answer));
     pending.swap (waiting);
 
-    std::stable_sort (due.begin(), due.end(), [all] (const Answer& a, const Answer& b)
-    {
+    std::stable_sort (due.begin(), due.end(), [all] (const Answer& a, const Answer& b) {
         return all ? a.order < b.order : a.dueMs < b.dueMs;
     });
     return due;

@@ -109,7 +109,11 @@ public:
     // the same call). Returns the number of messages handled.
     int process();
 
-    struct NrpnEvent { int number; int value; };
+    struct NrpnEvent
+    {
+        int number;
+        int value;
+    };
     // Every whole message it heard, in order (a System Exclusive message as
     // one message, however it arrived), and every NRPN or RPN data entry it
     // completed with CC 38 (RPN entries are not listed).
@@ -170,7 +174,13 @@ public:
 
 private:
     struct Inbox;
-    struct Answer { juce::Array<juce::uint8> bytes; int pieceSize; double dueMs; juce::int64 order; };
+    struct Answer
+    {
+        juce::Array<juce::uint8> bytes;
+        int pieceSize;
+        double dueMs;
+        juce::int64 order;
+    };
 
     // All under memoryLock.
     void takeBytes (const juce::uint8* data, int size);
@@ -214,7 +224,12 @@ private:
     MidiByteParser parser;
 
     // Parameter selection kept between messages.
-    enum class Selection { none, nrpn, rpn };
+    enum class Selection
+    {
+        none,
+        nrpn,
+        rpn
+    };
     Selection selection = Selection::none;
     int nrpnMsb = 127, nrpnLsb = 127, valueMsb = 0;
 

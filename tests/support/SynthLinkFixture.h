@@ -45,7 +45,7 @@ struct SynthLink
     }
 
     // The synthesizer hears what the plug-in sent so far and answers.
-    int hear()                                      { return synth.process(); }
+    int hear() { return synth.process(); }
 
     // Runs the hop's consumer and returns what reached the host.
     std::vector<RecordingCable::Pair> hop()
@@ -54,7 +54,7 @@ struct SynthLink
         return cable.takeReported();
     }
 
-    std::vector<juce::uint32> codes()               { return view.drain (*state); }
+    std::vector<juce::uint32> codes() { return view.drain (*state); }
 
     // Every message the plug-in handed to the synthesizer's MIDI in since the
     // last call, as bytes.
@@ -82,12 +82,12 @@ struct SynthLink
 
 namespace LinkCodes
 {
-    constexpr juce::uint32 param (int id, int value)  { return 0x10000000u + ((juce::uint32) id << 8) + (juce::uint32) value; }
+    constexpr juce::uint32 param (int id, int value) { return 0x10000000u + ((juce::uint32) id << 8) + (juce::uint32) value; }
     constexpr juce::uint32 newProgram = 0x11000000u;
     constexpr juce::uint32 onLine = 0x12000000u;
     constexpr juce::uint32 offLine = 0x13000000u;
     constexpr juce::uint32 transferEnd = 0x16000000u;
-    constexpr juce::uint32 progress (int bank, int program)  { return 0x17000000u + ((juce::uint32) bank << 8) + (juce::uint32) program; }
+    constexpr juce::uint32 progress (int bank, int program) { return 0x17000000u + ((juce::uint32) bank << 8) + (juce::uint32) program; }
     constexpr juce::uint32 bankStore = 0x19000000u;
     constexpr juce::uint32 channel = 0x1E000000u;
 }

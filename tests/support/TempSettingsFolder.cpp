@@ -9,7 +9,7 @@ TempSettingsFolder::TempSettingsFolder()
     // might be the user's real home.
     const auto home = juce::File ("~").getFullPathName();
     safe = home.contains ("tessaline-test-home")
-        && folder().isAChildOf (juce::File ("~"));
+           && folder().isAChildOf (juce::File ("~"));
 
     clear();
 }
@@ -19,9 +19,11 @@ TempSettingsFolder::~TempSettingsFolder()
     clear();
 }
 
+// clang-format off
 juce::File TempSettingsFolder::folder() const        { return SettingsFiles::folder(); }
 juce::File TempSettingsFolder::settingsFile() const  { return SettingsFiles::settingsFile(); }
 juce::File TempSettingsFolder::dataFile() const      { return SettingsFiles::dataFile(); }
+// clang-format on
 
 void TempSettingsFolder::clear() const
 {

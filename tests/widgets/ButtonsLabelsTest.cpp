@@ -73,10 +73,16 @@ TEST_F (Widgets, KvButSendsOneChangeMessagePerReleaseInsideAfterAPress)
 
 TEST_F (Widgets, KroButCountsItsEdgesAsInside)
 {
-    struct Case { int x, y; bool clicks; };
+    struct Case
+    {
+        int x, y;
+        bool clicks;
+    };
     const Case cases[] = {
+        // clang-format off
         { 0, 0, true }, { 60, 18, true }, { 60, 0, true }, { 0, 18, true }, { 30, 9, true },
         { 61, 9, false }, { 30, 19, false }, { -1, 9, false }, { 30, -1, false },
+        // clang-format on
     };
 
     KroBut button ("EDIT", 73, 0);
@@ -125,7 +131,11 @@ TEST_F (Widgets, KroButListenerMayDeleteTheButton)
         std::unique_ptr<KroBut>& owned;
         std::vector<int>& log;
         Deleter (std::unique_ptr<KroBut>& b, std::vector<int>& l) : owned (b), log (l) {}
-        void Action_Button (int id) override { log.push_back (id); owned.reset(); }
+        void Action_Button (int id) override
+        {
+            log.push_back (id);
+            owned.reset();
+        }
     } deleter (button, log);
 
     button->addListener (&earlier);
@@ -138,7 +148,10 @@ TEST_F (Widgets, KroButListenerMayDeleteTheButton)
 
 TEST_F (Widgets, ImageButtonChoosesItsBackgroundByHeight)
 {
-    struct Case { int height, index; };
+    struct Case
+    {
+        int height, index;
+    };
     for (auto c : { Case { 10, 0 }, Case { 16, 0 }, Case { 17, 1 }, Case { 18, 1 }, Case { 19, 2 },
                     Case { 20, 2 }, Case { 21, 3 }, Case { 22, 3 }, Case { 40, 3 } })
         EXPECT_EQ (KroImageButton::backgroundIndexFor (c.height), c.index) << c.height;
@@ -146,7 +159,10 @@ TEST_F (Widgets, ImageButtonChoosesItsBackgroundByHeight)
 
 TEST_F (Widgets, ImageButtonsLoadTheEmbeddedBackgroundOfTheirHeight)
 {
-    struct Case { int height, imageHeight; };
+    struct Case
+    {
+        int height, imageHeight;
+    };
     for (auto c : { Case { 14, 16 }, Case { 16, 16 }, Case { 17, 18 }, Case { 18, 18 }, Case { 20, 20 },
                     Case { 21, 22 }, Case { 24, 22 } })
     {
@@ -173,7 +189,10 @@ TEST_F (Widgets, ImageButtonsLoadTheEmbeddedBackgroundOfTheirHeight)
 
 TEST_F (Widgets, ImageButtonDrawsItsBackgroundBetweenCapsAndItsCaptionCentred)
 {
-    struct Draw { Rect source, dest; };
+    struct Draw
+    {
+        Rect source, dest;
+    };
     struct Case
     {
         int w, h, boundsH;           // stored size and the component's own height
@@ -184,13 +203,9 @@ TEST_F (Widgets, ImageButtonDrawsItsBackgroundBetweenCapsAndItsCaptionCentred)
         // Narrower than the image: its left w pixels, then the right cap.
         { 48, 16, 16, 16, { { { 0, 0, 48, 8 }, { 0, 0, 48, 16 } }, { { 98, 0, 2, 8 }, { 46, 0, 2, 16 } } } },
         // Wide: the middle strip stretched over the whole width, then both caps.
-        { 120, 18, 18, 18, { { { 2, 0, 10, 9 }, { 0, 0, 120, 18 } },
-                             { { 0, 0, 2, 9 }, { 0, 0, 2, 18 } },
-                             { { 98, 0, 2, 9 }, { 118, 0, 2, 18 } } } },
+        { 120, 18, 18, 18, { { { 2, 0, 10, 9 }, { 0, 0, 120, 18 } }, { { 0, 0, 2, 9 }, { 0, 0, 2, 18 } }, { { 98, 0, 2, 9 }, { 118, 0, 2, 18 } } } },
         // Exactly 100 wide counts as wide.
-        { 100, 22, 22, 22, { { { 2, 0, 10, 11 }, { 0, 0, 100, 22 } },
-                             { { 0, 0, 2, 11 }, { 0, 0, 2, 22 } },
-                             { { 98, 0, 2, 11 }, { 98, 0, 2, 22 } } } },
+        { 100, 22, 22, 22, { { { 2, 0, 10, 11 }, { 0, 0, 100, 22 } }, { { 0, 0, 2, 11 }, { 0, 0, 2, 22 } }, { { 98, 0, 2, 11 }, { 98, 0, 2, 22 } } } },
         // A component taller than the stored height centres the image by the difference.
         { 50, 16, 20, 16, { { { 0, 0, 50, 8 }, { 0, 2, 50, 20 } }, { { 98, 0, 2, 8 }, { 48, 2, 2, 20 } } } },
     };
@@ -361,7 +376,11 @@ TEST_F (Widgets, SimpleLabelShowsCountsAboveZeroOnly)
     EXPECT_EQ (label.getBounds(), Rect (0, 0, 100, 20));
     RepaintCounter repaints (label);
 
-    struct Case { int n; const char* text; };
+    struct Case
+    {
+        int n;
+        const char* text;
+    };
     for (auto c : { Case { 0, "" }, Case { -3, "" }, Case { 12, "12" }, Case { 1, "1" },
                     Case { std::numeric_limits<int>::min(), "" } })
     {

@@ -19,10 +19,10 @@ namespace
         }
 
         // Scaled corner p, truncated to whole pixels.
-        int cornerX (int p) const   { return (int) (graph.pointX[p] * graph.uiScale); }
-        int cornerY (int p) const   { return (int) (graph.pointY[p] * graph.uiScale); }
+        int cornerX (int p) const { return (int) (graph.pointX[p] * graph.uiScale); }
+        int cornerY (int p) const { return (int) (graph.pointY[p] * graph.uiScale); }
 
-        std::vector<float> stages() const   { return { graph.stageA, graph.stageD, graph.stageS, graph.stageR }; }
+        std::vector<float> stages() const { return { graph.stageA, graph.stageD, graph.stageS, graph.stageR }; }
 
         juce::ScopedJuceInitialiser_GUI juce;
         KroResor resources;
@@ -35,13 +35,19 @@ namespace
 
 TEST_F (EnvelopeGraph, CornersFollowTheStages)
 {
-    struct Case { float a, d, s, r; float x[5], y[5]; };
+    struct Case
+    {
+        float a, d, s, r;
+        float x[5], y[5];
+    };
     const float k = 58.0f / 127.0f;
     const Case cases[] = {
+        // clang-format off
         { 30, 30, 30, 30,     { 5, 18.7f, 32.4f, 87.2f, 100.9f },                      { 68, 4, 54.3f, 54.3f, 68 } },
         { 0, 0, 0, 0,         { 5, 5, 5, 5 + 120 * k, 5 + 120 * k },                   { 68, 4, 68, 68, 68 } },
         { 127, 127, 127, 127, { 5, 63, 121, 121 + 120 * k, 233.8f },                   { 68, 4, 10, 10, 68 } },
         { 10, 0, 127, 64,     { 5, 5 + 10 * k, 5 + 10 * k, 5 + 130 * k, 5 + 194 * k }, { 68, 4, 10, 10, 68 } },
+        // clang-format on
     };
 
     for (const auto& c : cases)
@@ -203,7 +209,11 @@ TEST_F (EnvelopeGraph, DraggingTheAttackStepsOneValuePerPixelAndAHalf)
 TEST_F (EnvelopeGraph, StepsRoundToTheNearestValueEitherWay)
 {
     // (x - press) / 1.5, rounded: whole pixels never fall on a half step.
-    struct Case { int dx; float attack; };
+    struct Case
+    {
+        int dx;
+        float attack;
+    };
     const Case cases[] = { { 1, 31 }, { 2, 31 }, { 3, 32 }, { 4, 33 }, { -1, 29 }, { -2, 29 }, { -3, 28 } };
 
     for (const auto& c : cases)

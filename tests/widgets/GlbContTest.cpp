@@ -31,7 +31,7 @@ namespace
             link.sentBytes();
         }
 
-        float storedInModel() const   { return link.state->globalModel.controlValues[clockMode]; }
+        float storedInModel() const { return link.state->globalModel.controlValues[clockMode]; }
 
         // A press and release on the box, answered by the chooser.
         void clickBox (juce::ModifierKeys mods = left, int y = 5)

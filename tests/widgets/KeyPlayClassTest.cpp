@@ -22,7 +22,7 @@ namespace
             return player.keyPressed (juce::KeyPress (code));
         }
 
-        bool hit (char c)               { return hit ((int) c); }
+        bool hit (char c) { return hit ((int) c); }
 
         bool release (char c)
         {

@@ -18,7 +18,7 @@ namespace
 {
     using Rect = juce::Rectangle<int>;
 
-    juce::Image blank (int w, int h)   { return juce::Image (juce::Image::ARGB, w, h, true); }
+    juce::Image blank (int w, int h) { return juce::Image (juce::Image::ARGB, w, h, true); }
 
     class KitPaint : public ::testing::Test
     {
@@ -32,7 +32,12 @@ TEST_F (KitPaint, ValueBoxDrawsItsRightEndAtTheControlsEdgeAndCentresTheText)
 {
     const auto box = blank (200, 18);
 
-    struct Case { int w; float scale; Rect whole, end, text; };
+    struct Case
+    {
+        int w;
+        float scale;
+        Rect whole, end, text;
+    };
     const Case cases[] = {
         { 90, 1.0f, { 0, 0, 200, 18 }, { 86, 0, 4, 18 }, { 0, 0, 90, 18 } },
         { 90, 1.5f, { 0, 0, 300, 27 }, { 129, 0, 6, 27 }, { 0, 0, 135, 27 } },
@@ -111,7 +116,12 @@ TEST_F (KitPaint, SpecialSwitchDrawsTheCellOfItsStateScaled)
     KroSwitch sw { state, 512 };
     sw.ledImage = blank (57, 20);
 
-    struct Case { int value; float scale; Rect source, dest; };
+    struct Case
+    {
+        int value;
+        float scale;
+        Rect source, dest;
+    };
     const Case cases[] = {
         { 0, 1.0f, { 0, 0, 28, 20 }, { 0, 0, 28, 20 } },
         { 1, 1.0f, { 29, 0, 28, 20 }, { 0, 0, 28, 20 } },

@@ -41,8 +41,8 @@ namespace
             host.takeGestures();
         }
 
-        MidiCntrState& state()   { return host.state(); }
-        int hostOf (int id)      { return state().programModel.paramToHost[id]; }
+        MidiCntrState& state() { return host.state(); }
+        int hostOf (int id) { return state().programModel.paramToHost[id]; }
         float hostValue (int id) { return host.processor().getParameters()[hostOf (id)]->getValue(); }
 
         HostHarness host;
@@ -55,7 +55,13 @@ namespace
 
 TEST_F (ParameterControlLink, EveryEditPathReachesTheEditBufferTheSynthesizerAndTheHost)
 {
-    struct Path { const char* what; int index, start, expected; std::function<void (KroCont&)> edit; int popupAnswer; };
+    struct Path
+    {
+        const char* what;
+        int index, start, expected;
+        std::function<void (KroCont&)> edit;
+        int popupAnswer;
+    };
     const Path paths[] = {
         { "knob drag", resonance, 10, 15, [] (KroCont& c) { press (c, 30, 30); for (int x = 31; x <= 35; ++x) drag (c, x, 30); release (c, 35, 30); }, 0 },
         { "knob drag, layer B", resonance + layerB, 10, 7, [] (KroCont& c) { press (c, 30, 30); drag (c, 30, 33); release (c, 30, 33); }, 0 },

@@ -38,7 +38,11 @@ namespace
         }
 
         // The LEDs drawn, in order: destination and whether the lit cell was used.
-        struct Led { Rect dest; bool lit; };
+        struct Led
+        {
+            Rect dest;
+            bool lit;
+        };
         std::vector<Led> leds (const juce::Image& image, int litX)
         {
             std::vector<Led> result;
@@ -57,7 +61,7 @@ namespace
             return lit;
         }
 
-        juce::String caption (int v)   { return state.programModel.ParamCaption (control.labelKind, v); }
+        juce::String caption (int v) { return state.programModel.ParamCaption (control.labelKind, v); }
 
         juce::ScopedJuceInitialiser_GUI juce;
         TempSettingsFolder folder;
@@ -69,7 +73,12 @@ namespace
 
 TEST_F (ParameterControlPaint, BindingLoadsTheImagesOfItsStyle)
 {
-    struct Row { int index; juce::Image KroCont::* image; int w, h; };
+    struct Row
+    {
+        int index;
+        juce::Image KroCont::* image;
+        int w, h;
+    };
     const Row rows[] = {
         { modDestination, &KroCont::labelBoxImage, 200, 18 },
         { keyboardSwitch, &KroCont::ledImage, 40, 20 },
@@ -95,7 +104,13 @@ TEST_F (ParameterControlPaint, KnobDrawsTheFrameOfItsValueUnderItsText)
     state.resources.MakeKnob();
     const auto strip = KroResor::imageFromMemory (Cont_Images::knobStrip_png, Cont_Images::knobStrip_pngSize);
 
-    struct Case { int value; float scale; int frame; Rect dest; };
+    struct Case
+    {
+        int value;
+        float scale;
+        int frame;
+        Rect dest;
+    };
     const Case cases[] = {
         { 0, 1.0f, 0, { 13, 6, 56, 56 } },
         { 60, 1.0f, 30, { 13, 6, 56, 56 } },
@@ -124,7 +139,12 @@ TEST_F (ParameterControlPaint, KnobDrawsTheFrameOfItsValueUnderItsText)
 
 TEST_F (ParameterControlPaint, KnobPrintsItsValueAndOnRequestItsName)
 {
-    struct Case { float scale; bool showName; Rect valueBox, nameBox; };
+    struct Case
+    {
+        float scale;
+        bool showName;
+        Rect valueBox, nameBox;
+    };
     const Case cases[] = {
         { 1.0f, false, { 0, 44, 65, 18 }, {} },
         { 1.0f, true, { 0, 44, 65, 18 }, { 0, 28, 65, 60 } },
@@ -179,7 +199,13 @@ TEST_F (ParameterControlPaint, ValueBoxDrawsTheBoxItsRightEndAndTheCaption)
 
 TEST_F (ParameterControlPaint, SelectorLightsTheCellOfItsValue)
 {
-    struct Case { int value; float scale; bool upperLit, lowerLit; Rect upper, lower; };
+    struct Case
+    {
+        int value;
+        float scale;
+        bool upperLit, lowerLit;
+        Rect upper, lower;
+    };
     const Case cases[] = {
         { 0, 1.0f, false, false, { 0, 0, 28, 20 }, { 0, 25, 28, 20 } },
         { 1, 1.0f, false, true, { 0, 0, 28, 20 }, { 0, 25, 27, 20 } },   // the lit cell ends at the image's edge
@@ -203,7 +229,14 @@ TEST_F (ParameterControlPaint, SelectorLightsTheCellOfItsValue)
 
 TEST_F (ParameterControlPaint, LedSwitchDrawsOneLedCentredAndNoneForOtherValues)
 {
-    struct Case { int value; float scale; size_t count; bool lit; Rect dest; };
+    struct Case
+    {
+        int value;
+        float scale;
+        size_t count;
+        bool lit;
+        Rect dest;
+    };
     const Case cases[] = {
         { 0, 1.0f, 1, false, { 22, 0, 20, 20 } },
         { 1, 1.0f, 1, true, { 22, 0, 19, 20 } },   // the lit cell ends at the image's edge
@@ -228,7 +261,15 @@ TEST_F (ParameterControlPaint, LedSwitchDrawsOneLedCentredAndNoneForOtherValues)
 
 TEST_F (ParameterControlPaint, StripLedsSitOnTheirRowsAtAnyScale)
 {
-    struct Case { const char* what; int index, value; float scale; int rowHeight; size_t count; std::vector<int> lit; };
+    struct Case
+    {
+        const char* what;
+        int index, value;
+        float scale;
+        int rowHeight;
+        size_t count;
+        std::vector<int> lit;
+    };
     const Case cases[] = {
         { "shape off", oscShape, 0, 1.0f, 17, 4, {} },
         { "shape 1", oscShape, 1, 1.0f, 17, 4, { 0 } },
@@ -291,8 +332,10 @@ TEST_F (ParameterControlPaint, SequencerTypeNamesItsRowsAndKeepsPolyOnItsBox)
         size_t fillOp = 0, polyOp = 0;
         for (size_t i = 0; i < rec.ops.size(); ++i)
         {
-            if (rec.ops[i].kind == RecordingGraphics::Op::Kind::fill) fillOp = i;
-            if (rec.ops[i].kind == RecordingGraphics::Op::Kind::text && rec.texts[rec.ops[i].index].text == "Poly") polyOp = i;
+            if (rec.ops[i].kind == RecordingGraphics::Op::Kind::fill)
+                fillOp = i;
+            if (rec.ops[i].kind == RecordingGraphics::Op::Kind::text && rec.texts[rec.ops[i].index].text == "Poly")
+                polyOp = i;
         }
         EXPECT_LT (fillOp, polyOp);
 

@@ -55,7 +55,7 @@ namespace
             return values;
         }
 
-        int stored (int index)   { return state.workingBank.editBuffer[index]; }
+        int stored (int index) { return state.workingBank.editBuffer[index]; }
 
         juce::ScopedJuceInitialiser_GUI juce;
         TempSettingsFolder folder;
@@ -70,8 +70,7 @@ namespace
         int menusShown = 0;
         int answer = 0;
         std::vector<MenuItem> lastMenu;
-        ValueBox::ScopedChooser chooser { [this] (const juce::PopupMenu& m)
-        {
+        ValueBox::ScopedChooser chooser { [this] (const juce::PopupMenu& m) {
             ++menusShown;
             lastMenu = itemsOf (m);
             return answer;
@@ -82,13 +81,19 @@ namespace
 //==============================================================================
 TEST_F (ParameterControl, BindingTakesNameRectangleStyleAndKindFromTheModel)
 {
-    struct Row { int index, style, x, y, w, h, nameOffset; const char* name; };
+    struct Row
+    {
+        int index, style, x, y, w, h, nameOffset;
+        const char* name;
+    };
     const Row rows[] = {
+        // clang-format off
         { oscFrequency,   3,  16, 14, 65, 60, 56, "FREQUENCY" },
         { modDestination, 0,  16, 16, 80, 20, 20, "DESTINATION" },
         { keyboardSwitch, 101, 376, 31, 65, 46, 39, "KEYBOARD" },
         { abMode + 1024,  65, 34, 58, 30, 50, 39, "A-B MODE" },   // keeps the offset it had
         { clockDivide,    507, 74, 20, 140, 114, 39, "DIVIDE" },
+        // clang-format on
     };
 
     for (const auto& r : rows)
@@ -120,14 +125,19 @@ TEST_F (ParameterControl, BindingTakesNameRectangleStyleAndKindFromTheModel)
 
 TEST_F (ParameterControl, KnobFrameFollowsTheValueAcrossTheRange)
 {
-    struct Row { int index, value, frame; };
+    struct Row
+    {
+        int index, value, frame;
+    };
     const Row rows[] = {
+        // clang-format off
         { resonance, 0, 0 }, { resonance, 127, 60 }, { resonance, 64, 30 },   // 30.24
         { bpm, 140, 30 }, { bpm, 30, 0 }, { bpm, 250, 60 },
         { syncRate, 5, 30 }, { syncRate, 1, 6 },
         { oscFrequency, 1, 0 }, { oscFrequency, 3, 2 }, { oscFrequency, 5, 2 },   // 0.5, 1.5, 2.5: halves to even
         { resonance, 200, 60 },   // beyond the range: clamped to the last frame
         { bpm, 10, 0 },           // below it: the first
+        // clang-format on
     };
 
     for (const auto& r : rows)
@@ -162,8 +172,13 @@ TEST_F (ParameterControl, SetValueStoresTheByteUnclampedAndReportsNothing)
 //==============================================================================
 TEST_F (ParameterControl, DragStepsByTheDivisorOfTheMaximum)
 {
-    struct Row { int index, style; int dx, dy, expected; };
+    struct Row
+    {
+        int index, style;
+        int dx, dy, expected;
+    };
     const Row rows[] = {
+        // clang-format off
         { syncRate,   3, 14, 0, 5 },    // maximum 10: 15 pixels a step
         { syncRate,   3, 15, 0, 6 },
         { syncRate,   3, -30, 0, 3 },
@@ -173,6 +188,7 @@ TEST_F (ParameterControl, DragStepsByTheDivisorOfTheMaximum)
         { resonance,  3, 1, 0, 6 },     // maximum 127: every pixel
         { resonance,  3, 3, 5, 3 },     // right and down add
         { resonance,  3, 10, 10, 5 },   // and cancel out
+        // clang-format on
     };
 
     for (const auto& r : rows)
@@ -253,7 +269,12 @@ TEST_F (ParameterControl, EveryListenerHearsTheEditLastAddedFirst)
 
 TEST_F (ParameterControl, ContextPressesAndSmallScalesStoreAndSendNothing)
 {
-    struct Case { const char* what; juce::ModifierKeys mods; float scale; };
+    struct Case
+    {
+        const char* what;
+        juce::ModifierKeys mods;
+        float scale;
+    };
     const Case cases[] = {
         { "right button", right, 1.0f },
         { "control key", ctrlLeft, 1.0f },
@@ -424,7 +445,11 @@ TEST_F (ParameterControl, OnlyAPressAndReleaseInTheBoxBandOpenThePopup)
 //==============================================================================
 TEST_F (ParameterControl, PressesOnLedsStripsAndSelectorsSetTheirValues)
 {
-    struct Row { const char* what; int index, start, x, y, expected; };
+    struct Row
+    {
+        const char* what;
+        int index, start, x, y, expected;
+    };
     const Row rows[] = {
         { "A-B at 0, upper", abMode, 0, 10, 10, 2 },
         { "A-B at 0, lower", abMode, 0, 10, 25, 1 },

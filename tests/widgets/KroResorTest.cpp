@@ -21,6 +21,7 @@ namespace
 #define IMAGE(name, w, h) { #name, EmbeddedImages::name, EmbeddedImages::name##Size, w, h }
     // Every embedded image at the size its readers address.
     const Embedded embedded[] = {
+        // clang-format off
         IMAGE (knobStrip, 3655, 55),        IMAGE (knob_indicators_blank, 80, 80), IMAGE (envBk, 250, 76),
         IMAGE (keyWhiteUp, 25, 152),        IMAGE (keyWhiteDn, 25, 152),           IMAGE (keyBlackUp, 16, 100),
         IMAGE (keyBlackDn, 16, 100),        IMAGE (zez2logo, 253, 55),             IMAGE (DsiLogo, 179, 52),
@@ -35,6 +36,7 @@ namespace
         IMAGE (modWheelfilmstrip, 1888, 200), IMAGE (lab, 27, 13),                 IMAGE (uOct127, 269, 18),
         IMAGE (scrollThumb, 25, 43),        IMAGE (gridThumb, 14, 31),             IMAGE (libBut_left, 200, 48),
         IMAGE (libBut_cap, 10, 48),
+        // clang-format on
     };
 #undef IMAGE
 
@@ -48,12 +50,14 @@ namespace
 
 #define HELD(holder, name) { #holder "::" #name, holder::name##_png, holder::name##_pngSize, EmbeddedImages::name }
     const Held held[] = {
+        // clang-format off
         HELD (Cont_Images, knobStrip), HELD (Cont_Images, knob_indicators_blank),
         HELD (KroResCont, valueBox),   HELD (KroResCont, led_r2_rect), HELD (KroResCont, led_r2_sqr), HELD (KroResCont, led_lphp),
         HELD (AppLogos, zez2logo),     HELD (AppLogos, DsiLogo),
         HELD (KroResor, envBk),        HELD (KroResor, keyWhiteUp),    HELD (KroResor, keyWhiteDn),
         HELD (KroResor, keyBlackUp),   HELD (KroResor, keyBlackDn),    HELD (KroResor, backgroundTile),
         HELD (KroResor, skin),         HELD (KroResor, seq_skin),      HELD (KroResor, gridThumb),
+        // clang-format on
     };
 #undef HELD
 
@@ -108,8 +112,7 @@ TEST_F (SharedImages, DataThatDoesNotDecodeIsAnEmptyImage)
 
 TEST (KnobFrames, FrameSourceXLosesAPixelAfterEveryTwelfthFrameFromSix)
 {
-    const std::pair<int, int> cases[] = { { 0, 0 }, { 1, 60 }, { 6, 360 }, { 7, 419 }, { 18, 1079 }, { 19, 1138 },
-                                          { 54, 3236 }, { 55, 3295 }, { 60, 3595 } };
+    const std::pair<int, int> cases[] = { { 0, 0 }, { 1, 60 }, { 6, 360 }, { 7, 419 }, { 18, 1079 }, { 19, 1138 }, { 54, 3236 }, { 55, 3295 }, { 60, 3595 } };
     for (auto [frame, x] : cases)
         EXPECT_EQ (KnobFrame::sourceX (frame), x) << "frame " << frame;
 
@@ -174,7 +177,11 @@ TEST_F (SharedImages, KnobOfOtherWidthsCentresRingAndKnob)
 {
     // Width 70: the ring moves by (70 - 50) / 2 = 10, the knob by (70 - 38) / 2 = 16;
     // width 45: the halvings truncate, (45 - 50) / 2 = -2 and (45 - 38) / 2 = 3.
-    struct Case { int width; int ringX, shadowX, knobX; };
+    struct Case
+    {
+        int width;
+        int ringX, shadowX, knobX;
+    };
     for (const Case c : { Case { 70, 10, 23, 16 }, Case { 45, -2, 10, 3 } })
     {
         resources.MakeKnob();
@@ -213,7 +220,14 @@ TEST_F (SharedImages, KnobFrameOutsideTheStripDrawsNoKnob)
 
 TEST_F (SharedImages, KeysDrawTheirWholeImageScaledAtTheOrigin)
 {
-    struct Case { bool white, down; float scale; const char* data; int size; juce::Rectangle<int> dest; };
+    struct Case
+    {
+        bool white, down;
+        float scale;
+        const char* data;
+        int size;
+        juce::Rectangle<int> dest;
+    };
     const Case cases[] = {
         { true, true, 1.0f, KroResor::keyWhiteDn_png, KroResor::keyWhiteDn_pngSize, { 0, 0, 25, 152 } },
         { true, true, 0.7f, KroResor::keyWhiteDn_png, KroResor::keyWhiteDn_pngSize, { 0, 0, 17, 106 } },
@@ -260,7 +274,15 @@ TEST_F (SharedImages, EnvelopeBackgroundAppearsOnceMade)
 
 TEST_F (SharedImages, LogosDrawWholeAtScaledPositionAndSize)
 {
-    struct Case { void (*draw) (juce::Graphics&, int, int, float); const char* data; int size; int x, y; float scale; juce::Rectangle<int> dest; };
+    struct Case
+    {
+        void (*draw) (juce::Graphics&, int, int, float);
+        const char* data;
+        int size;
+        int x, y;
+        float scale;
+        juce::Rectangle<int> dest;
+    };
     const Case cases[] = {
         { AppLogos::draw_R2_Logo, AppLogos::zez2logo_png, AppLogos::zez2logo_pngSize, 16, 94, 1.0f, { 16, 94, 253, 55 } },
         { AppLogos::draw_R2_Logo, AppLogos::zez2logo_png, AppLogos::zez2logo_pngSize, 16, 94, 1.5f, { 24, 141, 379, 82 } },

@@ -24,13 +24,21 @@ TEST_F (ProgramDisplay, EachFormHasItsSizeAndScalesFromAnUnscaledPosition)
     EXPECT_EQ (large.getBounds(), juce::Rectangle<int> (0, 0, 240, 62));
     EXPECT_EQ (small.getBounds(), juce::Rectangle<int> (0, 0, 240, 32));
 
-    struct Case { bool isLarge; int x, y; float scale; juce::Rectangle<int> bounds; };
+    struct Case
+    {
+        bool isLarge;
+        int x, y;
+        float scale;
+        juce::Rectangle<int> bounds;
+    };
     const Case cases[] = {
+        // clang-format off
         { true,  10, 20, 1.5f,  { 10, 20, 360, 93 } },
         { false, 10, 20, 1.5f,  { 10, 20, 360, 48 } },
         { true,   3,  4, 0.7f,  {  3,  4, 168, 43 } },    // 43.4 truncated
         { false,  3,  4, 0.7f,  {  3,  4, 168, 22 } },    // 22.4 truncated
         { true,   0,  0, 0.0f,  {  0,  0,   0,  0 } },
+        // clang-format on
     };
 
     for (const auto& c : cases)
@@ -43,8 +51,13 @@ TEST_F (ProgramDisplay, EachFormHasItsSizeAndScalesFromAnUnscaledPosition)
 
 TEST_F (ProgramDisplay, TheFullNumberNamesTheUserOrFactoryBankAndTheProgramFromOne)
 {
-    struct Case { int bank, program; const char* text; };
+    struct Case
+    {
+        int bank, program;
+        const char* text;
+    };
     const Case cases[] = {
+        // clang-format off
         { 0, 0,     "U1   P1" },
         { 3, 127,   "U4   P128" },
         { 4, 0,     "F1   P1" },
@@ -54,6 +67,7 @@ TEST_F (ProgramDisplay, TheFullNumberNamesTheUserOrFactoryBankAndTheProgramFromO
         { -1, -1,   "U0   P0" },
         { std::numeric_limits<int>::max(), std::numeric_limits<int>::max(), "F2147483644   P2147483648" },
         { std::numeric_limits<int>::min(), 0, "U-2147483647   P1" },
+        // clang-format on
     };
 
     for (const auto& c : cases)
@@ -67,12 +81,18 @@ TEST_F (ProgramDisplay, TheFullNumberNamesTheUserOrFactoryBankAndTheProgramFromO
 
 TEST_F (ProgramDisplay, TheShortNumberIsBankTimesHundredPlusProgramInThreeDigits)
 {
-    struct Case { int bank, program; const char* text; };
+    struct Case
+    {
+        int bank, program;
+        const char* text;
+    };
     const Case cases[] = {
+        // clang-format off
         { 0, 5,   "U 005" }, { 0, 7,   "U 007" }, { 0, 99,  "U 099" }, { 1, 5,   "U 105" },
         { 0, 127, "U 127" }, { 1, 27,  "U 127" }, { 3, 5,   "U 305" }, { 4, 0,   "F 400" },
         { 7, 127, "F 827" }, { 0, 0,   "U 000" },
         { std::numeric_limits<int>::max(), std::numeric_limits<int>::max(), "F 216895848347" },
+        // clang-format on
     };
 
     for (const auto& c : cases)
@@ -107,8 +127,14 @@ TEST_F (ProgramDisplay, APressInAZoneReportsItAndAPressElsewhereNothing)
 {
     WidgetEvents::ChangeRecorder changes (large, [this] { return large.lastZone; });
 
-    struct Case { float scale; int x, y; int zone; };
+    struct Case
+    {
+        float scale;
+        int x, y;
+        int zone;
+    };
     const Case cases[] = {
+        // clang-format off
         { 1.0f, 100, 30, 2 }, { 1.0f, 5, 30, 0 }, { 1.0f, 200, 50, 3 }, { 1.0f, 50, 10, 1 },
         { 1.0f, 150, 10, 0 },
         // Each zone's bounds: exclusive below, inclusive above.
@@ -116,6 +142,7 @@ TEST_F (ProgramDisplay, APressInAZoneReportsItAndAPressElsewhereNothing)
         { 1.0f, 100, 20, 0 }, { 1.0f, 100, 36, 0 }, { 1.0f, 0, 43, 3 }, { 1.0f, 239, 54, 3 },
         { 1.0f, 100, 55, 0 }, { 1.0f, 115, 17, 1 }, { 1.0f, 116, 10, 0 }, { 1.0f, 50, 4, 0 },
         { 1.5f, 150, 45, 2 }, { 1.5f, 10, 75, 3 }, { 1.5f, 170, 25, 1 }, { 1.5f, 100, 30, 0 }, { 1.5f, 100, 31, 2 },
+        // clang-format on
     };
 
     for (const auto& c : cases)
@@ -170,10 +197,15 @@ TEST_F (ProgramDisplay, TheLargeFormDrawsNumberNameAndCategoryInScaledBoxes)
     ASSERT_NE (name, nullptr);
     ASSERT_NE (category, nullptr);
 
-    struct Case { const RecordingGraphics::TextRun* run; float height; juce::Rectangle<int> box; };
+    struct Case
+    {
+        const RecordingGraphics::TextRun* run;
+        float height;
+        juce::Rectangle<int> box;
+    };
     const Case cases[] = {
-        { number,   21.0f, { 18, 6, 156, 21 } },
-        { name,     24.0f, { 18, 30, 255, 24 } },
+        { number, 21.0f, { 18, 6, 156, 21 } },
+        { name, 24.0f, { 18, 30, 255, 24 } },
         { category, 18.0f, { 0, 63, 360, 21 } },
     };
 

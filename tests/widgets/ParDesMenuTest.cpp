@@ -94,7 +94,11 @@ TEST (ParDesMenu, PopupLookHasThePluginsMenuColoursAndIsMadeOnce)
     EXPECT_EQ (look, builder.popupLook.get());
     EXPECT_NE (dynamic_cast<juce::LookAndFeel_V2*> (look), nullptr);
 
-    struct Case { int id; juce::uint32 argb; };
+    struct Case
+    {
+        int id;
+        juce::uint32 argb;
+    };
     for (auto c : { Case { juce::PopupMenu::backgroundColourId, 0xFF000000 },
                     Case { juce::PopupMenu::textColourId, 0xFFFFFFFF },
                     Case { juce::PopupMenu::headerTextColourId, 0xFFFFFFFF },

@@ -5,11 +5,13 @@
 TEST (ParDes, CategoryNamesByNumber)
 {
     const char* const names[] = {
+        // clang-format off
         "- Not Assigned -", "Keys", "Organs", "Strings", "Soft Lead", "Bright Lead",
         "Res Lead", "Sync", "Soft Bass", "Bright Bass", "Res Bass", "Sub Bass",
         "Brass", "Instruments", "Evolution", "Motion", "Synth", "Vox", "Bells",
         "Harmonics", "Sequence", "Percussion", "Noise", "Sound FX", "Pads",
         "Arpeggiator",
+        // clang-format on
     };
     for (int n = 0; n < (int) std::size (names); ++n)
         EXPECT_EQ (ParDes::CategoryName (n), juce::String (names[n])) << n;

@@ -4,11 +4,11 @@
 
 namespace
 {
-struct Painter : juce::Component
-{
-    std::function<void (juce::Graphics&)> onPaint;
-    void paint (juce::Graphics& g) override { onPaint (g); }
-};
+    struct Painter : juce::Component
+    {
+        std::function<void (juce::Graphics&)> onPaint;
+        void paint (juce::Graphics& g) override { onPaint (g); }
+    };
 } // namespace
 
 TEST (RecordingGraphics, ImageSourceAreaAndDestinationSurviveOriginAndState)
@@ -50,8 +50,7 @@ TEST (RecordingGraphics, FillsCarryColourAndClipAndTextIsJoinedFromGlyphs)
     juce::ScopedJuceInitialiser_GUI gui;
     Painter p;
     p.setBounds (0, 0, 120, 18);
-    p.onPaint = [] (juce::Graphics& g)
-    {
+    p.onPaint = [] (juce::Graphics& g) {
         g.fillAll (juce::Colours::darkgrey);
         g.setColour (juce::Colours::red);
         g.reduceClipRegion (2, 2, 50, 10);
@@ -93,8 +92,7 @@ TEST (RecordingGraphics, TwoTextsOnOneLineStayApartAndChildrenPaintAtTheirPlace)
     parent.setBounds (0, 0, 200, 40);
     child.setBounds (100, 10, 50, 20);
     parent.addAndMakeVisible (child);
-    parent.onPaint = [] (juce::Graphics& g)
-    {
+    parent.onPaint = [] (juce::Graphics& g) {
         g.setFont (12.0f);
         g.drawText ("A", 0, 0, 20, 20, juce::Justification::left, false);
         g.drawText ("B", 60, 0, 20, 20, juce::Justification::left, false);

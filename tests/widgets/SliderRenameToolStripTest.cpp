@@ -45,9 +45,11 @@ TEST_F (SliderFixture, DragSetsMillisecondsFromTheTrackAndClampsBeyondIt)
     EXPECT_EQ (slider.getBounds(), Rect (0, 0, 200, 18));
     EXPECT_EQ (slider.upImage.getBounds(), Rect (0, 0, 200, 18));
     EXPECT_EQ (slider.downImage.getBounds(), Rect (0, 0, 200, 18));
-    struct Case { int x, ms; };
-    const Case cases[] = { { 100, 500 }, { 182, 1000 }, { 19, 6 }, { 18, 0 }, { 50, 195 },
-                           { 183, 1000 }, { 400, 1000 }, { 17, 0 }, { -40, 0 } };
+    struct Case
+    {
+        int x, ms;
+    };
+    const Case cases[] = { { 100, 500 }, { 182, 1000 }, { 19, 6 }, { 18, 0 }, { 50, 195 }, { 183, 1000 }, { 400, 1000 }, { 17, 0 }, { -40, 0 } };
 
     press (slider, 60, 9);
     EXPECT_TRUE (slider.dragging);
@@ -113,7 +115,11 @@ TEST_F (SliderFixture, HeldArrowStepsEveryTickAndStopsAtTheEndsButKeepsReporting
 
 TEST_F (SliderFixture, SetValueClampsWithoutReportingAndTheWheelIsIgnored)
 {
-    struct Case { int ms; const char* text; };
+    struct Case
+    {
+        int ms;
+        const char* text;
+    };
     for (auto c : { Case { -5, "0 ms" }, Case { 2000, "1000 ms" }, Case { 250, "250 ms" } })
     {
         slider.SetValue (c.ms);
@@ -136,7 +142,12 @@ TEST_F (SliderFixture, PaintBlackensTheTrackRightOfTheValueAndPressesTheHeldArro
     slider.upImage = up;
     slider.downImage = down;
 
-    struct Case { int ms; bool left; Rect dark; };
+    struct Case
+    {
+        int ms;
+        bool left;
+        Rect dark;
+    };
     for (auto c : { Case { 0, true, { 18, 1, 164, 16 } }, Case { 500, false, { 100, 1, 82, 16 } },
                     Case { 1000, false, { 182, 1, 0, 16 } }, Case { 250, false, { 59, 1, 123, 16 } } })
     {

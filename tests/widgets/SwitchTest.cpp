@@ -51,7 +51,10 @@ namespace
 
 TEST_F (SpecialSwitch, AClickReportsTheToggledValueToEveryListenerLastAddedFirst)
 {
-    struct Row { int switchId, parameter; };
+    struct Row
+    {
+        int switchId, parameter;
+    };
     const Row rows[] = { { 512, 3002 }, { 528, 3003 }, { 544, 3004 } };
 
     for (const auto& row : rows)
@@ -127,11 +130,13 @@ namespace
             host.takeSent();
         }
 
-        ~SwitchWithProcessor() override   { state().removeListener (&view); }
+        ~SwitchWithProcessor() override { state().removeListener (&view); }
 
+        // clang-format off
         MidiCntrState& state()            { return host.state(); }
         const ObjProgramClass& model()    { return state().programModel; }
         int hostOf (int id)               { return model().paramToHost[id]; }
+        // clang-format on
 
         HostHarness host;
         RecordingView view;
@@ -164,7 +169,12 @@ TEST_F (SwitchWithProcessor, SequencerPlayIsStoredSentShownAndReported)
 
 TEST_F (SwitchWithProcessor, SequencerPlaySwitchesTheLayersArpeggiatorOff)
 {
-    struct Row { int switchId, parameter, arp; GuiCode::Type code; std::atomic<juce::int32>& seqPlay; };
+    struct Row
+    {
+        int switchId, parameter, arp;
+        GuiCode::Type code;
+        std::atomic<juce::int32>& seqPlay;
+    };
     const Row rows[] = {
         { 512, 3002, model().arpOnOffIdA, GuiCode::seqPlayA, state().seqPlayA },
         { 528, 3003, model().arpOnOffIdB, GuiCode::seqPlayB, state().seqPlayB },
@@ -185,8 +195,7 @@ TEST_F (SwitchWithProcessor, SequencerPlaySwitchesTheLayersArpeggiatorOff)
 
         // The host hears both: the switch on and the arpeggiator off.
         const auto reports = host.takeReports();
-        auto reported = [&] (int id, float value)
-        {
+        auto reported = [&] (int id, float value) {
             return std::any_of (reports.begin(), reports.end(),
                                 [&] (const auto& r) { return r.index == hostOf (id) && r.value == value; });
         };

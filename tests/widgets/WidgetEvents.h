@@ -26,10 +26,12 @@ namespace WidgetEvents
                                  1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &c, &c, now, p, now, 1, false);
     }
 
+    // clang-format off
     inline void press (juce::Component& c, int x, int y, juce::ModifierKeys mods = left)    { c.mouseDown (at (c, x, y, mods)); }
     inline void drag (juce::Component& c, int x, int y, juce::ModifierKeys mods = left)     { c.mouseDrag (at (c, x, y, mods)); }
     // A release carries no button of its own, but the keys held stay.
     inline void release (juce::Component& c, int x, int y, juce::ModifierKeys mods = left)  { c.mouseUp (at (c, x, y, mods)); }
+    // clang-format on
 
     inline void wheel (juce::Component& c, float deltaY)
     {
@@ -48,9 +50,9 @@ namespace WidgetEvents
             broadcaster.addChangeListener (this);
         }
 
-        ~ChangeRecorder() override   { broadcaster.removeChangeListener (this); }
+        ~ChangeRecorder() override { broadcaster.removeChangeListener (this); }
 
-        void changeListenerCallback (juce::ChangeBroadcaster*) override   { seen.push_back (read()); }
+        void changeListenerCallback (juce::ChangeBroadcaster*) override { seen.push_back (read()); }
 
         // Delivers a pending change message, if any, and returns what was
         // seen since the last call.
@@ -80,7 +82,7 @@ namespace WidgetRecords
         bool operator== (const Edit& o) const
         {
             return std::tie (listener, id, value, toSynth, toHost, notifyHost, updateGui)
-                == std::tie (o.listener, o.id, o.value, o.toSynth, o.toHost, o.notifyHost, o.updateGui);
+                   == std::tie (o.listener, o.id, o.value, o.toSynth, o.toHost, o.notifyHost, o.updateGui);
         }
     };
 
@@ -106,7 +108,12 @@ namespace WidgetRecords
         int number;
     };
 
-    struct MenuItem { int id; juce::String text; bool enabled, ticked; };
+    struct MenuItem
+    {
+        int id;
+        juce::String text;
+        bool enabled, ticked;
+    };
 
     inline std::vector<MenuItem> itemsOf (const juce::PopupMenu& menu)
     {

@@ -50,7 +50,7 @@ namespace
     juce::String slotName (int bank, int program)
     {
         return juce::String (bank < userBanks ? "U" : "F") + juce::String (bank % userBanks + 1) + ":"
-             + juce::String (program + 1).paddedLeft ('0', 3);
+               + juce::String (program + 1).paddedLeft ('0', 3);
     }
 
     juce::String digestOf (const juce::Array<juce::uint8>& image)
@@ -142,9 +142,11 @@ class WorkbenchApplication : public juce::JUCEApplication,
                              private juce::Timer
 {
 public:
+    // clang-format off
     const juce::String getApplicationName() override    { return "Tessaline Workbench"; }
     const juce::String getApplicationVersion() override { return "1.2.2"; }
     bool moreThanOneInstanceAllowed() override          { return true; }
+    // clang-format on
 
     void initialise (const juce::String&) override
     {
@@ -254,8 +256,7 @@ private:
         names.initializeBank();
 
         const auto line = [&names, &lines] (const juce::String& who, const juce::String& slot,
-                                            const juce::Array<juce::uint8>& image)
-        {
+                                            const juce::Array<juce::uint8>& image) {
             names.SetData (0, image);
             lines.add (who + " " + slot + " " + digestOf (image) + " " + names.get_ProgramName (0).trimEnd());
         };
