@@ -108,7 +108,9 @@ TEST (HostRecognition, AProgramUnderAHostsNameIsThatHostForItsWholeRun)
         const auto copy = folder.getChildFile (c.path);
         ASSERT_TRUE (copy.getParentDirectory().createDirectory());
         if (::link (self.getFullPathName().toRawUTF8(), copy.getFullPathName().toRawUTF8()) != 0)
+        {
             ASSERT_TRUE (self.copyFileTo (copy));
+        }
 
         setenv (expectedCodeVariable, juce::String (c.code).toRawUTF8(), 1);
         juce::ChildProcess child;
