@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up the machine, configures, builds and runs every test.
-#   scripts/test.sh            plain build in build/; its real-host checks (JUCE's
+#   scripts/test.sh            the format check (scripts/format.sh --check), then
+#                              the plain build in build/; its real-host checks (JUCE's
 #                              VST3 host with the editor open under Xvfb, the
 #                              Ardour session, jalv) run under the real-time
 #                              checker (TESSALINE_RT_CHECK)
@@ -45,6 +46,12 @@ if [ "$variant" = "all" ]; then
 fi
 
 "$root/scripts/setup.sh"
+
+# A file off the house style fails the plain run (and so CI) before anything
+# is built; scripts/format.sh puts it right.
+if [ "$variant" = "plain" ]; then
+  "$root/scripts/format.sh" --check
+fi
 
 # Compile jobs: one per core, and for the sanitizer builds no more than the
 # available memory holds (their compiles of JUCE's modules take up to 2 GB each).
