@@ -13,6 +13,8 @@
 
 #include "fuzz/PluginFixture.h"
 
+#include <map>
+
 namespace fuzz::chunks
 {
     constexpr int image = VelridAudioProcessor::imageBytes;
@@ -78,6 +80,16 @@ namespace fuzz::chunks
         return block;
     }
 
+    // A bank chunk as asWritten (data, bankChunkBytes) gives it, compared in
+    // place instead of copied.
+    inline bool isWrittenBankChunk (const juce::MemoryBlock& written, const uint8_t* data)
+    {
+        const auto* bytes = static_cast<const uint8_t*> (written.getData());
+        return written.getSize() == (size_t) bankChunkBytes && std::memcmp (bytes, data, 14) == 0
+               && std::memcmp (bytes + 14, "Version100", versionBytes) == 0
+               && std::memcmp (bytes + bankHeader, data + bankHeader, (size_t) (programs * image)) == 0;
+    }
+
     // The plug-in programs, the edit buffer and the current plug-in program.
     struct Programs
     {
@@ -86,17 +98,48 @@ namespace fuzz::chunks
 
         static Programs of (MidiCntrState& state)
         {
+            Programs p;
+            p.take (state);
+            return p;
+        }
+
+        // Copies the state's programs into this storage, which keeps its
+        // allocation from one input to the next: a quarter megabyte allocated
+        // per input costs more than the load under test.
+        void take (MidiCntrState& state)
+        {
             const juce::ScopedLock sl (state.stateLock);
-            return { state.workingBank.bankData, state.workingBank.editBuffer, state.hostSlot.load() };
+            copy (bank, state.workingBank.bankData);
+            copy (edit, state.workingBank.editBuffer);
+            slot = state.hostSlot.load();
+        }
+
+    private:
+        static void copy (juce::Array<juce::uint8>& dest, const juce::Array<juce::uint8>& source)
+        {
+            dest.resize (source.size());
+            if (! source.isEmpty())
+                std::memcpy (dest.getRawDataPointer(), source.begin(), (size_t) source.size());
         }
     };
 
     inline void checkUnchanged (MidiCntrState& state, const Programs& before)
     {
-        const auto now = Programs::of (state);
-        FUZZ_CHECK (fuzz::sameBytes (now.bank, before.bank));
-        FUZZ_CHECK (fuzz::sameBytes (now.edit, before.edit));
-        FUZZ_CHECK (now.slot == before.slot);
+        const juce::ScopedLock sl (state.stateLock);
+        FUZZ_CHECK (fuzz::sameBytes (state.workingBank.bankData, before.bank));
+        FUZZ_CHECK (fuzz::sameBytes (state.workingBank.editBuffer, before.edit));
+        FUZZ_CHECK (state.hostSlot.load() == before.slot);
+    }
+
+    // The bank as it was with the image at slot replaced by these bytes.
+    inline bool bankWithImage (const juce::Array<juce::uint8>& now, const juce::Array<juce::uint8>& before, int slot,
+                               const uint8_t* loaded)
+    {
+        const auto at = (size_t) slot * (size_t) image, end = at + (size_t) image;
+        const auto size = (size_t) before.size();
+        return now.size() == before.size() && end <= size && std::memcmp (now.begin(), before.begin(), at) == 0
+               && std::memcmp (now.begin() + at, loaded, (size_t) image) == 0
+               && std::memcmp (now.begin() + end, before.begin() + end, size - end) == 0;
     }
 
     // After a program chunk was offered: taken exactly when it is one, and
@@ -108,13 +151,11 @@ namespace fuzz::chunks
         if (! taken)
             return checkUnchanged (state, before);
 
-        const auto now = Programs::of (state);
+        const juce::ScopedLock sl (state.stateLock);
         const auto* loaded = data + programHeader;
-        FUZZ_CHECK (now.slot == before.slot);
-        FUZZ_CHECK (fuzz::sameBytes (now.edit, loaded, image));
-        auto expected = before.bank;
-        std::memcpy (expected.getRawDataPointer() + (size_t) before.slot * image, loaded, (size_t) image);
-        FUZZ_CHECK (fuzz::sameBytes (now.bank, expected));
+        FUZZ_CHECK (state.hostSlot.load() == before.slot);
+        FUZZ_CHECK (fuzz::sameBytes (state.workingBank.editBuffer, loaded, image));
+        FUZZ_CHECK (bankWithImage (state.workingBank.bankData, before.bank, before.slot, loaded));
     }
 
     // After a bank chunk or a host state was offered.
@@ -126,17 +167,18 @@ namespace fuzz::chunks
         if (! taken)
             return checkUnchanged (state, before);
 
-        const auto now = Programs::of (state);
-        FUZZ_CHECK (fuzz::sameBytes (now.bank, data + bankHeader, programs * image));
+        const juce::ScopedLock sl (state.stateLock);
+        const auto& bank = state.workingBank;
+        FUZZ_CHECK (fuzz::sameBytes (bank.bankData, data + bankHeader, programs * image));
         if (wholeState)
         {
-            FUZZ_CHECK (now.slot == hostStateSlot (data));
-            FUZZ_CHECK (fuzz::sameBytes (now.edit, data + bankChunkBytes + trailerHeader, image));
+            FUZZ_CHECK (state.hostSlot.load() == hostStateSlot (data));
+            FUZZ_CHECK (fuzz::sameBytes (bank.editBuffer, data + bankChunkBytes + trailerHeader, image));
         }
         else
         {
-            FUZZ_CHECK (now.slot == before.slot);
-            FUZZ_CHECK (fuzz::sameBytes (now.edit, before.edit));
+            FUZZ_CHECK (state.hostSlot.load() == before.slot);
+            FUZZ_CHECK (fuzz::sameBytes (bank.editBuffer, before.edit));
         }
     }
 
@@ -180,10 +222,99 @@ namespace fuzz::chunks
     {
         FUZZ_CHECK (isBankChunk (static_cast<const uint8_t*> (written.getData()), written.getSize()));
         if (isBankChunk (data, size))
-            FUZZ_CHECK (written == asWritten (data, (size_t) bankChunkBytes));
+            FUZZ_CHECK (isWrittenBankChunk (written, data));
         else
             FUZZ_CHECK (std::memcmp (static_cast<const uint8_t*> (written.getData()) + bankHeader, factoryPrograms.begin(),
                                      (size_t) (programs * image))
                         == 0);
     }
+
+    //==============================================================================
+    // The short form of a chunk that the memory targets expand, so that a
+    // bank chunk of a quarter megabyte is a few dozen bytes to the fuzzer and
+    // a memset to the run:
+    //   byte 0 even   raw: the rest is the chunk as it stands
+    //   byte 0 odd    built from the rest:
+    //     bytes 1-3   the chunk's length, 24-bit big-endian, at most 512 KiB
+    //     byte 4      k, then k bytes: a pattern repeated over the whole chunk
+    //                 (none: zeros); each image's first byte then adds its
+    //                 slot, so that an image read into the wrong slot shows
+    //     byte        h, then h bytes written at the chunk's start (its tags)
+    //     the rest    written from the bank chunk's end on (the trailer)
+    // Anything past the length is dropped; an input that ends early leaves
+    // the rest as the fill made it.
+    class ChunkBuilder
+    {
+    public:
+        static constexpr size_t longest = (size_t) 1 << 19;
+
+        // The chunk of the input, in a block kept for its length: a block
+        // of a quarter megabyte allocated anew costs more than the load under
+        // test, mostly in faults on its fresh pages.
+        const juce::MemoryBlock& build (const uint8_t* data, size_t size)
+        {
+            if (size == 0 || (data[0] & 1) == 0)
+            {
+                auto& chunk = blockOf (size == 0 ? 0 : size - 1);
+                if (size > 1)
+                    chunk.copyFrom (data + 1, 0, size - 1);
+                return chunk;
+            }
+
+            size_t at = 1;
+            const auto next = [&] { return at < size ? data[at++] : (uint8_t) 0; };
+            size_t length = next();
+            length = (length << 8) | next();
+            length = (length << 8) | next();
+            auto& chunk = blockOf (juce::jmin (length, longest));
+            auto* out = static_cast<uint8_t*> (chunk.getData());
+            length = chunk.getSize();
+            if (length == 0)
+                return chunk;
+
+            const auto piece = [&] (size_t count) {
+                const auto* start = data + juce::jmin (at, size);
+                const auto n = juce::jmin (count, size - juce::jmin (at, size));
+                at += count;
+                return std::make_pair (start, n);
+            };
+
+            const auto [pattern, k] = piece (next());
+            fill (out, length, pattern, k);
+            for (size_t slot = 0; slot < (size_t) programs; ++slot)
+                if (bankHeader + slot * (size_t) image < length)
+                    out[bankHeader + slot * (size_t) image] += (uint8_t) slot;
+
+            const auto [head, h] = piece (next());
+            std::memcpy (out, head, juce::jmin (h, length));
+            const auto [rest, r] = piece (size);
+            if (length > (size_t) bankChunkBytes)
+                std::memcpy (out + bankChunkBytes, rest, juce::jmin (r, length - (size_t) bankChunkBytes));
+            return chunk;
+        }
+
+    private:
+        juce::MemoryBlock& blockOf (size_t length)
+        {
+            if (blocks.size() >= 16 && blocks.count (length) == 0)
+                blocks.clear();
+            auto& block = blocks[length];
+            if (block.getSize() != length)
+                block.setSize (length);
+            return block;
+        }
+
+        // The pattern repeated by doubling copies, not byte by byte.
+        static void fill (uint8_t* out, size_t length, const uint8_t* pattern, size_t k)
+        {
+            if (k == 0)
+                return (void) std::memset (out, 0, length);
+
+            std::memcpy (out, pattern, juce::jmin (k, length));
+            for (size_t done = k; done < length; done *= 2)
+                std::memcpy (out + done, out, juce::jmin (done, length - done));
+        }
+
+        std::map<size_t, juce::MemoryBlock> blocks;
+    };
 }

@@ -4,12 +4,14 @@
 // programs; the edit buffer stays the first factory program either way, and
 // the chunk the plug-in would write back holds the programs it now has.
 // PresetBankFile reads the same through the disk at a plug-in's start.
+// Input: the short form of the file's bytes (fuzz::chunks::ChunkBuilder).
 
 #include "fuzz/ChunkCheck.h"
 
 namespace
 {
     juce::Array<juce::uint8> factoryPrograms, factoryEdit;
+    fuzz::chunks::ChunkBuilder builder;
 }
 
 extern "C" int LLVMFuzzerInitialize (int*, char***)
@@ -25,12 +27,14 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
     using namespace fuzz::chunks;
     auto& p = fuzz::livePlugin();
-    p.processor->startFromPresetBank (juce::MemoryBlock (data, size));
+    const auto& file = builder.build (data, size);
+    const auto* bytes = static_cast<const uint8_t*> (file.getData());
+    p.processor->startFromPresetBank (file);
 
-    checkPresetBankStart (p.state(), data, size, factoryPrograms, factoryEdit);
+    checkPresetBankStart (p.state(), bytes, file.getSize(), factoryPrograms, factoryEdit);
 
     juce::MemoryBlock written;
     p.processor->getBankChunk (written);
-    checkPresetBankWritten (written, data, size, factoryPrograms);
+    checkPresetBankWritten (written, bytes, file.getSize(), factoryPrograms);
     return 0;
 }

@@ -41,7 +41,6 @@ namespace
         static const std::pair<const char*, const char*> twins[] = {
             { "BankDataFile", "BankDataBytes" },
             { "SettingsFile", "SettingsBytes" },
-            { "PresetBankFile", "PresetBankBytes" },
             { "PresetFiles", "PresetBytes" },
             { "WorkingLibrary", "WorkingLibraryBytes" },
             { "BankFile", "BankFileBytes" },
@@ -187,6 +186,19 @@ namespace
         return block;
     }
 
+    // The short form of a chunk of the memory targets (fuzz::chunks::ChunkBuilder):
+    // the bytes as they stand, or a length, a fill pattern, the tags at the
+    // start and the bytes from the bank chunk's end on.
+    Bytes rawChunk (const Bytes& bytes)
+    {
+        return join ({ { 0x00 }, bytes });
+    }
+
+    Bytes builtChunk (int length, const Bytes& pattern, const char* head, const Bytes& rest = {})
+    {
+        return join ({ { 0x01 }, bigEndian (length, 3), { (juce::uint8) pattern.size() }, pattern, { (juce::uint8) std::strlen (head) }, text (head), rest });
+    }
+
     // The compact description of BankDataFile.cpp: form, length, where the rest goes.
     Bytes dataFile (int form, int length, int at, const Bytes& patch = {})
     {
@@ -277,6 +289,16 @@ namespace
         write ("PresetBankFile", "other_version", withVersion (bankChunk, 14, "Version101"));
         write ("PresetBankFile", "host_state", host);
         write ("PresetBankFile", "program_chunk", program);
+
+        using fuzz::chunks::bankChunkBytes;
+        const Bytes fill = { 0x3A, 0x91, 0x07, 0x5C, 0xE2 };
+        const auto bankTags = "ZEZ2VelridBankVersion100";
+        const auto trailer = join ({ text ("ZEZ2VelridEditVersion100"), bigEndian (5, 4), cut (program, 28, 64) });
+        write ("PresetBankBytes", "bank_chunk", builtChunk (bankChunkBytes, fill, bankTags));
+        write ("PresetBankBytes", "other_version", builtChunk (bankChunkBytes, fill, "ZEZ2VelridBankVersion101"));
+        write ("PresetBankBytes", "host_state", builtChunk (fuzz::chunks::hostStateBytes, fill, bankTags, trailer));
+        write ("PresetBankBytes", "one_byte_short", builtChunk (bankChunkBytes - 1, fill, bankTags));
+        write ("PresetBankBytes", "program_chunk", rawChunk (program));
 
         // Settings files: the defaults, ports and switches chosen, the keyboard
         // on the synthesizer's port, a longer and a shorter file.
