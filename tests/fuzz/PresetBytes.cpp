@@ -4,9 +4,16 @@
 // anything else (no bytes at all, as a missing file gives, included) is
 // refused and changes nothing, and the chunk a save would write holds what
 // the plug-in now has. PresetFiles loads the same through the disk.
-// Input: as PresetFiles' (fuzz::chunks::PresetInput).
+// Input: as PresetFiles' (fuzz::chunks::PresetInput), but the file in its
+// short form (fuzz::chunks::ChunkBuilder).
 
 #include "fuzz/ChunkCheck.h"
+
+namespace
+{
+    fuzz::chunks::ChunkBuilder builder;
+    fuzz::chunks::Programs before;
+}
 
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
@@ -23,11 +30,12 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     auto& p = fuzz::livePlugin();
     auto& s = p.state();
     const auto input = PresetInput::of (data, size);
-    const auto* contents = input.contents;
-    const size_t length = input.missing ? 0 : input.length;
+    const auto& file = builder.build (input.contents, input.missing ? 0 : input.length);
+    const auto* contents = static_cast<const uint8_t*> (file.getData());
+    const size_t length = file.getSize();
 
     s.hostSlot = input.slot;
-    const auto before = Programs::of (s);
+    before.take (s);
 
     juce::MemoryBlock written;
     if (input.bankFile)

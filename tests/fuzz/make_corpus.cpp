@@ -41,7 +41,6 @@ namespace
         static const std::pair<const char*, const char*> twins[] = {
             { "BankDataFile", "BankDataBytes" },
             { "SettingsFile", "SettingsBytes" },
-            { "PresetFiles", "PresetBytes" },
             { "WorkingLibrary", "WorkingLibraryBytes" },
             { "BankFile", "BankFileBytes" },
             { "LibraryFile", "LibraryBytes" },
@@ -285,14 +284,22 @@ namespace
         write ("PresetFiles", "missing_file", { 0x03 });
         write ("PresetFiles", "cut_program_file", join ({ { 0x00 }, cut (program, 0, 1000) }));
 
+        using fuzz::chunks::bankChunkBytes;
+        const Bytes fill = { 0x3A, 0x91, 0x07, 0x5C, 0xE2 };
+        const auto bankTags = "ZEZ2VelridBankVersion100";
+        write ("PresetBytes", "bank_file", join ({ { 0x01 }, builtChunk (bankChunkBytes, fill, bankTags) }));
+        write ("PresetBytes", "bank_file_one_byte_short", join ({ { 0x01 }, builtChunk (bankChunkBytes - 1, fill, bankTags) }));
+        write ("PresetBytes", "program_file", join ({ { 0x00 }, rawChunk (program) }));
+        write ("PresetBytes", "program_file_in_slot_9", join ({ { 9 << 2 }, rawChunk (withVersion (program, 18, "Version200")) }));
+        write ("PresetBytes", "built_program_file", join ({ { 0x00 }, builtChunk (fuzz::chunks::programChunkBytes, fill, "ZEZ2VelridSettingsVersion100") }));
+        write ("PresetBytes", "missing_file", { 0x03 });
+        write ("PresetBytes", "cut_program_file", join ({ { 0x00 }, rawChunk (cut (program, 0, 1000)) }));
+
         write ("PresetBankFile", "bank_chunk", bankChunk);
         write ("PresetBankFile", "other_version", withVersion (bankChunk, 14, "Version101"));
         write ("PresetBankFile", "host_state", host);
         write ("PresetBankFile", "program_chunk", program);
 
-        using fuzz::chunks::bankChunkBytes;
-        const Bytes fill = { 0x3A, 0x91, 0x07, 0x5C, 0xE2 };
-        const auto bankTags = "ZEZ2VelridBankVersion100";
         const auto trailer = join ({ text ("ZEZ2VelridEditVersion100"), bigEndian (5, 4), cut (program, 28, 64) });
         write ("PresetBankBytes", "bank_chunk", builtChunk (bankChunkBytes, fill, bankTags));
         write ("PresetBankBytes", "other_version", builtChunk (bankChunkBytes, fill, "ZEZ2VelridBankVersion101"));
