@@ -292,9 +292,18 @@ int DSI_Program::SortSysexData (juce::Array<juce::uint8> data)
     const int length = data.size();
     const int dumpLength = ProgramImage::programDumpBytes;
 
-    for (int j = 0; j < length;)
+    // Only an F0 can start a dump, so the search steps from one F0 to the
+    // next instead of testing every byte; after an F0 that starts no dump it
+    // goes on from the byte after it.
+    for (int j = 0; length - j >= dumpLength;)
     {
-        if (length - j >= dumpLength && ProgramImage::isDump (bytes + j, dumpLength, ProgramImage::programDumpType))
+        const auto* next = static_cast<const juce::uint8*> (
+            std::memchr (bytes + j, ProgramImage::sysexStart, (size_t) (length - dumpLength - j + 1)));
+        if (next == nullptr)
+            break;
+
+        j = (int) (next - bytes);
+        if (ProgramImage::isDump (bytes + j, dumpLength, ProgramImage::programDumpType))
         {
             programData.addArray (bytes + j, dumpLength);
             ++messageCount;

@@ -429,3 +429,31 @@ TEST (DSIProgramFilter, SortFindsProgramDumpsAmongOtherSysexAndNoise)
     EXPECT_EQ (p.messageCount, 0);
     EXPECT_TRUE (p.programData.isEmpty());
 }
+
+// The search steps from one F0 to the next: an F0 that starts no dump is
+// passed by one byte only, so a dump that begins inside the span such an F0
+// would have had, or right after it, is found, and so is one that ends on the
+// last byte.
+TEST (DSIProgramFilter, SortFindsDumpsRightAfterAndInsideAFalseStart)
+{
+    std::mt19937 rng (9);
+    const auto first = programDump (randomBytes (rng, 2048), 0, 3);
+    const auto second = programDump (randomBytes (rng, 2048), 0, 4);
+
+    Bytes data { 0xF0, 0xF0, 0x01, 0x2F, 0x02 };   // two false starts, the second a dump's head without its F7
+    data.resize (100, 0x00);
+    data.insert (data.end(), first.begin(), first.end());
+    data.push_back (0xF0);
+    data.insert (data.end(), second.begin(), second.end());
+
+    DSI_Program p;
+    EXPECT_EQ (p.SortSysexData (toArray (data)), 2);
+    Bytes both = first;
+    both.insert (both.end(), second.begin(), second.end());
+    EXPECT_EQ (toBytes (p.programData), both);
+
+    // Cut by one byte, the last dump is no longer whole.
+    data.pop_back();
+    EXPECT_EQ (p.SortSysexData (toArray (data)), 1);
+    EXPECT_EQ (toBytes (p.programData), first);
+}
