@@ -281,9 +281,15 @@ namespace fuzz::library
             BankDumps found;
             std::set<Image> seen;
             const auto size = (size_t) bytes.size();
-            for (size_t j = 0; size >= 10 && j < size;)
+            for (size_t j = 0; size >= 10 && j + 2346 <= size;)
             {
-                if (j + 2346 <= size && referenceIsDump (bytes.begin() + j, 2346, referenceProgramDump))
+                // A dump starts at an F0; the bytes before the next one start none.
+                const auto* next = static_cast<const juce::uint8*> (std::memchr (bytes.begin() + j, 0xF0, size - 2346 - j + 1));
+                if (next == nullptr)
+                    break;
+
+                j = (size_t) (next - bytes.begin());
+                if (referenceIsDump (bytes.begin() + j, 2346, referenceProgramDump))
                 {
                     const auto unpacked = referenceUnpack (bytes.begin() + j + 6, 2339);
                     Image program (unpacked.begin(), unpacked.end());
