@@ -122,16 +122,37 @@ point_at_item() {
   done
   item_x=$((x + w / 3))
   item_y=$((top + item_h / 2))
+  item_edge=$((x + 4))
   xdotool mousemove "$item_x" "$item_y"
-  wait_for "$limit" "menu item $index highlighted" highlighted $((x + 4)) "$item_y"
+  wait_for "$limit" "menu item $index highlighted" highlighted "$item_edge" "$item_y"
 }
 highlighted() { [ "$("$PROBE" share "$1" "$2" 1 1 808080 6)" -ge 100 ]; }
 
+# within LIMIT CHECK...: true once the check holds, false after LIMIT seconds.
+within() {
+  local deadline=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.05
+  done
+}
+
 # choose_item LAYOUT INDEX: clicks an item; every menu then goes.
+# Now and then the framework's menu lets a click go by: the item highlighted
+# and the menu still open half a minute later. A menu that is still up with
+# the same item highlighted ten seconds on took nothing, so a second click
+# there cannot undo the first.
 choose_item() {
   point_at_item "$1" "$2"
   settle_menu
-  tap_until "$item_x" "$item_y" "the menus to close" menu_count_is 0
+  echo "$(date +%T.%N | cut -c1-12) tap $item_x $item_y for the menus to close" >&2
+  tap "$item_x" "$item_y"
+  if ! within 10 menu_count_is 0 && highlighted "$item_edge" "$item_y"; then
+    echo "$(date +%T.%N | cut -c1-12) tap $item_x $item_y again: the menu took no click" >&2
+    tap "$item_x" "$item_y"
+  fi
+  wait_for "$limit" "the menus to close" menu_count_is 0
 }
 
 # open_submenu LAYOUT INDEX: an item with a submenu opens it while pointed at.
