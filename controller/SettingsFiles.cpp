@@ -6,6 +6,9 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <unistd.h>
 
 // The folder every instance of the plug-in shares, and the reads and atomic
@@ -154,6 +157,69 @@ bool SettingsFiles::replaceFile (const juce::File& target, const void* data, siz
     return replaceFileWith (target, [data, size] (juce::OutputStream& out) {
         return size == 0 || out.write (data, size);
     });
+}
+
+//==============================================================================
+juce::String SettingsFiles::fileLockName (const juce::File& target)
+{
+    // The lock is a file of that name in the system's temporary folder: the
+    // path itself cannot be a file name, so its hash stands for it, beside
+    // the file's own name for whoever looks.
+    const auto path = target.getFullPathName();
+    return "tessaline." + target.getFileName().retainCharacters ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789._-")
+           + "." + juce::String::toHexString ((juce::int64) path.hashCode64()) + ".lock";
+}
+
+namespace
+{
+    // One mutex per path for the instances of this process: the
+    // inter-process lock is a record lock, which a process always gets again
+    // for itself, and which closing any of its handles on the lock file would
+    // give up.
+    std::shared_ptr<std::timed_mutex> inProcessLockFor (const juce::String& path)
+    {
+        static std::mutex registryLock;
+        static std::map<juce::String, std::shared_ptr<std::timed_mutex>> registry;
+
+        const std::lock_guard<std::mutex> hold (registryLock);
+        auto& entry = registry[path];
+        if (entry == nullptr)
+            entry = std::make_shared<std::timed_mutex>();
+        return entry;
+    }
+}
+
+bool SettingsFiles::underFileLock (const juce::File& target, int timeoutMs, const std::function<bool()>& work)
+{
+    const auto started = juce::Time::getMillisecondCounter();
+    auto local = inProcessLockFor (target.getFullPathName());
+    std::unique_lock<std::timed_mutex> hold (*local, std::defer_lock);
+    if (! hold.try_lock_for (std::chrono::milliseconds (juce::jmax (0, timeoutMs))))
+        return false;
+
+    const auto spent = (int) (juce::Time::getMillisecondCounter() - started);
+    juce::InterProcessLock shared (fileLockName (target));
+    if (! shared.enter (juce::jmax (0, timeoutMs - spent)))
+        return false;
+
+    const bool result = work();
+    shared.exit();
+    return result;
+}
+
+juce::File SettingsFiles::refusedCopyOf (const juce::File& target)
+{
+    return target.getSiblingFile (target.getFileName() + refusedEnding);
+}
+
+bool SettingsFiles::setAsideRefused (const juce::File& target)
+{
+    if (! target.exists())
+        return true;
+
+    // rename() replaces an older copy in one step, so the refused bytes are
+    // never in neither place.
+    return std::rename (target.getFullPathName().toRawUTF8(), refusedCopyOf (target).getFullPathName().toRawUTF8()) == 0;
 }
 
 bool SettingsFiles::readFully (juce::InputStream& in, void* dest, int count)

@@ -77,6 +77,30 @@ namespace SettingsFiles
     bool replaceFileWith (const juce::File& target, const std::function<bool (juce::OutputStream&)>& writeContents);
     bool replaceFile (const juce::File& target, const void* data, size_t size);
 
+    // How long a write waits for another instance's write of the same file
+    // before it gives up and keeps its changes for the next one.
+    constexpr int fileLockTimeoutMs = 2000;
+
+    // The name of the lock that every process shares for one file: made from
+    // the file's full path, so instances of another settings folder never
+    // wait on it.
+    juce::String fileLockName (const juce::File& target);
+
+    // Runs `work` while no other writer of the same file runs, in this
+    // process (a lock per path) or in another (an inter-process lock of that
+    // name). False, without running it, when either could not be had within
+    // timeoutMs; otherwise what `work` returned. Never for the audio thread.
+    bool underFileLock (const juce::File& target, int timeoutMs, const std::function<bool()>& work);
+
+    // A file of the plug-in's that exists but was refused is moved out of the
+    // way before the plug-in first writes that name: it becomes
+    // "<name>.unreadable" (an older copy of that name is replaced). True when
+    // nothing is left at the target, that is, when it was moved or was never
+    // there; false when it is still there.
+    constexpr const char* refusedEnding = ".unreadable";
+    juce::File refusedCopyOf (const juce::File& target);
+    bool setAsideRefused (const juce::File& target);
+
     // The whole file in one block of its length; empty for a missing, empty,
     // unreadable or oversized file, or one that comes up short of its length.
     juce::MemoryBlock readWholeFile (const juce::File& file);
