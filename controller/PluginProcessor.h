@@ -2,6 +2,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "controller/LoadRefusal.h"
 #include "controller/MidiCntrState.h"
 #include "controller/QB_MidiClock.h"
 
@@ -148,10 +149,12 @@ public:
     // block included, gives the factory programs and edit buffer.
     void startFromPresetBank (const juce::MemoryBlock& contents);
 
-    void save_ProgramStateInformation (const juce::File& file);
-    bool load_ProgramStateInformation (const juce::File& file);
-    void save_BankStateInformation (const juce::File& file);
-    bool load_BankStateInformation (const juce::File& file);
+    // The preset files. A save is true when the file now holds the chunk; a
+    // load that takes nothing tells why through `why` when it is given.
+    bool save_ProgramStateInformation (const juce::File& file);
+    bool load_ProgramStateInformation (const juce::File& file, LoadRefusal* why = nullptr);
+    bool save_BankStateInformation (const juce::File& file);
+    bool load_BankStateInformation (const juce::File& file, LoadRefusal* why = nullptr);
 
     // "ZEZ2 Preset bank.fxb" in the settings folder.
     static juce::File presetBankFile();

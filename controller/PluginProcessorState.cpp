@@ -73,6 +73,33 @@ namespace
             std::memcpy (out, source.begin() + start, (size_t) n);
         std::memset (out + n, 0, (size_t) (count - n));
     }
+
+    // Why bytes that a chunk loader refused are no chunk: cut short when they
+    // begin as a chunk of the kind does (as much of the tag as they hold),
+    // foreign otherwise.
+    LoadRefusal chunkRefusal (const juce::MemoryBlock& bytes, const char* tag, int tagBytes)
+    {
+        const auto compared = juce::jmin (bytes.getSize(), (size_t) tagBytes);
+        return compared == 0 || std::memcmp (bytes.getData(), tag, compared) == 0 ? LoadRefusal::truncated
+                                                                                  : LoadRefusal::foreign;
+    }
+
+    // A preset file read whole and handed to a chunk loader. A file that is
+    // there but gives no bytes (unreadable, above the whole-file limit) is
+    // told apart from an empty one.
+    template <typename Take>
+    bool loadChunkFile (const juce::File& file, const char* tag, int tagBytes, LoadRefusal* why, Take take)
+    {
+        const bool exists = file.existsAsFile();
+        const auto contents = exists ? MidiCntrState::OpenFileM (file) : juce::MemoryBlock();
+        const bool taken = exists && take (contents.getData(), (int) juce::jmin ((size_t) 0x7fffffff, contents.getSize()));
+
+        if (why != nullptr)
+            *why = taken                                                    ? LoadRefusal::none
+                   : ! exists || (contents.isEmpty() && file.getSize() > 0) ? LoadRefusal::unreadable
+                                                                            : chunkRefusal (contents, tag, tagBytes);
+        return taken;
+    }
 }
 
 //==============================================================================
@@ -197,20 +224,17 @@ void VelridAudioProcessor::setCurrentProgramStateInformation (const void* data, 
 }
 
 //==============================================================================
-void VelridAudioProcessor::save_ProgramStateInformation (const juce::File& file)
+bool VelridAudioProcessor::save_ProgramStateInformation (const juce::File& file)
 {
     juce::MemoryBlock chunk;
     getCurrentProgramStateInformation (chunk);
-    MidiCntrState::SaveFiles (chunk, file);
+    return MidiCntrState::SaveFiles (chunk, file);
 }
 
-bool VelridAudioProcessor::load_ProgramStateInformation (const juce::File& file)
+bool VelridAudioProcessor::load_ProgramStateInformation (const juce::File& file, LoadRefusal* why)
 {
-    if (! file.existsAsFile())
-        return false;
-
-    const auto contents = MidiCntrState::OpenFileM (file);
-    return setProgramChunk (contents.getData(), (int) juce::jmin ((size_t) 0x7fffffff, contents.getSize()));
+    return loadChunkFile (file, programTag, programTagBytes, why,
+                          [this] (const void* data, int size) { return setProgramChunk (data, size); });
 }
 
 void VelridAudioProcessor::getBankChunk (juce::MemoryBlock& destData)
@@ -229,18 +253,15 @@ void VelridAudioProcessor::startFromPresetBank (const juce::MemoryBlock& content
     midiCntrState.workingBank.initializeBank();
 }
 
-void VelridAudioProcessor::save_BankStateInformation (const juce::File& file)
+bool VelridAudioProcessor::save_BankStateInformation (const juce::File& file)
 {
     juce::MemoryBlock chunk;
     getBankChunk (chunk);
-    MidiCntrState::SaveFiles (chunk, file);
+    return MidiCntrState::SaveFiles (chunk, file);
 }
 
-bool VelridAudioProcessor::load_BankStateInformation (const juce::File& file)
+bool VelridAudioProcessor::load_BankStateInformation (const juce::File& file, LoadRefusal* why)
 {
-    if (! file.existsAsFile())
-        return false;
-
-    const auto contents = MidiCntrState::OpenFileM (file);
-    return setBankChunk (contents.getData(), (int) juce::jmin ((size_t) 0x7fffffff, contents.getSize()));
+    return loadChunkFile (file, bankTag, bankTagBytes, why,
+                          [this] (const void* data, int size) { return setBankChunk (data, size); });
 }

@@ -95,7 +95,8 @@ public:
     void PasteProgram (bool toBank, int bank, int program);
     bool Load_Program_Bank_As (int bank);
     // Saving asks for the file and writes what the loaders read back: one
-    // edit-buffer dump, or a user bank's 128 program dumps.
+    // edit-buffer dump, or a user bank's 128 program dumps. True when the
+    // file was written; one that could not be is named in a message.
     bool saveProgramFile (const juce::Array<juce::uint8>& dump, const juce::String& name);
     bool saveBankFile (int bank);
 
@@ -203,6 +204,10 @@ private:
     void centreOnMonitor (juce::Component& window, int width, int height) const;
     // The bank view's grid refilled as it was last filled.
     void refillBankGrid();
+    // What became of a file the user chose, told when it was not what they
+    // asked for: a save that could not be written, a load that took nothing.
+    bool tellIfUnwritten (bool written);
+    void tellWhyNotLoaded (FileMan::FileKind kind);
     // Applies a switch of the set-up page and its settings byte.
     void setSwitch (std::atomic<bool>& flag, int settingsByte, int value);
     // Every applied set-up change: a global request, then the settings file.

@@ -105,6 +105,10 @@ void MainComp::showFileMenu()
                 cntrState.SEND_PROGRAM (store, toBank, 0, 0, fileAccess.loadedProgram->programData,
                                         cntrState.unreadFlag, cntrState.unreadFlag, updateGui);
             }
+            else
+            {
+                tellWhyNotLoaded (FileMan::FileKind::programFile);
+            }
             break;
 
         case saveProgramItem:
@@ -284,6 +288,10 @@ void MainComp::BankRowPopup (int bank, int program)
                 constexpr bool store = true, toBank = true, updateGui = true;
                 cntrState.SEND_PROGRAM (store, toBank, bank, program, image, cntrState.unreadFlag, cntrState.unreadFlag, updateGui);
             }
+            else
+            {
+                tellWhyNotLoaded (FileMan::FileKind::programFile);
+            }
             break;
 
         default:
@@ -304,7 +312,9 @@ void MainComp::BankPopupFILE()
 
     if (chosen >= loadBankItemBase && chosen < loadBankItemBase + userBanks)
     {
-        if (Load_Program_Bank_As (chosen - loadBankItemBase) && bankViewShown)
+        if (! Load_Program_Bank_As (chosen - loadBankItemBase))
+            tellWhyNotLoaded (FileMan::FileKind::bankFile);
+        else if (bankViewShown)
             refillBankGrid();
     }
     else if (chosen >= saveBankItemBase && chosen < saveBankItemBase + userBanks)
@@ -432,7 +442,7 @@ bool MainComp::Load_Program_Bank_As (int bank)
 
 bool MainComp::saveProgramFile (const juce::Array<juce::uint8>& dump, const juce::String& name)
 {
-    return fileAccess.Save_File_Data_As (dump, programFileType, name);
+    return tellIfUnwritten (fileAccess.Save_File_Data_As (dump, programFileType, name));
 }
 
 bool MainComp::saveBankFile (int bank)
@@ -447,7 +457,21 @@ bool MainComp::saveBankFile (int bank)
         dumps = source->PackBank (bank);
     }
 
-    return fileAccess.Save_File_Data_As (dumps, bankFileType, source->bankName);
+    return tellIfUnwritten (fileAccess.Save_File_Data_As (dumps, bankFileType, source->bankName));
+}
+
+bool MainComp::tellIfUnwritten (bool written)
+{
+    if (! written && fileAccess.writeFailed)
+        FileDialog::tell (FileMan::unwrittenMessage (fileAccess.chosenFile));
+    return written;
+}
+
+void MainComp::tellWhyNotLoaded (FileMan::FileKind kind)
+{
+    // A cancelled dialog has nothing to say.
+    if (fileAccess.refusal != LoadRefusal::none)
+        FileDialog::tell (FileMan::refusalMessage (fileAccess.refusal, kind, fileAccess.chosenFile));
 }
 
 void MainComp::refillBankGrid()

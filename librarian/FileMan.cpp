@@ -3,6 +3,9 @@
 #include "controller/MidiCntrState.h"
 #include "controller/SettingsFiles.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace FileDialog
 {
     namespace
@@ -17,6 +20,12 @@ namespace FileDialog
         {
             static Confirmer confirmer;
             return confirmer;
+        }
+
+        Teller& tellerSlot()
+        {
+            static Teller teller;
+            return teller;
         }
     }
 
@@ -54,6 +63,25 @@ namespace FileDialog
     {
         return std::exchange (confirmerSlot(), std::move (confirmer));
     }
+
+    void tell (const juce::String& message)
+    {
+        if (auto& teller = tellerSlot())
+        {
+            teller (message);
+            return;
+        }
+
+        if (chooserSlot())
+            return;
+
+        juce::AlertWindow::showMessageBox (juce::MessageBoxIconType::WarningIcon, "Tessaline", message, "OK");
+    }
+
+    Teller setTeller (Teller teller)
+    {
+        return std::exchange (tellerSlot(), std::move (teller));
+    }
 }
 
 //==============================================================================
@@ -87,6 +115,57 @@ namespace
     // Loaders refuse files shorter than these before looking for a message.
     constexpr int singleMinimumBytes = 10;
     constexpr int bankMinimumBytes = 10;
+
+    // Whether the held bytes begin as a dump of this synthesizer of one of
+    // the types does; a file's end may cut the header itself short.
+    bool beginsAsDump (const juce::uint8* bytes, int held, std::initializer_list<juce::uint8> types)
+    {
+        const juce::uint8 header[] = { ProgramImage::sysexStart, ProgramImage::manufacturerDsi, ProgramImage::deviceZez2 };
+        for (int i = 0; i < juce::jmin (held, (int) std::size (header)); ++i)
+            if (bytes[i] != header[i])
+                return false;
+
+        return held <= (int) std::size (header) || std::find (types.begin(), types.end(), bytes[3]) != types.end();
+    }
+
+    // A refused program file is cut short when its first message begins as
+    // a dump does and ends before a dump's length, or not at all.
+    LoadRefusal programRefusal (const juce::Array<juce::uint8>& bytes)
+    {
+        if (bytes.isEmpty())
+            return LoadRefusal::truncated;
+
+        const int start = bytes.indexOf (ProgramImage::sysexStart);
+        const int held = bytes.size() - start;
+        if (start < 0 || ! beginsAsDump (bytes.begin() + start, held, { ProgramImage::programDumpType, ProgramImage::editDumpType }))
+            return LoadRefusal::foreign;
+
+        const auto message = FileMan::GET_SYSEX_FROM_FILE (bytes);
+        const int expected = held < 4 || bytes[start + 3] == ProgramImage::programDumpType ? ProgramImage::programDumpBytes
+                                                                                           : ProgramImage::editDumpBytes;
+        return message.isEmpty() || message.size() < expected ? LoadRefusal::truncated : LoadRefusal::foreign;
+    }
+
+    // A refused bank file holds no whole program dump: it is cut short when
+    // one begins in it all the same.
+    LoadRefusal bankRefusal (const juce::Array<juce::uint8>& bytes)
+    {
+        if (bytes.isEmpty())
+            return LoadRefusal::truncated;
+
+        const auto* data = bytes.begin();
+        const auto size = (size_t) bytes.size();
+        for (const auto* at = data; at < data + size; ++at)
+        {
+            at = static_cast<const juce::uint8*> (std::memchr (at, ProgramImage::sysexStart, size - (size_t) (at - data)));
+            if (at == nullptr)
+                break;
+            if (beginsAsDump (at, (int) (size - (size_t) (at - data)), { ProgramImage::programDumpType }))
+                return LoadRefusal::truncated;
+        }
+
+        return LoadRefusal::foreign;
+    }
 }
 
 FileMan::FileMan() = default;
@@ -200,17 +279,32 @@ juce::Array<juce::uint8> FileMan::GET_SYSEX_FROM_FILE (const juce::Array<juce::u
 //==============================================================================
 bool FileMan::Load_Program_Single()
 {
+    refusal = LoadRefusal::none;
     return ShowMeOpen (openMode, 1, {}) && Load_Program_Single_File (chosenFile);
 }
 
 bool FileMan::Load_Program_Single_File (juce::File file)
 {
-    return Load_Program_Single_Bytes (OpenFileI (file));
+    if (Load_Program_Single_Bytes (OpenFileI (file)))
+        return true;
+
+    refusedFrom (file);
+    return false;
 }
 
 bool FileMan::Load_Program_Single_Bytes (juce::Array<juce::uint8> bytes)
 {
     fileBytes = std::move (bytes);
+    refusal = LoadRefusal::none;
+
+    const bool taken = takeProgram();
+    if (! taken)
+        refusal = programRefusal (fileBytes);
+    return taken;
+}
+
+bool FileMan::takeProgram()
+{
     if (fileBytes.size() < singleMinimumBytes)
         return false;
 
@@ -228,45 +322,88 @@ bool FileMan::Load_Program_Single_Bytes (juce::Array<juce::uint8> bytes)
 
 bool FileMan::Load_Program_Bank()
 {
+    refusal = LoadRefusal::none;
     return ShowMeOpen (openMode, 3, {}) && Load_Program_Bank_File (chosenFile);
 }
 
 bool FileMan::Load_Program_Bank_File (juce::File file)
 {
-    return Load_Program_Bank_Bytes (OpenFileI (file));
+    if (Load_Program_Bank_Bytes (OpenFileI (file)))
+        return true;
+
+    refusedFrom (file);
+    return false;
 }
 
 bool FileMan::Load_Program_Bank_Bytes (juce::Array<juce::uint8> bytes)
 {
     loadedProgram = std::make_unique<DSI_Program>();
+    refusal = LoadRefusal::none;
 
     fileBytes = std::move (bytes);
-    if (fileBytes.size() < bankMinimumBytes)
+    if (fileBytes.size() < bankMinimumBytes || loadedProgram->SortSysexData (fileBytes) <= 0)
+    {
+        refusal = bankRefusal (fileBytes);
         return false;
-
-    if (loadedProgram->SortSysexData (fileBytes) <= 0)
-        return false;
+    }
 
     fileBytes = loadedProgram->programData;
     return true;
 }
 
+void FileMan::refusedFrom (const juce::File& file)
+{
+    // No bytes from a file that has some: it could not be read, or it is
+    // above the whole-file limit.
+    if (! file.existsAsFile() || (fileBytes.isEmpty() && file.getSize() > 0))
+        refusal = LoadRefusal::unreadable;
+}
+
+//==============================================================================
+bool FileMan::saved (bool written)
+{
+    writeFailed = ! written;
+    return written;
+}
+
 bool FileMan::Save_File_Data_As (const juce::Array<juce::uint8>& bytes, int type, juce::String name)
 {
-    if (! ShowMeOpen (saveMode, type, name))
-        return false;
-
-    SaveFileI (chosenFile, bytes);
-    return true;
+    writeFailed = false;
+    return ShowMeOpen (saveMode, type, name) && saved (SaveFileI (chosenFile, bytes));
 }
 
 bool FileMan::Save_File_Text_As (const juce::String& text, int type, juce::String name)
 {
-    if (! ShowMeOpen (saveMode, type, name))
-        return false;
+    writeFailed = false;
+    return ShowMeOpen (saveMode, type, name) && saved (SaveFileS (chosenFile, text));
+}
 
-    SaveFileS (chosenFile, text);
-    return true;
+juce::String FileMan::refusalMessage (LoadRefusal refusal, FileKind kind, const juce::File& file)
+{
+    const auto name = "\"" + file.getFileName() + "\"";
+
+    switch (refusal)
+    {
+        case LoadRefusal::none: return {};
+        case LoadRefusal::unreadable: return "The file could not be read: " + name;
+        case LoadRefusal::truncated: return "The file is cut short: " + name;
+        case LoadRefusal::foreign: break;
+    }
+
+    switch (kind)
+    {
+        case FileKind::programFile: return "Not a program of this synthesizer: " + name;
+        case FileKind::bankFile: return "Not a program bank of this synthesizer: " + name;
+        case FileKind::preset: return "Not a preset of this plug-in: " + name;
+        case FileKind::presetBank: return "Not a preset bank of this plug-in: " + name;
+    }
+
+    return {};
+}
+
+juce::String FileMan::unwrittenMessage (const juce::File& file)
+{
+    return "The file could not be written: \"" + file.getFileName() + "\"";
 }
 
 juce::File FileMan::DefaultObjectLib()

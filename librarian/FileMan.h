@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controller/LoadRefusal.h"
 #include "model/DSIProgram.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -51,6 +52,17 @@ namespace FileDialog
     Confirmer setConfirmer (Confirmer confirmer);   // returns the confirmer it replaced
 
     using ScopedConfirmer = ScopedStandIn<Confirmer, setConfirmer>;
+
+    // Tells the user, with OK alone, what became of a file: a save that could
+    // not be written, a load that took nothing. A teller set by a test hears
+    // the message instead of the user. While a chooser answers the dialogs and
+    // no teller is set there is no one to tell, and nothing is shown.
+    void tell (const juce::String& message);
+
+    using Teller = std::function<void (const juce::String&)>;
+    Teller setTeller (Teller teller);   // returns the teller it replaced
+
+    using ScopedTeller = ScopedStandIn<Teller, setTeller>;
 }
 
 // The one place where the plug-in asks the user for a file and reads or
@@ -72,6 +84,11 @@ public:
     juce::File chosenFile;               // of the last confirmed dialog
     juce::Array<juce::uint8> fileBytes;  // the last loader's bytes (a bank load: its dumps)
     std::unique_ptr<DSI_Program> loadedProgram;   // the last load's program
+    // Why the last program or bank load took nothing from its file; none
+    // after a load that took it and after a cancelled dialog.
+    LoadRefusal refusal = LoadRefusal::none;
+    // True when the last save's file was chosen and could not be written.
+    bool writeFailed = false;
 
     // 98 the open dialog, 99 the save dialog of the type; true when the user
     // confirmed a file, which is then chosenFile. Any other mode shows nothing.
@@ -109,14 +126,31 @@ public:
     bool Load_Program_Single_Bytes (juce::Array<juce::uint8> bytes);
     bool Load_Program_Bank_Bytes (juce::Array<juce::uint8> bytes);
 
+    // True when the user chose a file and it now holds the bytes; false for
+    // a cancel and for a write that failed (writeFailed tells them apart).
     bool Save_File_Data_As (const juce::Array<juce::uint8>& bytes, int type, juce::String name);
     bool Save_File_Text_As (const juce::String& text, int type, juce::String name);
+
+    // The messages that say what became of a file the user chose.
+    enum class FileKind
+    {
+        programFile,
+        bankFile,
+        preset,
+        presetBank
+    };
+    static juce::String refusalMessage (LoadRefusal refusal, FileKind kind, const juce::File& file);
+    static juce::String unwrittenMessage (const juce::File& file);
 
     // The working library, "Lib.dat" in the settings folder.
     static juce::File DefaultObjectLib();
 
 private:
     juce::String filter() const;
+    bool saved (bool written);
+    bool takeProgram();
+    // Why a loader's file, which gave the bytes it was handed, gave nothing.
+    void refusedFrom (const juce::File& file);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FileMan)
 };

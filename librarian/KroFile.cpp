@@ -94,11 +94,19 @@ bool KroFile::Save_Library_File (const juce::File& file)
     return true;
 }
 
-bool KroFile::Save_As_Library_File()
+bool KroFile::Save_As_Library_File (juce::String* failure)
 {
     FileMan files;
-    return files.ShowMeOpen (FileMan::saveMode, libraryFileType, "Untitled")
-           && Save_Library_File (files.chosenFile);
+    if (! files.ShowMeOpen (FileMan::saveMode, libraryFileType, "Untitled"))
+        return false;
+
+    if (Save_Library_File (files.chosenFile))
+        return true;
+
+    // An empty library is not written on purpose; anything else failed.
+    if (failure != nullptr && LIB.size() > 0)
+        *failure = FileMan::unwrittenMessage (files.chosenFile);
+    return false;
 }
 
 //==============================================================================
@@ -159,13 +167,17 @@ void KroFile::Add_From_Bank (Bank_Program* bank, int count)
     m_DistributeData (images, 0);
 }
 
-void KroFile::Load_As_ProgramBank()
+void KroFile::Load_As_ProgramBank (juce::String* refusal)
 {
     m_Lib.clear();
 
     FileMan files;
     if (! files.Load_Program_Bank() || files.loadedProgram == nullptr)
+    {
+        if (refusal != nullptr && files.refusal != LoadRefusal::none)
+            *refusal = FileMan::refusalMessage (files.refusal, FileMan::FileKind::bankFile, files.chosenFile);
         return;
+    }
 
     Load_From_Bank_Dumps (*files.loadedProgram);
 }

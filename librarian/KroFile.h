@@ -76,7 +76,9 @@ public:
     // Writes the library when it holds a record; the modified flag is cleared
     // only when the file was written. True when it was.
     bool Save_Library_File (const juce::File& file);
-    bool Save_As_Library_File();
+    // The same to a file the user chooses; when the chosen file could not be
+    // written, `failure` (when given) receives the message that says so.
+    bool Save_As_Library_File (juce::String* failure = nullptr);
 
     // Imports: each empties m_Lib and fills it, a record present twice kept once.
     // A library file's whole records follow its header; the trailer is not
@@ -87,7 +89,9 @@ public:
     Read Load_Library_Bytes (const juce::MemoryBlock& bytes);
     void m_DistributeData (const juce::MemoryBlock& bytes, int offset);
     void Add_From_Bank (Bank_Program* bank, int count);
-    void Load_As_ProgramBank();
+    // Asks for a bank file and imports its programs; when the chosen file
+    // gives none, `refusal` (when given) receives the message that says why.
+    void Load_As_ProgramBank (juce::String* refusal = nullptr);
     // The import of the dumps a bank file's loader collected: their
     // programs, each once; none empties the import.
     void Load_From_Bank_Dumps (const DSI_Program& dumps);

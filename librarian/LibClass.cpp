@@ -136,7 +136,7 @@ void LibClass::LibBut_Clicked (LibBut* button, int id)
     {
         // clang-format off
         case loadId:        showLoadMenu(); break;
-        case saveId:        list->Save_As_Library_File(); break;
+        case saveId:        saveAsLibraryFile(); break;
         case clearAllId:    clearAll(); break;
         case applyId:       applySelected(); break;
         case renameId:      renameSelected(); break;
@@ -168,17 +168,17 @@ void LibClass::Msg_Action (int action, int button)
         // YES saves first; a save that was cancelled or failed stops the
         // clearing or the load, which would lose the records it was to keep.
         case clearAllId:
-            if (no || (yes && list->Save_As_Library_File()))
+            if (no || (yes && saveAsLibraryFile()))
                 clearLibrary();
             break;
 
         case saveBeforeLibraryFile:
-            if (no || (yes && list->Save_As_Library_File()))
+            if (no || (yes && saveAsLibraryFile()))
                 loadLibraryFile();
             break;
 
         case saveBeforeBankFile:
-            if (no || (yes && list->Save_As_Library_File()))
+            if (no || (yes && saveAsLibraryFile()))
                 loadBankFile();
             break;
 
@@ -363,8 +363,24 @@ void LibClass::loadLibraryFile()
 
 void LibClass::loadBankFile()
 {
-    list->Load_As_ProgramBank();
+    juce::String refusal;
+    list->Load_As_ProgramBank (&refusal);
+    if (refusal.isNotEmpty())
+    {
+        showNotice (refusal);
+        return;
+    }
+
     endImport();
+}
+
+bool LibClass::saveAsLibraryFile()
+{
+    juce::String failure;
+    const bool written = list->Save_As_Library_File (&failure);
+    if (failure.isNotEmpty())
+        showNotice (failure);
+    return written;
 }
 
 void LibClass::loadStoreBank (int bank)

@@ -122,6 +122,9 @@ private:
     void askBeforeLoading (int action, void (LibClass::*load)());
     void loadLibraryFile();
     void loadBankFile();
+    // SAVE and the YES of "Save changes?": true when the chosen file was
+    // written; a file that could not be is named in a message.
+    bool saveAsLibraryFile();
     void loadStoreBank (int bank);
     void endImport();
     void done();

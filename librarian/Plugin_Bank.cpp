@@ -156,6 +156,17 @@ void Plugin_Bank::Msg_Action (int action, int button)
 //==============================================================================
 void Plugin_Bank::showPrompt (juce::String title, juce::String text, int category, int action)
 {
+    showBox (true, title, text, "CANCEL", category, action);
+}
+
+void Plugin_Bank::showNotice (const juce::String& message)
+{
+    showBox (false, message, {}, {}, -1, notice);
+}
+
+void Plugin_Bank::showBox (bool asksForText, const juce::String& title, const juce::String& text,
+                           const juce::String& cancelCaption, int category, int action)
+{
     if (textBox == nullptr)
     {
         textBox = std::make_unique<TextInputCont>();
@@ -163,9 +174,9 @@ void Plugin_Bank::showPrompt (juce::String title, juce::String text, int categor
         textBox->addListener (this);
     }
 
-    textBox->editor.setVisible (true);
+    textBox->editor.setVisible (asksForText);
     textBox->setBounds (getLocalBounds());
-    textBox->showTextInp (title, text, "CANCEL", "OK", {}, category, action);
+    textBox->showTextInp (title, text, cancelCaption, "OK", {}, category, action);
     textBox->setVisible (true);
     textBox->toFront (false);
 }
@@ -216,14 +227,17 @@ void Plugin_Bank::load()
     if (choice != loadPresetItem && choice != loadBankItem)
         return;
 
+    const bool preset = choice == loadPresetItem;
     FileMan files;
-    if (! files.ShowMeOpen (FileMan::openMode, choice == loadPresetItem ? presetOpenType : bankOpenType, {}))
+    if (! files.ShowMeOpen (FileMan::openMode, preset ? presetOpenType : bankOpenType, {}))
         return;
 
-    if (choice == loadPresetItem)
-        processor->load_ProgramStateInformation (files.chosenFile);
-    else
-        processor->load_BankStateInformation (files.chosenFile);
+    auto why = LoadRefusal::none;
+    const bool taken = preset ? processor->load_ProgramStateInformation (files.chosenFile, &why)
+                              : processor->load_BankStateInformation (files.chosenFile, &why);
+    if (! taken)
+        showNotice (FileMan::refusalMessage (why, preset ? FileMan::FileKind::preset : FileMan::FileKind::presetBank,
+                                             files.chosenFile));
 
     list->repaint();
 }
@@ -243,16 +257,20 @@ void Plugin_Bank::save()
     const int choice = showMenu (saveMenuItems(), buttons[saveButton]);
 
     FileMan files;
+    bool written = true;
     if (choice == savePresetItem)
     {
         if (files.ShowMeOpen (FileMan::saveMode, presetSaveType, slotName (currentSlot())))
-            processor->save_ProgramStateInformation (files.chosenFile);
+            written = processor->save_ProgramStateInformation (files.chosenFile);
     }
     else if (choice == saveBankItem)
     {
         if (files.ShowMeOpen (FileMan::saveMode, bankSaveType, bankFileName))
-            processor->save_BankStateInformation (files.chosenFile);
+            written = processor->save_BankStateInformation (files.chosenFile);
     }
+
+    if (! written)
+        showNotice (FileMan::unwrittenMessage (files.chosenFile));
 
     // Saving a preset folds the edit buffer into the current slot.
     list->repaint();

@@ -32,6 +32,8 @@ public:
     static constexpr int renameId = 1203;
     static constexpr int setCurrentId = 1316;
     static constexpr int doneId = 1201;
+    // The action code of a message with OK alone, which only closes it.
+    static constexpr int notice = 1230;
 
     // The buttons by index, in the order the page builds them.
     enum ButtonIndex
@@ -93,6 +95,10 @@ private:
     juce::String slotName (int slot) const;
 
     void showPrompt (juce::String title, juce::String text, int category, int action);
+    // A message with OK alone.
+    void showNotice (const juce::String& message);
+    void showBox (bool asksForText, const juce::String& title, const juce::String& text,
+                  const juce::String& cancelCaption, int category, int action);
     void hidePrompt();
     int showMenu (const juce::Array<ParDes::MenuItem>& items, juce::Component* at);
 

@@ -3,6 +3,7 @@
 #include "librarian/FileMan.h"
 
 #include "LibraryFixtures.h"
+#include "support/ReadOnlyFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -251,6 +252,50 @@ TEST_F (FileManFixture, SaveAsWritesTheBytesOnlyWhenConfirmed)
     EXPECT_EQ (readFile (at ("notes.txt")), (Bytes { 'C', 'a', 'f', 0xC3, 0xA9 }));
 }
 
+TEST_F (FileManFixture, ASaveThatCannotBeWrittenReportsTheFailureAndTheFileItMeant)
+{
+    DialogAnswer dialog;
+    at ("Mine.zez2_p").createDirectory();   // a folder where the file would go
+    const ReadOnlyFolder readOnly { at ("locked") };
+    ASSERT_TRUE (readOnly.holds());
+
+    struct Case
+    {
+        const char* what;
+        juce::File answer;
+        juce::File meant;
+    };
+    const Case cases[] = {
+        { "into a read-only folder", readOnly.folder.getChildFile ("Mine.zez2_p"), readOnly.folder.getChildFile ("Mine.zez2_p") },
+        { "typed without its extension", readOnly.folder.getChildFile ("Mine"), readOnly.folder.getChildFile ("Mine.zez2_p") },
+        { "over a folder of the file's name", at ("Mine.zez2_p"), at ("Mine.zez2_p") },
+    };
+
+    for (const auto& c : cases)
+    {
+        dialog.answer = c.answer;
+        EXPECT_FALSE (files.Save_File_Data_As (dump (image (1)), 101, "Mine")) << c.what;
+        EXPECT_TRUE (files.writeFailed) << c.what;
+        EXPECT_EQ (files.chosenFile, c.meant) << c.what;
+        EXPECT_EQ (FileMan::unwrittenMessage (files.chosenFile), "The file could not be written: \"Mine.zez2_p\"") << c.what;
+
+        files.writeFailed = false;
+        EXPECT_FALSE (files.Save_File_Text_As ("text", 101, "Mine")) << c.what;
+        EXPECT_TRUE (files.writeFailed) << c.what;
+    }
+    EXPECT_TRUE (at ("Mine.zez2_p").isDirectory());
+    EXPECT_EQ (readOnly.folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
+
+    // A cancel is no failure, and a save that goes through clears one.
+    dialog.answer = juce::File();
+    EXPECT_FALSE (files.Save_File_Data_As (dump (image (1)), 101, "Mine"));
+    EXPECT_FALSE (files.writeFailed);
+    files.writeFailed = true;
+    dialog.answer = at ("Free.zez2_p");
+    EXPECT_TRUE (files.Save_File_Data_As (dump (image (1)), 101, "Mine"));
+    EXPECT_FALSE (files.writeFailed);
+}
+
 TEST_F (FileManFixture, WholeFileWritesReplaceTheFileAndLeaveNothingBeside)
 {
     const auto target = at ("user.syx");
@@ -358,6 +403,70 @@ TEST_F (FileManFixture, BankLoadCollectsEveryProgramDump)
         EXPECT_FALSE (files.Load_Program_Bank_File (at ("b.syx")));
         EXPECT_EQ (files.loadedProgram->messageCount, 0);
     }
+}
+
+TEST_F (FileManFixture, ARefusedProgramOrBankFileTellsWhyItGaveNothing)
+{
+    const auto programDump = dump (image (1)), editDump = dump (image (1), false);
+    auto otherDevice = programDump;
+    otherDevice.set (1, 0x42);
+
+    struct Case
+    {
+        const char* what;
+        Bytes file;
+        LoadRefusal single, bank;
+    };
+    const Case cases[] = {
+        // clang-format off
+        { "an empty file",                 {},                                    LoadRefusal::truncated, LoadRefusal::truncated },
+        { "cut inside the header",         { 0xF0, 0x01, 0x2F },                  LoadRefusal::truncated, LoadRefusal::truncated },
+        { "a program dump cut short",      Bytes (programDump.begin(), 1200),     LoadRefusal::truncated, LoadRefusal::truncated },
+        { "noise, then a dump cut short",  concat ({ filled (20, 7), Bytes (programDump.begin(), 2345) }), LoadRefusal::truncated, LoadRefusal::truncated },
+        { "an edit-buffer dump cut short", Bytes (editDump.begin(), 1200),        LoadRefusal::truncated, LoadRefusal::foreign },
+        { "another device's dump",         otherDevice,                           LoadRefusal::foreign,   LoadRefusal::foreign },
+        { "a short message of its own",    { 0xF0, 0x01, 0x2F, 0x02, 0, 0, 0, 0, 0, 0xF7, 0, 0 }, LoadRefusal::truncated, LoadRefusal::truncated },
+        { "text",                          filled (3000, 'a'),                    LoadRefusal::foreign,   LoadRefusal::foreign },
+        { "a message of another length",   concat ({ { 0xF0 }, filled (100, 1), { 0xF7 } }), LoadRefusal::foreign, LoadRefusal::foreign },
+        // clang-format on
+    };
+
+    for (const auto& c : cases)
+    {
+        writeFile (at ("f.syx"), c.file);
+        EXPECT_FALSE (files.Load_Program_Single_File (at ("f.syx"))) << c.what;
+        EXPECT_EQ (files.refusal, c.single) << c.what;
+        EXPECT_FALSE (files.Load_Program_Bank_File (at ("f.syx"))) << c.what;
+        EXPECT_EQ (files.refusal, c.bank) << c.what;
+    }
+
+    // A file that is not there, or too large to read, could not be read.
+    const auto big = at ("big.syx");
+    writeFile (big, programDump);
+    std::filesystem::resize_file (big.getFullPathName().toStdString(), (std::uintmax_t) 64 * 1024 * 1024 + 1);
+    for (const auto& file : { at ("missing.syx"), big })
+    {
+        EXPECT_FALSE (files.Load_Program_Single_File (file));
+        EXPECT_EQ (files.refusal, LoadRefusal::unreadable);
+        EXPECT_FALSE (files.Load_Program_Bank_File (file));
+        EXPECT_EQ (files.refusal, LoadRefusal::unreadable);
+    }
+
+    // A load that takes its file, and a cancelled dialog, leave no refusal.
+    writeFile (at ("f.syx"), programDump);
+    EXPECT_TRUE (files.Load_Program_Single_File (at ("f.syx")));
+    EXPECT_EQ (files.refusal, LoadRefusal::none);
+    files.refusal = LoadRefusal::foreign;
+    EXPECT_TRUE (files.Load_Program_Bank_File (at ("f.syx")));
+    EXPECT_EQ (files.refusal, LoadRefusal::none);
+
+    DialogAnswer cancel;
+    files.refusal = LoadRefusal::foreign;
+    EXPECT_FALSE (files.Load_Program_Single());
+    EXPECT_EQ (files.refusal, LoadRefusal::none);
+    files.refusal = LoadRefusal::foreign;
+    EXPECT_FALSE (files.Load_Program_Bank());
+    EXPECT_EQ (files.refusal, LoadRefusal::none);
 }
 
 TEST_F (FileManFixture, LoadersAskFirstAndACancelLoadsNothing)

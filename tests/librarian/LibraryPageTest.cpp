@@ -259,6 +259,14 @@ TEST_F (LibraryPage, YesSavesFirstAndASaveThatIsCancelledOrFailsStopsWhatFollows
         ASSERT_EQ (promptTitle(), "Save changes?") << what;
         answer (c.button);
 
+        // A save that failed says so, naming the file, and nothing claims it went through.
+        if (c.save == failed)
+        {
+            EXPECT_EQ (promptTitle(), "The file could not be written: \"x.zez2_l\"") << what;
+            EXPECT_FALSE (page.textBox->cancelButton.isVisible()) << what;
+            answer (TextInputCont::okButtonId);
+        }
+
         const bool goesOn = c.save == saved || c.save == notAsked;
         EXPECT_EQ (target.existsAsFile(), c.save == saved) << what;
         EXPECT_EQ ((int) requests.size(), (c.save != notAsked ? 1 : 0) + (goesOn && c.menuId != 0 ? 1 : 0)) << what;
@@ -342,7 +350,7 @@ TEST_F (LibraryPage, AppendAnswersAppendOrReplaceAndCancelKeepsTheLibrary)
     }
 }
 
-TEST_F (LibraryPage, AMissingFileOrAnEmptyBankImportAsksNothing)
+TEST_F (LibraryPage, AMissingFileAsksNothingAndABankFileWithoutDumpsSaysSo)
 {
     startWith ({ 1 });
     list().modified = false;
@@ -359,13 +367,17 @@ TEST_F (LibraryPage, AMissingFileOrAnEmptyBankImportAsksNothing)
     EXPECT_FALSE (prompting());
     EXPECT_TRUE (dialogs.empty());
 
-    // A bank file without program dumps.
+    // A bank file without program dumps is named in a message, and the
+    // library stays as it was.
     const auto noDumps = folder().getChildFile ("empty.syx");
     writeFile (noDumps, filled (3000, 0x20));
     dialogs.push_back (noDumps);
     load (LibClass::fromBankFile);
+    EXPECT_EQ (promptTitle(), "Not a program bank of this synthesizer: \"empty.syx\"");
+    answer (TextInputCont::okButtonId);
     EXPECT_FALSE (prompting());
     EXPECT_EQ (names(), (std::vector<juce::String> { "Seed 1" }));
+    EXPECT_EQ (list().m_Lib.size(), 0);
 }
 
 TEST_F (LibraryPage, ImportsABankFileAndAUserBankOfTheStore)
