@@ -11,6 +11,8 @@
 #include "model/DSIProgram.h"
 #include "widgets/LCD_Comp.h"
 
+#include "support/ReadOnlyFolder.h"
+
 namespace
 {
     using Flow = RootViewFlow;
@@ -234,5 +236,143 @@ namespace
         const auto shown = menusShown.size();
         root().ComAction_BANK (BankComp::presetsMenu);
         EXPECT_EQ (menusShown.size(), shown);
+    }
+}
+
+namespace
+{
+    // Every save that the root view and the bank view offer, into a folder
+    // that cannot be written and over a folder of the file's name.
+    TEST_F (RootViewFlow, ASaveThatCannotBeWrittenNamesTheFileAndReportsFailure)
+    {
+        open();
+        root().Show_Window (102, false, 0);
+        root().Action_Button (AppBar::banksId);
+        root().Action_Grid (91, 1, 9);
+        settle();
+
+        const auto where = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("saves", "");
+        where.getChildFile ("Mine.zez2_p").createDirectory();
+        where.getChildFile ("Mine.zez2_b").createDirectory();
+        const ReadOnlyFolder readOnly { where.getChildFile ("locked") };
+        ASSERT_TRUE (readOnly.holds());
+
+        juce::File chosen;
+        FileDialog::ScopedChooser dialog ([&] (const FileDialog::Request&) { return chosen; });
+        std::vector<juce::String> told;
+        FileDialog::ScopedTeller teller ([&] (const juce::String& message) { told.push_back (message); });
+
+        const auto editName = state().workingBank.PatchGetName();
+        const auto rowName = state().bankStore[1]->get_ProgramName (9);
+        struct Route
+        {
+            const char* what;
+            const char* file;
+            std::function<void()> run;
+        };
+        const Route routes[] = {
+            { "file menu", "Mine.zez2_p", [&] { answer ({ pick ("Save " + editName) }); root().Action_Button (AppBar::fileId); } },
+            { "row menu", "Mine.zez2_p", [&] { answer ({ pick ("Save " + rowName) }); root().Action_Grid (90, 1, 9); } },
+            { "bank file menu", "Mine.zez2_b", [&] { answer ({ pick ("Save Program Bank 2") }); root().ComAction_BANK (BankComp::fileMenu); } },
+        };
+
+        for (const auto& folder : { readOnly.folder, where })
+        {
+            for (const auto& route : routes)
+            {
+                const auto what = juce::String (route.what) + " in " + folder.getFileName();
+                told.clear();
+                chosen = folder.getChildFile (route.file);
+                route.run();
+                EXPECT_EQ (told, std::vector<juce::String> { "The file could not be written: \"" + juce::String (route.file) + "\"" }) << what;
+            }
+
+            // The saves behind the menus say that nothing was written.
+            chosen = folder.getChildFile ("Mine.zez2_p");
+            EXPECT_FALSE (root().saveProgramFile (DSI_Program().Pack_Data (editBuffer(), false, 0, 0), "Mine"));
+            chosen = folder.getChildFile ("Mine.zez2_b");
+            EXPECT_FALSE (root().saveBankFile (0));
+        }
+        EXPECT_EQ (readOnly.folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
+
+        // A cancelled dialog has nothing to say.
+        told.clear();
+        chosen = juce::File();
+        answer ({ pick ("Save Program Bank 2") });
+        root().ComAction_BANK (BankComp::fileMenu);
+        EXPECT_TRUE (told.empty());
+        where.deleteRecursively();
+    }
+
+    // Every load of a program or bank file that takes nothing: the message
+    // says why, and the edit buffer, the banks and the plug-in programs stay.
+    TEST_F (RootViewFlow, ARefusedProgramOrBankFileSaysWhyAndChangesNothing)
+    {
+        open();
+        root().Show_Window (102, false, 0);
+        root().Action_Button (AppBar::banksId);
+        root().Action_Grid (91, 1, 9);
+        settle();
+        heardSysex();
+
+        const auto file = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("load", ".syx");
+        FileDialog::ScopedChooser dialog ([file] (const FileDialog::Request&) { return file; });
+        std::vector<juce::String> told;
+        FileDialog::ScopedTeller teller ([&] (const juce::String& message) { told.push_back (message); });
+
+        const auto programDump = DSI_Program().Pack_Data (SimulatedSynth::patternImage (77), true, 0, 3);
+        auto otherDevice = programDump;
+        otherDevice.set (2, 0x30);
+        struct Content
+        {
+            const char* what;
+            juce::Array<juce::uint8> bytes;
+            juce::String programMessage, bankMessage;
+        };
+        const juce::String name = "\"" + file.getFileName() + "\"";
+        const Content contents[] = {
+            { "cut short", juce::Array<juce::uint8> (programDump.begin(), 1500), "The file is cut short: " + name, "The file is cut short: " + name },
+            { "another device's dump", otherDevice, "Not a program of this synthesizer: " + name, "Not a program bank of this synthesizer: " + name },
+            { "junk", juce::Array<juce::uint8> ((const juce::uint8*) "just some words, no dump", 24), "Not a program of this synthesizer: " + name,
+              "Not a program bank of this synthesizer: " + name },
+        };
+
+        struct Route
+        {
+            const char* what;
+            bool bank;
+            std::function<void()> run;
+        };
+        const Route routes[] = {
+            { "file menu", false, [&] { answer ({ pick ("Load Single Program") }); root().Action_Button (AppBar::fileId); } },
+            { "row menu", false, [&] { answer ({ pick ("Load Program ") }); root().Action_Grid (90, 1, 9); } },
+            { "bank file menu", true, [&] { answer ({ pick ("Load Program Bank To Bank 2") }); root().ComAction_BANK (BankComp::fileMenu); } },
+        };
+
+        const auto programs = state().workingBank.bankData;
+        std::vector<juce::Array<juce::uint8>> banks;
+        for (int b = 0; b < 8; ++b)
+            banks.push_back (state().bankStore[b]->bankData);
+
+        for (const auto& content : contents)
+        {
+            file.replaceWithData (content.bytes.begin(), (size_t) content.bytes.size());
+            for (const auto& route : routes)
+            {
+                const auto what = juce::String (route.what) + ", " + content.what;
+                const auto before = editBuffer();
+                told.clear();
+                route.run();
+                settle();
+
+                EXPECT_EQ (told, std::vector<juce::String> { route.bank ? content.bankMessage : content.programMessage }) << what;
+                EXPECT_EQ (editBuffer(), before) << what;
+                EXPECT_EQ (state().workingBank.bankData, programs) << what;
+                for (int b = 0; b < 8; ++b)
+                    EXPECT_EQ (state().bankStore[b]->bankData, banks[(size_t) b]) << what << " bank " << b;
+                EXPECT_TRUE (heardSysex().empty()) << what;
+            }
+        }
+        file.deleteFile();
     }
 }

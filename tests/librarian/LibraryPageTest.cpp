@@ -5,6 +5,7 @@
 
 #include "LibraryFixtures.h"
 #include "support/HostHarness.h"
+#include "support/ReadOnlyFolder.h"
 #include "support/RecordingGraphics.h"
 #include "widgets/ValueBox.h"
 #include "widgets/WidgetEvents.h"
@@ -378,6 +379,72 @@ TEST_F (LibraryPage, AMissingFileAsksNothingAndABankFileWithoutDumpsSaysSo)
     EXPECT_FALSE (prompting());
     EXPECT_EQ (names(), (std::vector<juce::String> { "Seed 1" }));
     EXPECT_EQ (list().m_Lib.size(), 0);
+}
+
+TEST_F (LibraryPage, SavingToAFileThatCannotBeWrittenSaysSoAndKeepsTheChanges)
+{
+    startWith ({ 1, 2 });
+    ASSERT_TRUE (list().modified);
+    folder().getChildFile ("Mine.zez2_l").createDirectory();   // a folder where the file would go
+    const ReadOnlyFolder readOnly { folder().getChildFile ("locked") };
+    ASSERT_TRUE (readOnly.holds());
+
+    for (const auto& answerWith : { readOnly.folder.getChildFile ("Mine.zez2_l"), readOnly.folder.getChildFile ("Mine"),
+                                    folder().getChildFile ("Mine.zez2_l") })
+    {
+        dialogs.push_back (answerWith);
+        click (LibClass::saveButton);
+        EXPECT_EQ (promptTitle(), "The file could not be written: \"Mine.zez2_l\"") << answerWith.getFullPathName();
+        answer (TextInputCont::okButtonId);
+        EXPECT_FALSE (prompting());
+        EXPECT_TRUE (list().modified);
+    }
+    EXPECT_EQ (readOnly.folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
+    EXPECT_EQ (names(), (std::vector<juce::String> { "Seed 1", "Seed 2" }));
+
+    // A cancel, and a save that goes through, say nothing.
+    click (LibClass::saveButton);
+    EXPECT_FALSE (prompting());
+    dialogs.push_back (folder().getChildFile ("fine.zez2_l"));
+    click (LibClass::saveButton);
+    EXPECT_FALSE (prompting());
+    EXPECT_FALSE (list().modified);
+}
+
+TEST_F (LibraryPage, ARefusedBankFileSaysWhyAndImportsNothing)
+{
+    startWith ({ 1 });
+    list().modified = false;
+
+    const auto whole = dump (image (4));
+    auto otherDevice = whole;
+    otherDevice.set (1, 0x42);
+    struct Case
+    {
+        const char* what;
+        Bytes bytes;
+        const char* message;
+    };
+    const Case cases[] = {
+        { "cut short", Bytes (whole.begin(), 2000), "The file is cut short: \"bank.syx\"" },
+        { "another device's dump", otherDevice, "Not a program bank of this synthesizer: \"bank.syx\"" },
+        { "edit-buffer dumps only", dump (image (4), false), "Not a program bank of this synthesizer: \"bank.syx\"" },
+        { "empty", {}, "The file is cut short: \"bank.syx\"" },
+    };
+
+    const auto file = folder().getChildFile ("bank.syx");
+    for (const auto& c : cases)
+    {
+        writeFile (file, c.bytes);
+        dialogs.push_back (file);
+        load (LibClass::fromBankFile);
+        EXPECT_EQ (promptTitle(), c.message) << c.what;
+        answer (TextInputCont::okButtonId);
+        EXPECT_FALSE (prompting()) << c.what;
+        EXPECT_EQ (names(), (std::vector<juce::String> { "Seed 1" })) << c.what;
+        EXPECT_EQ (list().m_Lib.size(), 0) << c.what;
+        EXPECT_FALSE (list().modified) << c.what;
+    }
 }
 
 TEST_F (LibraryPage, ImportsABankFileAndAUserBankOfTheStore)

@@ -6,6 +6,7 @@
 #include "LibraryFixtures.h"
 #include "controller/PluginProcessor.h"
 #include "support/HostHarness.h"
+#include "support/ReadOnlyFolder.h"
 #include "support/RecordingGraphics.h"
 #include "widgets/ValueBox.h"
 #include "widgets/WidgetEvents.h"
@@ -264,6 +265,94 @@ TEST_F (PresetBankPage, SavesTheCurrentProgramOrTheBankUnderTheProposedNames)
     const auto bankBytes = readFile (folder().getChildFile ("mine.fxb"));
     ASSERT_EQ (bankBytes.size(), bankChunkBytes);
     EXPECT_EQ (Bytes (bankBytes.begin() + 24, 2048), image (7));
+}
+
+TEST_F (PresetBankPage, ASaveThatCannotBeWrittenNamesTheFileInAMessage)
+{
+    folder().getChildFile ("Mine.fxp").createDirectory();   // folders where the files would go
+    folder().getChildFile ("Mine.fxb").createDirectory();
+    const ReadOnlyFolder readOnly { folder().getChildFile ("locked") };
+    ASSERT_TRUE (readOnly.holds());
+
+    for (const auto& where : { readOnly.folder, folder() })
+    {
+        for (const auto& [item, name] : { std::pair<int, const char*> { Plugin_Bank::savePresetItem, "Mine.fxp" },
+                                          std::pair<int, const char*> { Plugin_Bank::saveBankItem, "Mine.fxb" } })
+        {
+            const auto what = where.getFileName() + " " + name;
+            dialogs.push_back (where.getChildFile (name));
+            choose (Plugin_Bank::saveButton, item);
+            EXPECT_EQ (promptTitle(), "The file could not be written: \"" + juce::String (name) + "\"") << what;
+            EXPECT_FALSE (page.textBox->cancelButton.isVisible()) << what;
+            EXPECT_FALSE (page.textBox->editor.isVisible()) << what;
+            answer (TextInputCont::okButtonId);
+            EXPECT_FALSE (prompting()) << what;
+        }
+    }
+    EXPECT_EQ (readOnly.folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
+
+    // The processor's saves say so too; a save that goes through says nothing.
+    EXPECT_FALSE (host.processor().save_ProgramStateInformation (readOnly.folder.getChildFile ("x.fxp")));
+    EXPECT_FALSE (host.processor().save_BankStateInformation (folder().getChildFile ("Mine.fxb")));
+    dialogs.push_back (folder().getChildFile ("fine.fxb"));
+    choose (Plugin_Bank::saveButton, Plugin_Bank::saveBankItem);
+    EXPECT_FALSE (prompting());
+    EXPECT_EQ (readFile (folder().getChildFile ("fine.fxb")).size(), bankChunkBytes);
+}
+
+TEST_F (PresetBankPage, ARefusedPresetOrBankFileSaysWhyAndChangesNothing)
+{
+    for (int slot = 0; slot < 128; ++slot)
+        setSlot (slot, image (slot));
+    setEditBuffer (image (900));
+    {
+        const juce::ScopedLock sl (state().stateLock);
+        state().hostSlot = 4;
+    }
+
+    const auto preset = programChunk (image (500));
+    const auto bank = bankChunk (1000);
+    const auto junk = filled (3000, 'j');
+    struct Case
+    {
+        int item;
+        const char* file;
+        Bytes bytes;   // none: the file is not there
+        const char* message;
+    };
+    const Case cases[] = {
+        // clang-format off
+        { Plugin_Bank::loadPresetItem, "a.fxp", Bytes (preset.begin(), 1000),   "The file is cut short: \"a.fxp\"" },
+        { Plugin_Bank::loadPresetItem, "a.fxp", Bytes (preset.begin(), 10),     "The file is cut short: \"a.fxp\"" },
+        { Plugin_Bank::loadPresetItem, "a.fxp", {},                             "The file is cut short: \"a.fxp\"" },
+        { Plugin_Bank::loadPresetItem, "b.fxb", bank,                           "Not a preset of this plug-in: \"b.fxb\"" },
+        { Plugin_Bank::loadPresetItem, "j.fxp", junk,                           "Not a preset of this plug-in: \"j.fxp\"" },
+        { Plugin_Bank::loadPresetItem, "gone.fxp", {},                          "The file could not be read: \"gone.fxp\"" },
+        { Plugin_Bank::loadBankItem,   "b.fxb", Bytes (bank.begin(), 100000),   "The file is cut short: \"b.fxb\"" },
+        { Plugin_Bank::loadBankItem,   "a.fxp", preset,                         "Not a preset bank of this plug-in: \"a.fxp\"" },
+        { Plugin_Bank::loadBankItem,   "j.fxb", junk,                           "Not a preset bank of this plug-in: \"j.fxb\"" },
+        // clang-format on
+    };
+
+    const auto programsBefore = programs().bankData;
+    for (const auto& c : cases)
+    {
+        const auto file = folder().getChildFile (c.file);
+        file.deleteFile();
+        if (juce::String (c.file) != "gone.fxp")
+            writeFile (file, c.bytes);
+
+        dialogs.push_back (file);
+        choose (Plugin_Bank::loadButton, c.item);
+        EXPECT_EQ (promptTitle(), c.message) << c.message;
+        EXPECT_FALSE (page.textBox->cancelButton.isVisible()) << c.message;
+        answer (TextInputCont::okButtonId);
+        EXPECT_FALSE (prompting()) << c.message;
+
+        EXPECT_EQ (programs().bankData, programsBefore) << c.message;
+        EXPECT_EQ (editBuffer(), image (900)) << c.message;
+        EXPECT_EQ (state().hostSlot.load(), 4) << c.message;
+    }
 }
 
 TEST_F (PresetBankPage, ASavedPresetHoldsTheEditsAndProposesANameThatIsAFileName)
