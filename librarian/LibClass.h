@@ -20,7 +20,8 @@ class VelridAudioProcessor;
 // user through its in-page text box and keeps the working library "Lib.dat",
 // which the window reads right after building the page and the page writes
 // back, when the library differs from it, on DONE and when it goes. Files
-// that are not libraries are refused with a message. Message thread only.
+// that are not libraries, bank files that give no program and library files
+// that cannot be written are named in a message. Message thread only.
 class LibClass : public juce::Component,
                  public LibButListener,
                  public textmsgListener,

@@ -15,10 +15,11 @@ class VelridAudioProcessor;
 // programs the host sees as its own. It lists them, loads and saves ".fxp"
 // and ".fxb" files through the processor's chunk operations, makes a program
 // current, renames the current program and stores the edit buffer into a
-// chosen slot under a new name. It works on the processor only and sends no
-// MIDI. Its writes of program data take the controller state's stateLock,
-// since the host reads and writes the same programs on its own thread.
-// Message thread only.
+// chosen slot under a new name. A file that cannot be written, or that
+// holds no chunk of its kind, is named in a message and changes nothing. It
+// works on the processor only and sends no MIDI. Its writes of program data
+// take the controller state's stateLock, since the host reads and writes the
+// same programs on its own thread. Message thread only.
 class Plugin_Bank : public juce::Component,
                     public LibButListener,
                     public textmsgListener,
