@@ -4,7 +4,7 @@
 # synthesizer), for review:
 #   editor.png, bank-view.png, transfer-overlay.png, write-page.png,
 #   midi-setup.png, about-box.png, librarian-preset-bank.png,
-#   librarian-library.png, sequencer.png
+#   librarian-library.png, sequencer.png, sequencer-large.png
 #   scripts/screens.sh [FOLDER]     into FOLDER (default: the build folder)
 # Environment: TESSALINE_BUILD_DIR (build folder, default build/); the
 # workbench and the screen probe are built there first.
@@ -91,3 +91,10 @@ tap_until $((lx + 10)) $((ly + 12)) "librarian window closed" lacks_window 1000 
 
 click_until 845 76 "sequencer window" has_window 1024 716
 grab_window sequencer 1024 716
+
+# The large view of the first track, by its EDIT button.
+read -r _ sx sy _ <<< "$(windows | awk -v id="$(window_sized 1024 716)" '$1 == id')"
+# The enlarged track's empty thumbnail slot is dark grey.
+large_shown() { [ "$("$PROBE" share $((sx + 235)) $((sy + 85)) 100 40 2E3236 6)" -ge 90 ]; }
+tap_until $((sx + 98)) $((sy + 151)) "the sequencer's large view" large_shown
+grab_window sequencer-large 1024 716
