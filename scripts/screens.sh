@@ -3,7 +3,7 @@
 # taken under Xvfb in the workbench (the editor with the simulated
 # synthesizer), for review:
 #   editor.png, bank-view.png, transfer-overlay.png, write-page.png,
-#   midi-setup.png, about-box.png, librarian-preset-bank.png,
+#   write-page-slot.png, midi-setup.png, about-box.png, librarian-preset-bank.png,
 #   librarian-library.png, sequencer.png, sequencer-large.png
 #   scripts/screens.sh [FOLDER]     into FOLDER (default: the build folder)
 # Environment: TESSALINE_BUILD_DIR (build folder, default build/); the
@@ -68,6 +68,12 @@ click_until 64 15 "editing panel" clear_of "${page_area[@]}"
 
 click_until 352 15 "write page" covered "${page_area[@]}"
 grab write-page
+# BANK U3, then the slot of P14: the display names the slot chosen.
+grid="$(digest 205 104 300 400)"
+click_until 122 189 "the write page's grid to show bank U3" digest_is_not 205 104 300 400 "$grid"
+number="$(digest 210 32 110 16)"
+click_until 300 710 "the write page's display to name the slot" digest_is_not 210 32 110 16 "$number"
+grab write-page-slot
 click_until 352 15 "editing panel" clear_of "${page_area[@]}"
 
 click_until 208 15 "MIDI set-up page" covered "${setup_port[@]}"
