@@ -164,9 +164,12 @@ TEST_F (BankBrowser, EveryChildStandsWholeInsideTheBrowserAndClearOfTheOthers)
         {
             EXPECT_TRUE (inside.contains (child->getBounds())) << c.width << ": " << child->getBounds().toString();
             for (auto* other : children)
-                if (other != child)
-                    EXPECT_FALSE (child->getBounds().intersects (other->getBounds()))
-                        << c.width << ": " << child->getBounds().toString() << " over " << other->getBounds().toString();
+            {
+                if (other == child)
+                    continue;
+                EXPECT_FALSE (child->getBounds().intersects (other->getBounds()))
+                    << c.width << ": " << child->getBounds().toString() << " over " << other->getBounds().toString();
+            }
             for (const auto& logo : logos)
                 EXPECT_FALSE (child->getBounds().intersects (logo)) << c.width << ": " << child->getBounds().toString();
         }
