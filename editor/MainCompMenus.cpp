@@ -394,7 +394,21 @@ void MainComp::BankPopupPRESETS()
     if (chosen < factoryPresetItemBase || chosen >= factoryPresetItemBase + userBanks)
         return;
 
-    if (auto* target = bankAt (cntrState.currentBank.load()))
+    const int current = cntrState.currentBank.load();
+
+    // A factory bank of the store stands for the synthesizer's own programs:
+    // filled from another factory bank it would list programs the synthesizer
+    // does not hold, and a click would load one it does not play.
+    if (current >= userBanks)
+    {
+        juce::PopupMenu refusal;
+        refusal.addSectionHeader (bankName (current) + " mirrors the synthesizer's own programs: choose a user bank");
+        refusal.addItem (confirmItem, "OK");
+        showMenu (refusal, &bankView->presetsButton);
+        return;
+    }
+
+    if (auto* target = bankAt (current))
     {
         const juce::ScopedLock sl (cntrState.stateLock);
         target->PreloadFactoryData (chosen - factoryPresetItemBase);

@@ -11,6 +11,12 @@ namespace
     }
 
     constexpr int bankButtonWidth = 110, smallButtonWidth = 70, buttonHeight = 18;
+
+    constexpr int gridX = 202, gridY = 50, gridWidth = 350;
+    // The category grid's place, and the leftmost it may stand: clear of the
+    // program grid and its scroll bar.
+    const juce::Rectangle<int> categoryPlace { 582, 150, 440, 280 };
+    constexpr int categoryLeftmost = gridX + gridWidth + 8;
 }
 
 BankComp::BankComp (MidiCntrState& s)
@@ -40,7 +46,7 @@ BankComp::BankComp (MidiCntrState& s)
     grid.scrollBarWidth = 32;
     addAndMakeVisible (grid);
 
-    categoryGrid.setBounds (582, 150, 440, 280);
+    categoryGrid.setBounds (categoryPlace);
     categoryGrid.SetPosition (0, 0);
     categoryGrid.addListener (this);
     addAndMakeVisible (categoryGrid);
@@ -69,7 +75,12 @@ void BankComp::SetBankPosition (int x, int y, int w, int h)
     presetsButton.MoveMe (358, 20);
     useLoadedSwitch.setTopLeftPosition (446, 26);
     okButton.MoveMe (w - 100, rowsHeight + 38);
-    grid.setBounds (202, 50, 350, rowsHeight);
+    grid.setBounds (gridX, gridY, gridWidth, rowsHeight);
+
+    // Its fourth column would stand past the right edge of a browser 1000
+    // wide: the grid moves left just as far as it must to stand whole.
+    categoryGrid.setTopLeftPosition (juce::jlimit (categoryLeftmost, categoryPlace.getX(), w - categoryPlace.getWidth()),
+                                     categoryPlace.getY());
 
     setBounds (x, y, w, h);
     repaint();

@@ -114,6 +114,12 @@ void KroGrid::setIndex (int row)
     repaint();
 }
 
+void KroGrid::selectRow (int row)
+{
+    selectedRow = row;
+    repaint();
+}
+
 void KroGrid::addListener (GridListener* listener)
 {
     listeners.add (listener);

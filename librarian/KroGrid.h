@@ -45,6 +45,8 @@ public:
     // Selects the row without telling anyone and scrolls it to the top as far
     // as the list allows; a negative row only clears the selection.
     void setIndex (int row);
+    // Selects the row without telling anyone and leaves the list where it stands.
+    void selectRow (int row);
 
     void addListener (GridListener* listener);
 

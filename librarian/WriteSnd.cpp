@@ -123,10 +123,11 @@ void WriteSnd::changeListenerCallback (juce::ChangeBroadcaster* source)
         if (source == bankButtons[b])
         {
             // The destination follows the bank shown, at the same slot, so
-            // WRITE never goes to a bank the grid no longer shows.
+            // WRITE never goes to a bank the grid no longer shows. The new
+            // bank is shown from its first program, as a bank is browsed.
             const int slot = display.getProgram();
             grid.Populate (0, b);
-            grid.setIndex (slot);
+            grid.selectRow (slot);
             display.Set_Num (b, slot);
             return;
         }

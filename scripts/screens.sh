@@ -3,8 +3,8 @@
 # taken under Xvfb in the workbench (the editor with the simulated
 # synthesizer), for review:
 #   editor.png, bank-view.png, transfer-overlay.png, write-page.png,
-#   midi-setup.png, about-box.png, librarian-preset-bank.png,
-#   librarian-library.png, sequencer.png
+#   write-page-slot.png, midi-setup.png, about-box.png, librarian-preset-bank.png,
+#   librarian-library.png, sequencer.png, sequencer-large.png
 #   scripts/screens.sh [FOLDER]     into FOLDER (default: the build folder)
 # Environment: TESSALINE_BUILD_DIR (build folder, default build/); the
 # workbench and the screen probe are built there first.
@@ -68,6 +68,12 @@ click_until 64 15 "editing panel" clear_of "${page_area[@]}"
 
 click_until 352 15 "write page" covered "${page_area[@]}"
 grab write-page
+# BANK U3, then the slot of P14: the display names the slot chosen.
+grid="$(digest 205 104 300 400)"
+click_until 122 189 "the write page's grid to show bank U3" digest_is_not 205 104 300 400 "$grid"
+number="$(digest 210 32 110 16)"
+click_until 300 710 "the write page's display to name the slot" digest_is_not 210 32 110 16 "$number"
+grab write-page-slot
 click_until 352 15 "editing panel" clear_of "${page_area[@]}"
 
 click_until 208 15 "MIDI set-up page" covered "${setup_port[@]}"
@@ -91,3 +97,10 @@ tap_until $((lx + 10)) $((ly + 12)) "librarian window closed" lacks_window 1000 
 
 click_until 845 76 "sequencer window" has_window 1024 716
 grab_window sequencer 1024 716
+
+# The large view of the first track, by its EDIT button.
+read -r _ sx sy _ <<< "$(windows | awk -v id="$(window_sized 1024 716)" '$1 == id')"
+# The enlarged track's empty thumbnail slot is dark grey.
+large_shown() { [ "$("$PROBE" share $((sx + 235)) $((sy + 85)) 100 40 2E3236 6)" -ge 90 ]; }
+tap_until $((sx + 98)) $((sy + 151)) "the sequencer's large view" large_shown
+grab_window sequencer-large 1024 716

@@ -15,7 +15,8 @@ namespace
     const juce::Rectangle<int> okOverview { -1025, 58, 60, 18 };
     const juce::Rectangle<int> okLarge { 860, 630, 60, 18 };
     const juce::Rectangle<int> drawModeLarge { 118, 28, 100, 18 };
-    constexpr float largeCaptionHeight = 13.0f;
+    // A caption any taller runs onto the lower border of an 18-high button.
+    constexpr float largeCaptionHeight = 12.0f;
 
     constexpr int trackX = 158, trackY = 32, trackPitch = 166;
     constexpr int trackW = 522, trackH = 155;
@@ -77,7 +78,8 @@ namespace
     const juce::Rectangle<int> overviewBpmName { 700, 152, 100, 16 };
     const juce::Rectangle<int> overviewModeName { 790, 132, 100, 16 };
     const juce::Rectangle<int> overviewDivideName { 751, 172, 100, 16 };
-    const juce::Rectangle<int> largeBpmName { 710, 110, 100, 16 };
+    // Under the knob's own value caption, level with the mode's name.
+    const juce::Rectangle<int> largeBpmName { 710, 126, 100, 16 };
     const juce::Rectangle<int> largeDivideName { 810, 86, 100, 16 };
     const juce::Rectangle<int> largeModeName { 810, 126, 100, 16 };
     const juce::Rectangle<int> largeDestinationName { 108, 122, 100, 16 };

@@ -54,14 +54,7 @@ void LCD_Comp::Set_LCD (int newBank, int newProgram, int newCategory, juce::Stri
     bank = newBank;
     program = newProgram;
     category = newCategory;
-
-    // Banks 0 to 3 are the user banks U1..U4, the others the factory banks
-    // F1..F4. Worked in 64 bits, so no int a caller passes can overflow.
-    const bool user = bank < 4;
-    const juce::int64 shownBank = user ? (juce::int64) bank + 1 : (juce::int64) bank - 3;
-    numberText = juce::String (user ? "U" : "F") + juce::String (shownBank)
-                 + "   P" + juce::String ((juce::int64) program + 1);
-
+    numberText = numberTextOf (bank, program);
     name = newName.toUpperCase();
     categoryText = newCategoryText.toUpperCase();
     repaint();
@@ -77,16 +70,24 @@ void LCD_Comp::Set_Num (int newBank, int newProgram)
 {
     bank = newBank;
     program = newProgram;
-    const juce::int64 number = (juce::int64) bank * 100 + program;
-    numberText = juce::String (bank < 4 ? "U " : "F ") + juce::String (number).paddedLeft ('0', 3);
+    numberText = numberTextOf (bank, program);
     repaint();
 }
 
 void LCD_Comp::Set_Cat (int newCategory, juce::String newCategoryText)
 {
     category = newCategory;
-    categoryText = newCategoryText;
+    categoryText = newCategoryText.toUpperCase();
     repaint();
+}
+
+juce::String LCD_Comp::numberTextOf (int bank, int program)
+{
+    // Banks 0 to 3 are the user banks U1..U4, the others the factory banks
+    // F1..F4. Worked in 64 bits, so no int a caller passes can overflow.
+    const bool user = bank < 4;
+    const juce::int64 shownBank = user ? (juce::int64) bank + 1 : (juce::int64) bank - 3;
+    return juce::String (user ? "U" : "F") + juce::String (shownBank) + "   P" + juce::String ((juce::int64) program + 1);
 }
 
 int LCD_Comp::zoneAt (int x, int y) const noexcept

@@ -28,10 +28,14 @@ public:
     // and the category text in capitals.
     void Set_LCD (int bank, int program, int category, juce::String name, juce::String categoryText);
     void Set_Name (juce::String name);
-    // "U 305" style number: bank x 100 + program with at least three digits.
+    // The number alone, written as Set_LCD writes it, so a slot reads the
+    // same on every display and in every grid.
     void Set_Num (int bank, int program);
-    // The category text as given, not upper-cased.
+    // The category alone, in capitals as Set_LCD shows it.
     void Set_Cat (int category, juce::String categoryText);
+
+    // "U3   P14" for bank 2, program 13; "F4   P128" for bank 7, program 127.
+    static juce::String numberTextOf (int bank, int program);
 
     // The zone under a point in component pixels, noZone when there is none.
     int zoneAt (int x, int y) const noexcept;

@@ -318,7 +318,7 @@ TEST_F (EditingPanel, TheLargeDisplayFollowsTheEditBuffersCategoryWhenAsked)
 
     panel->showEditBufferCategory();
     EXPECT_EQ (large->getCategory(), 3);
-    EXPECT_EQ (large->getCategoryText(), state.programModel.Category (3));
+    EXPECT_EQ (large->getCategoryText(), state.programModel.Category (3).toUpperCase());
     EXPECT_EQ (large->getName(), nameBefore);
     EXPECT_NE (b (15).programDisplay->getCategory(), 3);
 }

@@ -237,6 +237,42 @@ namespace
         root().ComAction_BANK (BankComp::presetsMenu);
         EXPECT_EQ (menusShown.size(), shown);
     }
+
+    TEST_F (RootViewFlow, PresetsMenuRefusesToFillAFactoryBankAndSaysWhy)
+    {
+        open();
+        root().Show_Window (102, false, 0);
+        state().currentBank = 6;
+        root().Action_Button (AppBar::banksId);
+        std::vector<juce::Array<juce::uint8>> before;
+        for (int b = 0; b < 8; ++b)
+            before.push_back (state().bankStore[b]->bankData);
+        heardSysex();
+
+        answer ({ pick ("Factory Bank 1", "Load Factory Presets from"), pick ("OK") });
+        root().ComAction_BANK (BankComp::presetsMenu);
+
+        ASSERT_EQ (menusShown.size(), 2u);
+        const auto& message = menusShown.back();
+        ASSERT_EQ (message.size(), 2u);
+        EXPECT_EQ (message[0].text, "Factory Bank 3 mirrors the synthesizer's own programs: choose a user bank");
+        EXPECT_EQ (message[1].text, "OK");
+
+        for (int b = 0; b < 8; ++b)
+            EXPECT_EQ (state().bankStore[b]->bankData, before[(size_t) b]) << b;
+        EXPECT_EQ (state().currentBank.load(), 6);
+        settle();
+        EXPECT_TRUE (heardSysex().empty());
+
+        // Back on a user bank the same item fills it, with no question.
+        state().currentBank = 2;
+        state().bankStore[2]->SetData (0, SimulatedSynth::patternImage (7));
+        answer ({ pick ("Factory Bank 1", "Load Factory Presets from") });
+        const auto menusBefore = menusShown.size();
+        root().ComAction_BANK (BankComp::presetsMenu);
+        EXPECT_EQ (menusShown.size(), menusBefore + 1);
+        EXPECT_EQ (state().bankStore[2]->bankData, state().bankStore[4]->bankData);
+    }
 }
 
 namespace

@@ -132,6 +132,58 @@ TEST_F (BankBrowser, LaysOutTheButtonsAndAGridOfWholeRows)
     EXPECT_EQ (browser.okButton.getBounds(), Rect (700, 84, 70, 18));
 }
 
+TEST_F (BankBrowser, EveryChildStandsWholeInsideTheBrowserAndClearOfTheOthers)
+{
+    // The editor's own width, one where the category grid's place just fits,
+    // and wider ones.
+    struct Case
+    {
+        int width, categoryX;
+    };
+    const Case cases[] = { { 1000, 560 }, { 1010, 570 }, { 1022, 582 }, { 1100, 582 }, { 1600, 582 } };
+
+    for (const auto& c : cases)
+    {
+        browser.SetBankPosition (0, 28, c.width, 642);
+        const auto inside = browser.getLocalBounds();
+        EXPECT_EQ (browser.categoryGrid.getBounds(), Rect (c.categoryX, 150, 440, 280)) << c.width;
+
+        // The logos the browser paints under its children.
+        RecordingGraphics rec (inside);
+        {
+            juce::Graphics g (rec);
+            browser.paint (g);
+        }
+        std::vector<Rect> logos;
+        for (const auto& image : rec.images)
+            logos.push_back (image.destInt());
+        ASSERT_EQ (logos.size(), 2u);
+
+        const auto children = browser.getChildren();
+        for (auto* child : children)
+        {
+            EXPECT_TRUE (inside.contains (child->getBounds())) << c.width << ": " << child->getBounds().toString();
+            for (auto* other : children)
+            {
+                if (other == child)
+                    continue;
+                EXPECT_FALSE (child->getBounds().intersects (other->getBounds()))
+                    << c.width << ": " << child->getBounds().toString() << " over " << other->getBounds().toString();
+            }
+            for (const auto& logo : logos)
+                EXPECT_FALSE (child->getBounds().intersects (logo)) << c.width << ": " << child->getBounds().toString();
+        }
+
+        // Every button of the category grid, ALL in the fourth column too, within the grid.
+        for (int n = 0; n < CatContainer::buttonCount; ++n)
+        {
+            const auto* button = browser.categoryGrid.buttons[n];
+            EXPECT_TRUE (browser.categoryGrid.getLocalBounds().contains (button->getBounds())) << n;
+            EXPECT_LE (browser.categoryGrid.getX() + button->getRight(), c.width) << n;
+        }
+    }
+}
+
 TEST_F (BankBrowser, EachButtonLeavesItsCodeForTheOwner)
 {
     browser.grid.Populate (1, 3);

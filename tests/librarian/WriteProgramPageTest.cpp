@@ -101,6 +101,7 @@ TEST_F (WritePage, LaysOutAGridOfWholeRowsWithCancelAndWriteAtItsFoot)
 TEST_F (WritePage, ABankButtonMovesTheDestinationToThatBankAtTheSameSlot)
 {
     page.grid.setIndex (10);
+    ASSERT_EQ (page.grid.getTopRow(), 10);
     clickOn (*page.bankButtons[2]);   // BANK U3
 
     EXPECT_EQ (page.grid.gridValue, 2);
@@ -108,18 +109,20 @@ TEST_F (WritePage, ABankButtonMovesTheDestinationToThatBankAtTheSameSlot)
     EXPECT_EQ (page.grid.getSelectedRow(), 10);
     EXPECT_EQ (page.display.getBank(), 2);
     EXPECT_EQ (page.display.getProgram(), 10);
-    EXPECT_EQ (page.display.getNumberText(), "U 210");
+    EXPECT_EQ (page.display.getNumberText(), "U3   P11");
+
+    // The new bank is shown from its first row, wherever the old one stood.
+    EXPECT_EQ (page.grid.getTopRow(), 0);
+    EXPECT_EQ (page.grid.getScrollPosition(), 0);
 
     // Any grid code names its row: a plain press and a popup click alike.
-    // The grid shows the slot at its top.
-    ASSERT_EQ (page.grid.getTopRow(), 10);
     press (page.grid, 20, 4 * 46 + 5);
     EXPECT_EQ (page.display.getBank(), 2);
-    EXPECT_EQ (page.display.getProgram(), 14);
-    EXPECT_EQ (page.display.getNumberText(), "U 214");
+    EXPECT_EQ (page.display.getProgram(), 4);
+    EXPECT_EQ (page.display.getNumberText(), "U3   P5");
 
     press (page.grid, 20, 7 * 46 + 5, right);
-    EXPECT_EQ (page.display.getProgram(), 17);
+    EXPECT_EQ (page.display.getProgram(), 7);
 
     page.Action_Grid (KroGrid::doubleClicked, 3, 127);
     EXPECT_EQ (page.display.getBank(), 3);
@@ -128,6 +131,38 @@ TEST_F (WritePage, ABankButtonMovesTheDestinationToThatBankAtTheSameSlot)
     // The name and category stay.
     EXPECT_EQ (page.display.getName(), "BRASS LEAD");
     EXPECT_EQ (page.display.getCategory(), 7);
+}
+
+TEST_F (WritePage, EverySlotReadsAsTheGridAndTheFirstDisplayWriteIt)
+{
+    struct Case
+    {
+        int bank, program;
+        const char* text;
+    };
+    const Case cases[] = {
+        // clang-format off
+        { 0, 127, "U1   P128" }, { 1, 27, "U2   P28" },   // once both "U 127"
+        { 2, 13,  "U3   P14" },  { 1, 11, "U2   P12" },
+        { 0, 0,   "U1   P1" },   { 3, 127, "U4   P128" },  { 3, 5, "U4   P6" },
+        // clang-format on
+    };
+
+    for (const auto& c : cases)
+    {
+        // A click on the row, as the grid reports it.
+        page.Action_Grid (KroGrid::rowSelected, c.bank, c.program);
+        EXPECT_EQ (page.display.getNumberText(), c.text) << c.bank << "/" << c.program;
+        EXPECT_EQ (page.display.getNumberText(), KroGrid::FormatBANK (c.bank, c.program));
+
+        // The bank button keeps the slot and shows it the same way.
+        clickOn (*page.bankButtons[c.bank]);
+        EXPECT_EQ (page.display.getNumberText(), c.text) << c.bank << "/" << c.program;
+
+        // The page opened on the slot shows it alike.
+        WriteSnd opened { state, c.bank, c.program, "X", 0 };
+        EXPECT_EQ (opened.display.getNumberText(), c.text);
+    }
 }
 
 TEST_F (WritePage, TheRenameBoxOffersSixteenCharactersAndOnlyItsOkRenames)
@@ -190,7 +225,8 @@ TEST_F (WritePage, TheCategoryMenuShowsTheChoiceAndADismissalKeepsTheOld)
         EXPECT_EQ (menus, 1);
         EXPECT_EQ (items, 26u);
         EXPECT_EQ (page.display.getCategory(), c.category) << c.answer;
-        EXPECT_EQ (page.display.getCategoryText(), ParDes::CategoryName (c.category)) << c.answer;
+        // In capitals, as the page's first display and the editor's show it.
+        EXPECT_EQ (page.display.getCategoryText(), ParDes::CategoryName (c.category).toUpperCase()) << c.answer;
     }
 }
 

@@ -93,3 +93,31 @@ TEST_F (SequencerWindow, FollowsThePointerWhileTheTitleIsDragged)
     EXPECT_EQ (window.getPosition(), juce::Point<int> (240, 155));
     EXPECT_EQ (owner.codes, (std::vector<int> { 123 }));
 }
+
+TEST_F (SequencerWindow, InEveryViewWhatShowsStandsWholeInsideTheWindow)
+{
+    window.Seq_Edit_Type (0, 0);
+    auto& panel = *window.panel;
+    panel.setSize (1024, 716);   // as the editor sizes it
+    const auto inside = window.getLocalBounds();
+
+    auto check = [&] (const char* view) {
+        EXPECT_TRUE (inside.contains (panel.getBounds())) << view;
+        for (auto* child : panel.getChildren())
+        {
+            // Children waiting out of sight (OK in the overview, the other
+            // tracks' destinations in the large view) show nothing; whatever
+            // shows any part stands whole.
+            if (! child->isVisible() || ! child->getBounds().intersects (panel.getLocalBounds()))
+                continue;
+            EXPECT_TRUE (panel.getLocalBounds().contains (child->getBounds())) << view << ": " << child->getBounds().toString();
+        }
+    };
+
+    check ("overview");
+    for (int t = 0; t < SeqPanel::numTracks; ++t)
+    {
+        panel.ShowLG (t);
+        check ("large view");
+    }
+}

@@ -155,10 +155,64 @@ TEST_F (PanelPainting, TheLargeViewFramesTheEnlargedTrackAndNamesTheThumbnails)
         EXPECT_EQ (runs[0]->start.toInt(), juce::Point<int> ((int) ((float) (306 + 143 * t) * 0.85f), 73));
     }
 
-    expectCentredIn (textsOf ("BPM").at (0), { 710, 110, 100, 16 });
+    expectCentredIn (textsOf ("BPM").at (0), { 710, 126, 100, 16 });
     expectCentredIn (textsOf ("DIVIDE").at (0), { 810, 86, 100, 16 });
     expectCentredIn (textsOf ("MODE").at (0), { 810, 126, 100, 16 });
     expectCentredIn (textsOf ("DESTINATION").at (0), { 108, 122, 100, 16 });
     EXPECT_TRUE (textsOf ("CLOCK DIVIDE").empty());
     EXPECT_EQ (titleText().text, "GATED SEQUENCER");
+}
+
+namespace
+{
+    juce::Rectangle<float> scaledRect (juce::Rectangle<int> r, float s)
+    {
+        return { (float) (int) ((float) r.getX() * s), (float) (int) ((float) r.getY() * s),
+                 (float) (int) ((float) r.getWidth() * s), (float) (int) ((float) r.getHeight() * s) };
+    }
+
+    // Where a run's glyphs put ink, from their outlines.
+    juce::Rectangle<float> inkOf (const TextRun& run)
+    {
+        juce::GlyphArrangement glyphs;
+        glyphs.addLineOfText (run.font, run.text, run.start.x, run.start.y);
+        juce::Path outline;
+        glyphs.createPath (outline);
+        return outline.getBounds();
+    }
+}
+
+TEST_F (PanelPainting, InTheLargeViewTheBpmNameAndTheButtonCaptionsStandClear)
+{
+    setByte (130, 80);
+    panel->GATE_EDIT();
+    panel->ShowLG (0);
+    rec = std::make_unique<RecordingGraphics> (panel->getLocalBounds());
+    rec->paintWithChildren (*panel);
+
+    // The knob's value caption and the name under it.
+    const TextRun* value = nullptr;
+    for (const auto& t : rec->texts)
+        if (t.text.endsWith ("bpm"))
+            value = &t;
+    ASSERT_NE (value, nullptr);
+    ASSERT_EQ (textsOf ("BPM").size(), 1u);
+    const auto name = inkOf (*textsOf ("BPM")[0]);
+    EXPECT_FALSE (inkOf (*value).intersects (name)) << inkOf (*value).toString() << " / " << name.toString();
+    EXPECT_GT (name.getY(), inkOf (*value).getBottom());
+    EXPECT_TRUE (scaledRect ({ 108, 64, 992, 110 }, 0.85f).contains (name));
+
+    // Each button's caption stands on its face, inside the two-pixel border
+    // the button image has at top and bottom. The renderer puts a line of
+    // glyphs on a whole pixel, so the baseline is taken rounded.
+    for (auto* button : { panel->drawModeButton.get(), panel->okButton.get() })
+    {
+        const auto* caption = rec->findText (button->caption);
+        ASSERT_NE (caption, nullptr) << button->caption;
+        auto snapped = *caption;
+        snapped.start.y = (float) juce::roundToInt (caption->start.y);
+        const auto ink = inkOf (snapped);
+        const auto face = button->getBounds().toFloat().reduced (0.0f, 2.0f);
+        EXPECT_TRUE (face.contains (ink)) << button->caption << ": " << ink.toString() << " on " << face.toString();
+    }
 }

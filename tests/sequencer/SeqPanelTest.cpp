@@ -333,7 +333,7 @@ TEST_F (SequencerPanel, EditButtonsThumbnailsAndOkSwitchBetweenTheViews)
 
     EXPECT_EQ (panel->okButton->getBounds(), juce::Rectangle<int> (860, 630, 60, 18));
     EXPECT_EQ (panel->drawModeButton->getBounds(), juce::Rectangle<int> (118, 28, 100, 18));
-    EXPECT_FLOAT_EQ (panel->okButton->fontHeight, 13.0f);
+    EXPECT_FLOAT_EQ (panel->okButton->fontHeight, 12.0f);
 
     // The values stay.
     EXPECT_EQ (track (2).shownValues[15], 25);
@@ -505,4 +505,26 @@ TEST_F (SequencerPanel, DraggingTheTopTwentyPixelsAsksTheOwnerToMoveTheWindow)
     WidgetEvents::press (*panel->toolStrip, 4, 4);
     WidgetEvents::release (*panel->toolStrip, 400, 400);
     EXPECT_EQ (owner.codes, (std::vector<int> { 122 }));
+}
+
+TEST_F (SequencerPanel, NoTwoChildrenThatShowOverlapInEitherView)
+{
+    auto check = [this] (const char* view) {
+        std::vector<juce::Component*> shown;
+        for (auto* child : panel->getChildren())
+            if (child->isVisible() && child->getBounds().intersects (panel->getLocalBounds()))
+                shown.push_back (child);
+
+        for (size_t i = 0; i < shown.size(); ++i)
+            for (size_t j = i + 1; j < shown.size(); ++j)
+                EXPECT_FALSE (shown[i]->getBounds().intersects (shown[j]->getBounds()))
+                    << view << ": " << shown[i]->getBounds().toString() << " and " << shown[j]->getBounds().toString();
+    };
+
+    check ("overview");
+    for (int t = 0; t < 4; ++t)
+    {
+        panel->ShowLG (t);
+        check ("large view");
+    }
 }

@@ -79,7 +79,7 @@ TEST_F (ProgramDisplay, TheFullNumberNamesTheUserOrFactoryBankAndTheProgramFromO
     }
 }
 
-TEST_F (ProgramDisplay, TheShortNumberIsBankTimesHundredPlusProgramInThreeDigits)
+TEST_F (ProgramDisplay, TheNumberAloneReadsAsTheFullSetterWritesIt)
 {
     struct Case
     {
@@ -88,10 +88,11 @@ TEST_F (ProgramDisplay, TheShortNumberIsBankTimesHundredPlusProgramInThreeDigits
     };
     const Case cases[] = {
         // clang-format off
-        { 0, 5,   "U 005" }, { 0, 7,   "U 007" }, { 0, 99,  "U 099" }, { 1, 5,   "U 105" },
-        { 0, 127, "U 127" }, { 1, 27,  "U 127" }, { 3, 5,   "U 305" }, { 4, 0,   "F 400" },
-        { 7, 127, "F 827" }, { 0, 0,   "U 000" },
-        { std::numeric_limits<int>::max(), std::numeric_limits<int>::max(), "F 216895848347" },
+        // Pairs a bank x 100 + program number would show alike.
+        { 0, 127, "U1   P128" }, { 1, 27,  "U2   P28" },
+        { 0, 5,   "U1   P6" },   { 3, 5,   "U4   P6" },
+        { 2, 13,  "U3   P14" },  { 4, 0,   "F1   P1" },   { 7, 127, "F4   P128" },
+        { std::numeric_limits<int>::max(), std::numeric_limits<int>::max(), "F2147483644   P2147483648" },
         // clang-format on
     };
 
@@ -99,10 +100,15 @@ TEST_F (ProgramDisplay, TheShortNumberIsBankTimesHundredPlusProgramInThreeDigits
     {
         large.Set_Num (c.bank, c.program);
         EXPECT_EQ (large.getNumberText(), c.text) << c.bank << " " << c.program;
+        EXPECT_EQ (large.getBank(), c.bank);
+        EXPECT_EQ (large.getProgram(), c.program);
+
+        small.Set_LCD (c.bank, c.program, 0, "x", "y");
+        EXPECT_EQ (large.getNumberText(), small.getNumberText());
     }
 }
 
-TEST_F (ProgramDisplay, TheFullSetterCapitalisesTheCategorySetCatKeepsItsLetters)
+TEST_F (ProgramDisplay, BothSettersShowTheCategoryInCapitalsTheNameSetterKeepsItsLetters)
 {
     large.Set_LCD (0, 0, 24, "warm pad", "pads");
     EXPECT_EQ (large.getCategoryText(), "PADS");
@@ -110,7 +116,7 @@ TEST_F (ProgramDisplay, TheFullSetterCapitalisesTheCategorySetCatKeepsItsLetters
     EXPECT_EQ (large.getCategory(), 24);
 
     large.Set_Cat (5, "Bright Lead");
-    EXPECT_EQ (large.getCategoryText(), "Bright Lead");
+    EXPECT_EQ (large.getCategoryText(), "BRIGHT LEAD");
     EXPECT_EQ (large.getCategory(), 5);
 
     large.Set_Name ("mixed Case");
@@ -120,7 +126,7 @@ TEST_F (ProgramDisplay, TheFullSetterCapitalisesTheCategorySetCatKeepsItsLetters
     large.Set_LCD (0, 0, 26, "x", ParDes::CategoryName (26));
     EXPECT_EQ (large.getCategoryText(), "*/*");
     large.Set_Cat (0, ParDes::CategoryName (0));
-    EXPECT_EQ (large.getCategoryText(), "- Not Assigned -");
+    EXPECT_EQ (large.getCategoryText(), "- NOT ASSIGNED -");
 }
 
 TEST_F (ProgramDisplay, APressInAZoneReportsItAndAPressElsewhereNothing)
