@@ -295,13 +295,13 @@ TEST_F (WorkingLibrary, AFileThatHoldsNoLibraryIsMovedAsideBeforeTheFirstWriteAn
         { "one byte", [] (const juce::File& f) { writeFile (f, { 'Z' }); } },
         { "header missing", [] (const juce::File& f) { writeFile (f, concat ({ filled (13, 'x'), image (1), filled (13, 'y') })); } },
         { "above the whole-file limit", [] (const juce::File& f) {
-              writeFile (f, libraryFile ({ 1 }));
-              ASSERT_EQ (::truncate (f.getFullPathName().toRawUTF8(), SettingsFiles::maxWholeFileBytes + 1), 0);
-          } },
+             writeFile (f, libraryFile ({ 1 }));
+             ASSERT_EQ (::truncate (f.getFullPathName().toRawUTF8(), SettingsFiles::maxWholeFileBytes + 1), 0);
+         } },
         { "unreadable", [] (const juce::File& f) {
-              writeFile (f, libraryFile ({ 1 }));
-              ASSERT_EQ (::chmod (f.getFullPathName().toRawUTF8(), 0), 0);
-          },
+             writeFile (f, libraryFile ({ 1 }));
+             ASSERT_EQ (::chmod (f.getFullPathName().toRawUTF8(), 0), 0);
+         },
           true },
     };
 
