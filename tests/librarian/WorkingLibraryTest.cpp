@@ -142,7 +142,7 @@ TEST (WorkingLibraryMerge, KeepsWhatEachSideAddedAndDeletedCountingEveryCopy)
         { "nothing changed here",                     "ABC", "ABC", "AC",  "AC" },
         { "added here and there",                     "AB",  "ABD", "ABE", "ABDE" },
         { "deleted here, added there",                "ABC", "AC",  "ABCD", "ACD" },
-        { "deleted there, kept here",                 "ABC", "ABC", "AC",  "AC" },
+        { "renamed there only: after mine",           "ABC", "ABC", "AyC", "ACy" },
         { "deleted there, added again here",          "AB",  "ABA", "B",   "AB" },
         { "one of two copies deleted here",           "AAB", "AB",  "AABE", "ABE" },
         { "a copy added on each side",                "A",   "AA",  "AA",  "AAA" },
