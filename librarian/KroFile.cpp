@@ -221,7 +221,7 @@ KroFile::Read KroFile::readWorkingLibrary (const juce::MemoryBlock& bytes)
     if (! whole)
         LIB.clear();
 
-    workingBaseline = LIB;
+    workingBaseline.setRecords (LIB.getBlock().getData(), LIB.getBlock().getSize());
     modified = false;
     workingChanged = false;
     Populate_Lib (0);
@@ -271,7 +271,8 @@ bool KroFile::writeWorkingLibrary (const juce::File& file)
         }
 
         // A file that holds no library has no other instance's changes to keep.
-        merged = holdsLibrary ? WorkingLibraryMerge::merge (workingBaseline, LIB, now) : LIB.getBlock();
+        auto records = holdsLibrary ? WorkingLibraryMerge::merge (workingBaseline, LIB, now) : LIB.getBlock();
+        merged.swapWith (records);
         return MidiCntrState::SaveFileM (file, libraryImage (merged));
     });
 
@@ -279,13 +280,15 @@ bool KroFile::writeWorkingLibrary (const juce::File& file)
         return false;
 
     // What the list shows is what the file holds.
-    if (merged != LIB.getBlock())
+    const auto& held = LIB.getBlock();
+    if (merged.getSize() != held.getSize()
+        || (merged.getSize() > 0 && std::memcmp (merged.getData(), held.getData(), merged.getSize()) != 0))
     {
         LIB.setRecords (merged.getData(), merged.getSize());
         Populate_Lib (filterMode);
     }
 
-    workingBaseline = LIB;
+    workingBaseline.setRecords (LIB.getBlock().getData(), LIB.getBlock().getSize());
     modified = false;
     workingChanged = false;
     return true;
