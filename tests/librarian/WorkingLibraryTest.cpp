@@ -262,7 +262,7 @@ TEST_F (WorkingLibrary, ALockNotHadInTimeLeavesTheFileAndKeepsTheChangesForTheNe
     });
     {
         std::unique_lock<std::mutex> lock (m);
-        ASSERT_TRUE (cv.wait_for (lock, std::chrono::seconds (20), [&] { return held; }));
+        EXPECT_TRUE (cv.wait_for (lock, std::chrono::seconds (20), [&] { return held; }));
     }
 
     instance.list().workingLockTimeoutMs = 0;
