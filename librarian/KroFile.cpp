@@ -1,6 +1,7 @@
 #include "KroFile.h"
 
 #include "FileMan.h"
+#include "WorkingLibraryMerge.h"
 #include "controller/MidiCntrState.h"
 #include "model/DSIProgBank.h"
 #include "widgets/EmbeddedPng.h"
@@ -35,6 +36,27 @@ namespace
         return { static_cast<const char*> (bytes.getData()) + offset,
                  count - count % (size_t) Lib_Prog_Obj::recordBytes };
     }
+
+    // The file of an emptied library: the header and the trailer, or the
+    // header alone.
+    bool isEmptiedImage (const juce::MemoryBlock& bytes)
+    {
+        return bytes.getSize() == (size_t) KroFile::markerBytes || bytes == KroFile::emptyLibraryImage();
+    }
+
+    // The header, the records and the trailer.
+    juce::MemoryBlock libraryImage (const juce::MemoryBlock& records)
+    {
+        const auto recordsSize = records.getSize() - records.getSize() % (size_t) Lib_Prog_Obj::recordBytes;
+        const auto marker = (size_t) KroFile::markerBytes;
+        juce::MemoryBlock image (recordsSize + 2 * marker, false);
+        auto* out = static_cast<char*> (image.getData());
+        std::memcpy (out, KroFile::libraryHeader, marker);
+        if (recordsSize > 0)
+            std::memcpy (out + marker, records.getData(), recordsSize);
+        std::memcpy (out + marker + recordsSize, KroFile::libraryTrailer, marker);
+        return image;
+    }
 }
 
 KroFile::KroFile()
@@ -65,17 +87,10 @@ bool KroFile::isLibraryImage (const juce::MemoryBlock& bytes) noexcept
 
 juce::MemoryBlock KroFile::Collect_Library_Data() const
 {
-    juce::MemoryBlock image;
     if (LIB.size() == 0)
-        return image;
+        return {};
 
-    const auto recordsSize = (size_t) LIB.size() * (size_t) Lib_Prog_Obj::recordBytes;
-    image.setSize (recordsSize + 2 * (size_t) markerBytes);
-    auto* out = static_cast<char*> (image.getData());
-    std::memcpy (out, libraryHeader, (size_t) markerBytes);
-    std::memcpy (out + markerBytes, LIB.getBlock().getData(), recordsSize);
-    std::memcpy (out + markerBytes + recordsSize, libraryTrailer, (size_t) markerBytes);
-    return image;
+    return libraryImage (LIB.getBlock());
 }
 
 bool KroFile::Save_Library_File (const juce::File& file)
@@ -210,7 +225,7 @@ KroFile::Read KroFile::readWorkingLibrary (const juce::MemoryBlock& bytes)
 
     // The file of an emptied library is the header and the trailer (or the
     // header alone); any other file without a whole record is cut short.
-    const bool emptied = bytes.getSize() == (size_t) markerBytes || bytes == emptyLibraryImage();
+    const bool emptied = isEmptiedImage (bytes);
     const bool whole = DistributeData (bytes, markerBytes);
     if (! whole && ! emptied)
         return Read::missing;
@@ -218,10 +233,25 @@ KroFile::Read KroFile::readWorkingLibrary (const juce::MemoryBlock& bytes)
     if (! whole)
         LIB.clear();
 
+    workingBaseline.setRecords (LIB.getBlock().getData(), LIB.getBlock().getSize());
     modified = false;
     workingChanged = false;
     Populate_Lib (0);
     return Read::read;
+}
+
+bool KroFile::takeWorkingRecords (const juce::MemoryBlock& bytes, Lib_Prog_Obj& records)
+{
+    records.clear();
+    if (! isLibraryImage (bytes))
+        return false;
+
+    const auto span = recordsFrom (bytes, markerBytes);
+    if (span.size == 0)
+        return isEmptiedImage (bytes);
+
+    records.setRecords (span.data, span.size);
+    return true;
 }
 
 bool KroFile::writeWorkingLibrary (const juce::File& file)
@@ -229,9 +259,48 @@ bool KroFile::writeWorkingLibrary (const juce::File& file)
     if (! workingChanged)
         return true;
 
-    if (! MidiCntrState::SaveFileM (file, workingLibraryImage()))
+    // Changed and changed back: the file has nothing to take.
+    if (! WorkingLibraryMerge::differ (workingBaseline, LIB))
+    {
+        modified = false;
+        workingChanged = false;
+        return true;
+    }
+
+    juce::MemoryBlock merged;
+    const bool written = SettingsFiles::underFileLock (file, workingLockTimeoutMs, [&] {
+        // A folder of that name can neither be replaced nor be moved aside as a file.
+        if (file.exists() && ! file.existsAsFile())
+            return false;
+
+        Lib_Prog_Obj now;
+        bool holdsLibrary = false;
+        if (file.existsAsFile())
+        {
+            holdsLibrary = takeWorkingRecords (MidiCntrState::OpenFileM (file), now);
+            if (! holdsLibrary && ! SettingsFiles::setAsideRefused (file))
+                return false;
+        }
+
+        // A file that holds no library has no other instance's changes to keep.
+        auto records = holdsLibrary ? WorkingLibraryMerge::merge (workingBaseline, LIB, now) : LIB.getBlock();
+        merged.swapWith (records);
+        return MidiCntrState::SaveFileM (file, libraryImage (merged));
+    });
+
+    if (! written)
         return false;
 
+    // What the list shows is what the file holds.
+    const auto& held = LIB.getBlock();
+    if (merged.getSize() != held.getSize()
+        || (merged.getSize() > 0 && std::memcmp (merged.getData(), held.getData(), merged.getSize()) != 0))
+    {
+        LIB.setRecords (merged.getData(), merged.getSize());
+        Populate_Lib (filterMode);
+    }
+
+    workingBaseline.setRecords (LIB.getBlock().getData(), LIB.getBlock().getSize());
     modified = false;
     workingChanged = false;
     return true;
@@ -239,7 +308,7 @@ bool KroFile::writeWorkingLibrary (const juce::File& file)
 
 juce::MemoryBlock KroFile::workingLibraryImage() const
 {
-    return LIB.size() > 0 ? Collect_Library_Data() : emptyLibraryImage();
+    return libraryImage (LIB.getBlock());
 }
 
 void KroFile::from_m_Lib_to_LIB (bool append)

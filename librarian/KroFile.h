@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controller/SettingsFiles.h"
 #include "librarian/Lib_Prog_Obj.h"
 #include "librarian/ListScroll.h"
 
@@ -52,6 +53,13 @@ public:
 
     // Every change of the library sets both flags.
     void markChanged() noexcept { modified = workingChanged = true; }
+
+    // The records "Lib.dat" held when this list last read or wrote it: what
+    // the library has added and deleted since is its difference from these,
+    // which a write merges into the file as it stands then.
+    Lib_Prog_Obj workingBaseline;
+    // How long a write of it waits for another instance's write to end.
+    int workingLockTimeoutMs = SettingsFiles::fileLockTimeoutMs;
 
     static juce::MemoryBlock H_PROP_LIB_S();
     static juce::MemoryBlock H_PROP_LIB_E();
@@ -110,11 +118,26 @@ public:
     // The same on the bytes of a file that exists.
     Read readWorkingLibrary (const juce::MemoryBlock& bytes);
 
-    // Writes the library to the working library file when it differs from
-    // it; an empty library is written as the header and the trailer, so the
-    // records cleared do not come back. True when the file now holds the
-    // library (nothing to write counts).
+    // Writes the library's changes since the working library file was read
+    // (its records added and deleted) into that file: under the lock every
+    // instance takes for the file, it is read again as it stands, what other
+    // instances changed meanwhile is kept (WorkingLibraryMerge), and the
+    // merged records replace it; they become the library and its baseline.
+    // An empty result is written as the header and the trailer, so the
+    // records cleared do not come back. A file there that holds no library
+    // (one the reader refuses or cuts short) is first moved to
+    // "Lib.dat.unreadable" and never written over; a missing one, or one
+    // moved aside, takes the library as it is. Nothing is written when the
+    // library has not changed. True when the file now holds the changes
+    // (nothing to write counts); false, with the file as it was and the
+    // changes kept for the next write, when the lock could not be had in
+    // time or anything failed. Message thread only.
     bool writeWorkingLibrary (const juce::File& file);
+
+    // The records of a working library file: true for a library's, with its
+    // whole records in `records`, or none for the file of an emptied
+    // library; false for anything else, which the library never takes.
+    static bool takeWorkingRecords (const juce::MemoryBlock& bytes, Lib_Prog_Obj& records);
     // What that write puts in the file.
     juce::MemoryBlock workingLibraryImage() const;
 

@@ -105,7 +105,16 @@ namespace fuzz
         static bool isSettingsFile (const std::string& name)
         {
             return name == SettingsFiles::settingsName || name == SettingsFiles::dataName
-                   || name == SettingsFiles::presetBankName || name == SettingsFiles::libraryName;
+                   || name == SettingsFiles::presetBankName || name == SettingsFiles::libraryName
+                   || isRefusedCopy (name);
+        }
+
+        // A refused file of the plug-in's, moved aside.
+        static bool isRefusedCopy (const std::string& name)
+        {
+            const std::string ending = SettingsFiles::refusedEnding;
+            return name.size() > ending.size() && name.compare (name.size() - ending.size(), ending.size(), ending) == 0
+                   && isSettingsFile (name.substr (0, name.size() - ending.size()));
         }
 
         [[noreturn]] static void fail (const char* what, const fs::path& path)

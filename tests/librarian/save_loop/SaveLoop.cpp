@@ -6,6 +6,14 @@
 // Before each write it puts one byte on its standard output, which the test
 // counts to choose when to kill it.
 //   tessaline_save_loop <home> <first round>
+//
+// With "adds", the child of the library's race test instead: it reads the
+// working library, says 'R' and waits for one byte on its standard input,
+// then adds count programs one at a time, each stamped with its own round
+// from the first on, and writes the working library after each. A write the
+// lock turns away keeps its program for the next; the last is tried until it
+// goes. Ends with 0 once every program it added was written.
+//   tessaline_save_loop <home> <first round> adds <count>
 #include "controller/PluginProcessor.h"
 #include "librarian/FileMan.h"
 #include "librarian/KroFile.h"
@@ -13,6 +21,7 @@
 #include <juce_events/juce_events.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <unistd.h>
 
 namespace
@@ -38,20 +47,55 @@ namespace
         if (::write (1, &file, 1) != 1)
             std::_Exit (3);
     }
+
+    int addOneByOne (juce::uint32 firstRound, int count)
+    {
+        const auto file = FileMan::DefaultObjectLib();
+        KroFile library;
+        library.readWorkingLibrary (file);
+
+        announce ('R');
+        char go = 0;
+        if (::read (0, &go, 1) != 1)
+            return 3;
+
+        bool written = false;
+        for (int k = 0; k < count; ++k)
+        {
+            DSI_Program program;
+            program.Rename ("Add " + juce::String (firstRound + (juce::uint32) k));
+            stamp (program.programData, firstRound + (juce::uint32) k);
+            library.LIB.ADD_ARR (program.programData);
+            library.markChanged();
+            written = library.writeWorkingLibrary (file);
+        }
+
+        for (int tries = 0; ! written && tries < 20; ++tries)
+            written = library.writeWorkingLibrary (file);
+        return written ? 0 : 4;
+    }
 }
 
 int main (int argc, char** argv)
 {
-    if (argc != 3)
+    const bool adds = argc == 5 && std::strcmp (argv[3], "adds") == 0;
+    if (argc != 3 && ! adds)
         return 2;
 
     ::setenv ("HOME", argv[1], 1);
     auto round = (juce::uint32) std::strtoul (argv[2], nullptr, 10);
 
     juce::ScopedJuceInitialiser_GUI juce;
+    if (adds)
+        return addOneByOne (round, std::atoi (argv[4]));
+
     VelridAudioProcessor processor;
     auto& state = processor.midiCntrState;
+
+    // As the library page does, the working library is read before it is
+    // written, so each write replaces the records of the one before.
     KroFile library;
+    library.readWorkingLibrary (FileMan::DefaultObjectLib());
 
     for (;; ++round)
     {
