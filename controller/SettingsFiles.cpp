@@ -1,6 +1,8 @@
 #include "SettingsFiles.h"
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -172,19 +174,45 @@ juce::String SettingsFiles::fileLockName (const juce::File& target)
 
 namespace
 {
-    // One mutex per path for the instances of this process: the
-    // inter-process lock is a record lock, which a process always gets again
-    // for itself, and which closing any of its handles on the lock file would
-    // give up.
-    std::shared_ptr<std::timed_mutex> inProcessLockFor (const juce::String& path)
+    // One turn per path for the instances of this process: the inter-process
+    // lock is a record lock, which a process always gets again for itself,
+    // and which closing any of its handles on the lock file would give up.
+    // A flag under a plain mutex and a condition rather than a timed mutex,
+    // whose timed wait the thread checker cannot follow.
+    struct PathTurn
+    {
+        std::mutex mutex;
+        std::condition_variable freed;
+        bool taken = false;
+
+        bool take (int timeoutMs)
+        {
+            std::unique_lock<std::mutex> hold (mutex);
+            if (! freed.wait_for (hold, std::chrono::milliseconds (juce::jmax (0, timeoutMs)), [this] { return ! taken; }))
+                return false;
+            taken = true;
+            return true;
+        }
+
+        void give()
+        {
+            {
+                const std::lock_guard<std::mutex> hold (mutex);
+                taken = false;
+            }
+            freed.notify_one();
+        }
+    };
+
+    std::shared_ptr<PathTurn> inProcessTurnFor (const juce::String& path)
     {
         static std::mutex registryLock;
-        static std::map<juce::String, std::shared_ptr<std::timed_mutex>> registry;
+        static std::map<juce::String, std::shared_ptr<PathTurn>> registry;
 
         const std::lock_guard<std::mutex> hold (registryLock);
         auto& entry = registry[path];
         if (entry == nullptr)
-            entry = std::make_shared<std::timed_mutex>();
+            entry = std::make_shared<PathTurn>();
         return entry;
     }
 }
@@ -192,10 +220,15 @@ namespace
 bool SettingsFiles::underFileLock (const juce::File& target, int timeoutMs, const std::function<bool()>& work)
 {
     const auto started = juce::Time::getMillisecondCounter();
-    auto local = inProcessLockFor (target.getFullPathName());
-    std::unique_lock<std::timed_mutex> hold (*local, std::defer_lock);
-    if (! hold.try_lock_for (std::chrono::milliseconds (juce::jmax (0, timeoutMs))))
+    auto turn = inProcessTurnFor (target.getFullPathName());
+    if (! turn->take (timeoutMs))
         return false;
+
+    struct GiveBack
+    {
+        PathTurn& turn;
+        ~GiveBack() { turn.give(); }
+    } giveBack { *turn };
 
     const auto spent = (int) (juce::Time::getMillisecondCounter() - started);
     juce::InterProcessLock shared (fileLockName (target));
