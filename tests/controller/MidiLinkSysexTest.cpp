@@ -383,6 +383,27 @@ TEST (SysexLinkReceive, ACancelAndANewReceiveBeforeTheLastAnswerRunOneChain)
     }
 }
 
+TEST_F (SysexLink, ACancelledReceivesAnswerNeverDrivesALaterReceive)
+{
+    link.synth.setAnswerMode (SimulatedSynth::AnswerMode::held);
+    link.state->startBankReceive (0, 1, 0);
+    link.hear();
+    for (int i = 0; i < 3; ++i)
+        link.synth.deliverAnswers();
+    link.state->endTransfer();
+    link.codes();
+
+    // The new receive's first request cannot leave, so the request still on
+    // record is the cancelled receive's; its answer fills its slot only.
+    link.state->midiOut->Deactivate_Port();
+    link.state->startBankReceive (0, 2, 0);
+    link.synth.deliverAnswers();
+
+    EXPECT_EQ (link.state->bankStore[1]->GetData (3), link.synth.getProgram (1, 3));
+    EXPECT_EQ (link.codes(), (Codes { LinkCodes::bankStore }));
+    EXPECT_EQ (link.state->lastReceived.load(), -1);
+}
+
 TEST_F (SysexLink, ADumpOfItsOwnDuringAReceiveFillsItsSlotOnly)
 {
     link.synth.fillWithPattern (3);
