@@ -292,15 +292,6 @@ void MidiOutLatency::Values::setAll (const int* values, int numValues) noexcept
     count.store (n);
 }
 
-void MidiOutLatency::Values::append (const int* values, int numValues) noexcept
-{
-    const int start = count.load();
-    const int n = juce::jlimit (0, valueCount - start, numValues);
-    for (int i = 0; i < n; ++i)
-        slots[(size_t) (start + i)].store (values[i]);
-    count.store (start + n);
-}
-
 int MidiOutLatency::GetOffSet (int rateIndex) const noexcept
 {
     const int mode = latencyMode.load();
@@ -337,7 +328,9 @@ void MidiOutLatency::GetSyncModes (juce::MemoryBlock& settingsBlock, int hostCod
     int stored[valueCount];
     for (int i = 0; i < valueCount; ++i)
         stored[i] = juce::jlimit (0, maxLatencyMs, readSlot (settingsBlock, valueSlot (i)));
-    latencyValues.append (stored, valueCount);
+    // The settings replace whatever an earlier load or the panel left: a
+    // second load reads the block again rather than adding to the values.
+    latencyValues.setAll (stored, valueCount);
 
     latencyMode.store (logicHost.load() == 1 ? readSlot (settingsBlock, modeSlot) : 0);
 }

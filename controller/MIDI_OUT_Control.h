@@ -100,7 +100,6 @@ struct MidiOutLatency
         int size() const noexcept { return count.load(); }
         int operator[] (int index) const noexcept;  // 0 outside 0..size()-1
         void setAll (const int* values, int numValues) noexcept;
-        void append (const int* values, int numValues) noexcept;
 
     private:
         std::array<std::atomic<juce::int32>, valueCount> slots {};

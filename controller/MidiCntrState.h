@@ -219,6 +219,7 @@ public:
             foreign,        // not this synthesizer's: too short, another start, maker or device
             unknown,        // ours, but neither a program, edit-buffer nor global dump
             truncated,      // a program or edit-buffer dump shorter than a whole one
+            malformed,      // one longer than a whole one, or as long without its final F7
             outOfRange,     // a whole program dump for a bank or program the store lacks
             editBuffer,
             program,
@@ -407,7 +408,11 @@ private:
     void dispatchSysex();
     void takeEditDump (const SoundDump& dump);
     void takeProgramDump (const SoundDump& dump);
+    // Under stateLock: the next step of the running receive after its
+    // answer for (bank, program) was stored.
     void continueBankReceive (int bank, int program, int mode);
+    void requestNextLocked (int bank, int program);
+    void noteProgramRequest (int bank, int program) noexcept;
 
     // What the synthesizer's data entry applies to after everything sent so
     // far has arrived. A block may leave out the number controllers only when
@@ -427,11 +432,13 @@ private:
     int sysexInFlight = 0;                            // long System Exclusive sends under way
     juce::Array<juce::uint8> sysexDispatch;           // MIDI input thread only
     juce::Array<juce::uint8> unpackedImage;           // MIDI input thread only
-    // The last program request: after a cancelled receive its answer only
-    // fills its bank slot.
+    // The last program request and the receive it was made for (0 none;
+    // each receive has its own number). After a cancel, or in a receive
+    // started later, its answer only fills its bank slot.
     bool requestOutstanding = false;                  // under stateLock
-    bool requestForReceive = false;
+    juce::uint32 requestReceive = 0;
     int requestBank = 0, requestProgram = 0;
+    juce::uint32 receiveSerial = 0;                   // under stateLock; the running or last receive
 
     void tellViews();
     juce::uint32 withCurrentValue (juce::uint32 code);

@@ -5,6 +5,7 @@
 #include "platform/Clock.h"
 
 #include <cstring>
+#include <optional>
 
 // The synthesizer's System Exclusive messages: requests for the edit buffer,
 // single programs and the global settings; the dumps that answer them; the
@@ -104,14 +105,28 @@ void MidiCntrState::Dump_Request (int type, int bank, int program)
     const juce::MemoryBlock data (bytes, (size_t) length);
     const juce::ScopedLock sl (stateLock);
 
-    if (! sendSysexLocked (data) || type != programRequest)
-        return;
+    if (sendSysexLocked (data) && type == programRequest)
+        noteProgramRequest (bank, program);
+}
 
-    // The answer to this request is the one a bank receive waits for.
+void MidiCntrState::noteProgramRequest (int bank, int program) noexcept
+{
+    // The answer to this request is the one dump a running receive takes as
+    // its own; the receive it was made for is kept with it, so that its
+    // answer can never drive a receive started after it.
     requestOutstanding = true;
-    requestForReceive = bankReceive;
+    requestReceive = bankReceive ? receiveSerial : 0;
     requestBank = bank;
     requestProgram = program;
+}
+
+void MidiCntrState::requestNextLocked (int bank, int program)
+{
+    const juce::uint8 bytes[] = { sysexStart, manufacturerDsi, deviceZez2, programRequest,
+                                  (juce::uint8) bank, (juce::uint8) program, sysexEnd };
+
+    if (sendSysexLocked (juce::MemoryBlock (bytes, sizeof (bytes))))
+        noteProgramRequest (bank, program);
 }
 
 void MidiCntrState::ReceiveBuffer()
@@ -188,6 +203,8 @@ void MidiCntrState::startBankReceive (int kind, int bank, int program)
     {
         const juce::ScopedLock sl (stateLock);
         bankReceive = true;
+        if (++receiveSerial == 0)   // 0 stands for no receive
+            ++receiveSerial;
         receiveEnded = false;
         lastReceived = -1;
     }
@@ -198,7 +215,8 @@ void MidiCntrState::startBankReceive (int kind, int bank, int program)
 void MidiCntrState::endTransfer()
 {
     // The request still outstanding stays on record: its answer, should it
-    // come, goes to its bank slot only.
+    // come, goes to its bank slot only, in this receive's absence as in a
+    // receive started later.
     const juce::ScopedLock sl (stateLock);
     transferActive = false;
     bankReceive = false;
@@ -240,12 +258,23 @@ MidiCntrState::SoundDump MidiCntrState::readSoundDump (const juce::uint8* m, int
     if (! isOurs (m, length))
         return dump;
 
+    // A dump is whole only at its exact length and with its final F7: a
+    // longer message or one whose last byte is another is a different
+    // message, and its bytes are not taken as a program.
+    const auto shapeFault = [m, length] (int wholeLength) -> std::optional<Kind> {
+        if (length < wholeLength)
+            return Kind::truncated;
+        if (length > wholeLength || m[length - 1] != sysexEnd)
+            return Kind::malformed;
+        return std::nullopt;
+    };
+
     switch (m[3])
     {
         case editDumpType:
-            if (length < editDumpBytes)
+            if (const auto fault = shapeFault (editDumpBytes))
             {
-                dump.kind = Kind::truncated;
+                dump.kind = *fault;
                 return dump;
             }
 
@@ -265,9 +294,9 @@ MidiCntrState::SoundDump MidiCntrState::readSoundDump (const juce::uint8* m, int
             return dump;
     }
 
-    if (length < programDumpBytes)
+    if (const auto fault = shapeFault (programDumpBytes))
     {
-        dump.kind = Kind::truncated;
+        dump.kind = *fault;
         return dump;
     }
 
@@ -318,12 +347,10 @@ void MidiCntrState::takeProgramDump (const SoundDump& dump)
 
     enum class Kind
     {
-        selected,
-        received,
-        lateAnswer
+        selected,   // a program the synthesizer chose: it becomes the current one
+        slotOnly,   // fills its bank slot and nothing else
+        received    // the running receive's answer: it moves the receive on
     } kind;
-    bool active = false;
-    int mode = -1;
 
     {
         const juce::ScopedLock sl (stateLock);
@@ -332,16 +359,15 @@ void MidiCntrState::takeProgramDump (const SoundDump& dump)
         if (answers)
             requestOutstanding = false;
 
-        active = transferActive;
-        mode = transferMode;
-
-        // During a receive every dump is stored and moves the chain on, so
-        // one the synthesizer sent of its own accord cannot stall it; after
-        // a cancel, the answer to the receive's last request only fills its slot.
+        // A receive follows its own requests: only the answer to the one it
+        // made last moves it on, so a cancelled receive's late answer or a
+        // dump the synthesizer sends of its own accord can neither start a
+        // second chain nor end the receive early. Either fills its slot
+        // only, as the receive's answers do once it has been cancelled.
         if (bankReceive)
-            kind = Kind::received;
+            kind = (answers && transferActive && requestReceive == receiveSerial) ? Kind::received : Kind::slotOnly;
         else
-            kind = (answers && requestForReceive) ? Kind::lateAnswer : Kind::selected;
+            kind = (answers && requestReceive != 0) ? Kind::slotOnly : Kind::selected;
 
         if (auto* target = bankStore[bank])
             target->SetData (program, unpackedImage);
@@ -353,24 +379,20 @@ void MidiCntrState::takeProgramDump (const SoundDump& dump)
             if (workingBank.editBuffer.size() == imageBytes)
                 std::memcpy (workingBank.editBuffer.getRawDataPointer(), image, (size_t) imageBytes);
         }
+
+        // The next request, the progress and the end are decided in the same
+        // locked step as the answer, so a cancel and a new receive on the
+        // message thread fall wholly before or wholly after it.
+        if (kind == Kind::received)
+        {
+            continueBankReceive (bank, program, transferMode);
+            return;
+        }
     }
 
-    switch (kind)
-    {
-        case Kind::selected:
-            Update_GUI (GuiCode::make (GuiCode::bankStoreChanged));
-            Update_GUI (GuiCode::make (GuiCode::newProgram));
-            return;
-
-        case Kind::lateAnswer:
-            Update_GUI (GuiCode::make (GuiCode::bankStoreChanged));
-            return;
-
-        case Kind::received:
-            if (active)
-                continueBankReceive (bank, program, mode);
-            return;
-    }
+    Update_GUI (GuiCode::make (GuiCode::bankStoreChanged));
+    if (kind == Kind::selected)
+        Update_GUI (GuiCode::make (GuiCode::newProgram));
 }
 
 void MidiCntrState::continueBankReceive (int bank, int program, int mode)
@@ -380,21 +402,20 @@ void MidiCntrState::continueBankReceive (int bank, int program, int mode)
 
     if (program < programsPerBank - 1)
     {
-        Dump_Request (programRequest, bank, program + 1);
+        requestNextLocked (bank, program + 1);
         return;
     }
 
     if (mode == 7 && bank < lastUserBank)
     {
-        {
-            const juce::ScopedLock sl (stateLock);
-            transferBank = bank + 1;
-            transferCounter = 0;
-        }
-        Dump_Request (programRequest, bank + 1, 0);
+        transferBank = bank + 1;
+        transferCounter = 0;
+        requestNextLocked (bank + 1, 0);
         return;
     }
 
+    // The last program of the chosen bank, or of U4 in a receive of all
+    // user banks: the receive has everything it asked for.
     Update_GUI (GuiCode::make (GuiCode::bankStoreChanged));
     receiveEnded = true;
     Update_GUI (GuiCode::make (GuiCode::transferEnd));

@@ -43,8 +43,11 @@ int MidiCntrState::def_Width()
 {
     const int w = getINI_int32Val (editorWidthSlot);
 
+    // A size that fits the monitor is still held within the editor's own
+    // limits: a huge monitor does not make a stored 4500 a width the
+    // editor can take.
     if (w > min_Width() && w < monitorArea.getWidth())
-        return w;
+        return juce::jmin (w, max_Width());
 
     return monitorArea.getWidth() > max_Width() ? max_Width() : fallbackWidth;
 }
@@ -54,7 +57,7 @@ int MidiCntrState::def_Height()
     const int h = getINI_int32Val (editorHeightSlot);
 
     if (h > min_Height() && h < monitorArea.getHeight())
-        return h;
+        return juce::jmin (h, max_Height());
 
     return monitorArea.getHeight() > max_Height() ? max_Height() : fallbackHeight;
 }

@@ -1,7 +1,9 @@
 #include "PluginProcessor.h"
 #include "SettingsFiles.h"
 
+#include <array>
 #include <cstring>
+#include <optional>
 
 // The host's state chunks and the preset files that hold them.
 //
@@ -12,10 +14,20 @@
 // big-endian number and the edit buffer, so that a reopened project brings
 // back the sound that was playing with its unsaved edits.
 //
+// Both chunks the host gets end in a switch block, "ZEZ2VelridSwitches",
+// "Version100" and one byte each for "SEQ PLAY A", "SEQ PLAY B" and
+// "EDIT LAYER B" (0 or 1): after the program chunk's image, and after the
+// host state's trailer. These host parameters live outside the program
+// image, so without the block a restore would leave them as the host last
+// set them. The ".fxb" files and the automatic preset-bank file hold the
+// plain bank chunk.
+//
 // The version text is written but never compared. A chunk shorter than its
 // layout, or without its tag, is refused and changes nothing; bytes after
 // what is understood (a host or a file that pads the chunk) are ignored, and
-// the trailer is taken only when it follows whole and tagged.
+// the trailer is taken only when it follows whole and tagged. The switch
+// block is taken only where it belongs, whole, tagged and with every value
+// 0 or 1; otherwise the switches stay as they are.
 
 namespace
 {
@@ -39,6 +51,13 @@ namespace
 
     constexpr int programChunkBytes = programHeader + image;                // 2076
     constexpr int bankChunkBytes = bankHeader + programs * image;           // 262,168
+    constexpr int hostStateBytes = bankChunkBytes + trailerHeader + image;  // 264,244
+
+    constexpr const char* switchTag = "ZEZ2VelridSwitches";
+    constexpr int switchTagBytes = 18;
+    constexpr int switchCount = 3;
+    constexpr int firstSwitch = 2;   // specialIds: bank, program, then the three switches
+    constexpr int switchBlockBytes = switchTagBytes + versionBytes + switchCount;
 
     bool startsWith (const void* data, int size, const char* tag, int tagBytes)
     {
@@ -100,6 +119,62 @@ namespace
                                                                             : chunkRefusal (contents, tag, tagBytes);
         return taken;
     }
+
+    using Switches = std::array<int, switchCount>;
+
+    void appendSwitches (juce::MemoryBlock& dest, MidiCntrState& state)
+    {
+        appendHeader (dest, switchTag, switchTagBytes);
+
+        juce::uint8 values[switchCount];
+        for (int i = 0; i < switchCount; ++i)
+            values[i] = (juce::uint8) juce::jlimit (0, 1, state.Program_Param_Get (state.programModel.specialIds[firstSwitch + i]));
+        dest.append (values, sizeof (values));
+    }
+
+    // The switch block at offset `at`, when it is there whole, tagged and
+    // holds only switch values.
+    std::optional<Switches> readSwitches (const juce::uint8* bytes, int size, int at)
+    {
+        if (size - at < switchBlockBytes || ! startsWith (bytes + at, size - at, switchTag, switchTagBytes))
+            return std::nullopt;
+
+        Switches values {};
+        for (int i = 0; i < switchCount; ++i)
+        {
+            const int v = bytes[at + switchTagBytes + versionBytes + i];
+            if (v > 1)
+                return std::nullopt;
+            values[(size_t) i] = v;
+        }
+        return values;
+    }
+
+    // Each switch that differs takes the road of a host write: stored and
+    // shown, and sent to the synthesizer delayed as automation is. The
+    // arpeggiator exclusion is not run: the saved state comes back as it
+    // was, its arpeggiator bytes included.
+    void restoreSwitches (MidiCntrState& state, const std::optional<Switches>& values)
+    {
+        if (! values)
+            return;
+
+        for (int i = 0; i < switchCount; ++i)
+        {
+            const int id = state.programModel.specialIds[firstSwitch + i];
+            const int value = (*values)[(size_t) i];
+            if (value == state.Program_Param_Get (id))
+                continue;
+
+            // clang-format off
+            if (i == 0)      state.extra_Par_SeqPlay_A (value);
+            else if (i == 1) state.extra_Par_SeqPlay_B (value);
+            else             state.extra_Par_Edit_B (value);
+            // clang-format on
+
+            state.HOST_SEND_PARAM (id, value);
+        }
+    }
 }
 
 //==============================================================================
@@ -131,6 +206,7 @@ void VelridAudioProcessor::getCurrentProgramStateInformation (juce::MemoryBlock&
 
     appendHeader (destData, programTag, programTagBytes);
     appendFrom (destData, state.workingBank.editBuffer, 0, image);
+    appendSwitches (destData, state);
 }
 
 void VelridAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
@@ -146,6 +222,7 @@ void VelridAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
     const auto slot = juce::ByteOrder::swapIfLittleEndian ((juce::uint32) state.hostSlot.load());
     destData.append (&slot, (size_t) slotBytes);
     appendFrom (destData, bank.editBuffer, 0, image);
+    appendSwitches (destData, state);
 }
 
 //==============================================================================
@@ -165,6 +242,7 @@ bool VelridAudioProcessor::setProgramChunk (const void* data, int sizeInBytes)
     }
 
     state.Update_GUI (GuiCode::make (GuiCode::newProgram));
+    restoreSwitches (state, readSwitches (static_cast<const juce::uint8*> (data), sizeInBytes, programChunkBytes));
     return true;
 }
 
@@ -210,6 +288,7 @@ bool VelridAudioProcessor::setHostState (const void* data, int sizeInBytes)
     }
 
     state.Update_GUI (GuiCode::make (GuiCode::newProgram));
+    restoreSwitches (state, readSwitches (bytes, sizeInBytes, hostStateBytes));
     return true;
 }
 

@@ -417,6 +417,16 @@ TEST (MidiOutLatency, LoadsAndStoresTheSettingsSlots)
     EXPECT_EQ (other.latencyMode.load(), 0);
     EXPECT_EQ (other.GetOffSet (2), 3);
 
+    // A second load reads the block again: its values replace the first
+    // ones, the table keeps its seven.
+    juce::MemoryBlock changed (400, true);
+    writer.SetSyncModes (400, { 11, 12, 13, 14, 15, 16, 99 }, changed);
+    logic.GetSyncModes (changed, HostCodes::logic);
+    EXPECT_EQ (logic.latencyValues.size(), 7);
+    EXPECT_EQ (logic.latencyValues[2], 13);
+    EXPECT_EQ (logic.latencyValues[6], 99);
+    EXPECT_EQ (logic.GetOffSet (0), 99);
+
     // Missing values are stored as 0; a short block takes no write outside it.
     juce::MemoryBlock partial (400, true);
     partial.fillWith (0xff);

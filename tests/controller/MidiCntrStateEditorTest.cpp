@@ -39,7 +39,7 @@ TEST_F (EditorSizePolicy, FixedSizesOfTheEditor)
     EXPECT_EQ (state.Piano_Height(), 172);
 }
 
-TEST_F (EditorSizePolicy, TheStoredSizeIsTheDefaultOnlyWhenItFitsTheMonitor)
+TEST_F (EditorSizePolicy, TheStoredSizeIsTheDefaultOnlyWhenItFitsTheMonitorAndTheLimits)
 {
     struct Case
     {
@@ -56,6 +56,9 @@ TEST_F (EditorSizePolicy, TheStoredSizeIsTheDefaultOnlyWhenItFitsTheMonitor)
         { 1920, 1080, 1920, 1080, 1000, 870 },   // as large as the monitor is not taken either
         {    0,    0, 1200,  800, 1000, 700 },   // no editor has stored a monitor yet
         { 1920, 1080,   -5,   -5, 1000, 870 },
+        { 5120, 2880, 4500,   50, 4000, 870 },   // fits a huge monitor, but not the editor's limits
+        { 2560, 1440, 1200,  900, 1200, 870 },
+        { 5120, 2880, 4000,  870, 4000, 870 },   // the limits themselves are taken
         // clang-format on
     };
 

@@ -219,7 +219,7 @@ TEST_F (SysexLink, CancelMidwayStoresTheLastAnswerInItsSlotOnly)
     EXPECT_EQ (link.state->currentProgram.load(), 11);
 }
 
-TEST_F (SysexLink, AMisbehavingAnswerStallsTheChainAndAnyDumpMovesItOn)
+TEST_F (SysexLink, AMisbehavingAnswerStallsTheChainUntilTheReceiveStartsAgain)
 {
     struct Case
     {
@@ -256,26 +256,192 @@ TEST_F (SysexLink, AMisbehavingAnswerStallsTheChainAndAnyDumpMovesItOn)
         EXPECT_EQ (count (codes, LinkCodes::transferEnd), 0) << c.what;
         EXPECT_TRUE (fresh.state->transferActive.load()) << c.what;
 
-        // A dump the synthesizer sends of its own accord meanwhile is stored,
-        // shows its progress and asks for the next program, so the chain
-        // goes on from there to the bank's end.
+        // A dump the synthesizer sends of its own accord meanwhile answers
+        // no request: it fills its slot and asks for nothing.
         fresh.synth.setManufacturer (0x01);
         fresh.synth.setTruncation (0, true);
         fresh.sentBytes();
         const auto editBefore = fresh.state->workingBank.Patch_Get();
         fresh.synth.sendProgramDump (0, 100);
-        EXPECT_EQ (fresh.sentBytes(), (std::vector<Bytes> { { 0xF0, 0x01, 0x2F, 0x05, 0, 101, 0xF7 } })) << c.what;
+        EXPECT_TRUE (fresh.sentBytes().empty()) << c.what;
+        EXPECT_EQ (storedOf (100, 101), 1) << c.what;
+        EXPECT_EQ (fresh.codes(), (Codes { LinkCodes::bankStore })) << c.what;
+        EXPECT_TRUE (fresh.state->transferActive.load()) << c.what;
+
+        // Started again, the receive takes the whole bank and ends once.
+        fresh.state->endTransfer();
+        fresh.state->startBankReceive (0, 0, 0);
         fresh.hear();
 
-        EXPECT_EQ (storedOf (100, 128), 28) << c.what;
+        EXPECT_EQ (storedOf (0, 128), 128) << c.what;
         const auto rest = fresh.codes();
-        EXPECT_EQ (progressCodes (rest).size(), 28u) << c.what;
-        EXPECT_EQ (progressCodes (rest).front(), LinkCodes::progress (0, 100)) << c.what;
+        EXPECT_EQ (progressCodes (rest).size(), 128u) << c.what;
         ASSERT_GE (rest.size(), 2u) << c.what;
         EXPECT_EQ (Codes (rest.end() - 2, rest.end()), (Codes { LinkCodes::bankStore, LinkCodes::transferEnd })) << c.what;
+        EXPECT_EQ (count (rest, LinkCodes::transferEnd), 1) << c.what;
         EXPECT_EQ (fresh.state->currentProgram.load(), 0) << c.what;
         EXPECT_EQ (fresh.state->workingBank.Patch_Get(), editBefore) << c.what;
     }
+}
+
+namespace
+{
+    // The program requests among the messages sent, as (bank, program).
+    std::vector<std::pair<int, int>> programRequests (const std::vector<Bytes>& sent)
+    {
+        std::vector<std::pair<int, int>> result;
+        for (const auto& m : sent)
+            if (m.size() == 7 && m[3] == 0x05)
+                result.emplace_back (m[4], m[5]);
+        return result;
+    }
+
+    std::vector<std::pair<int, int>> wholeBanks (std::initializer_list<int> banks)
+    {
+        std::vector<std::pair<int, int>> result;
+        for (int bank : banks)
+            for (int p = 0; p < 128; ++p)
+                result.emplace_back (bank, p);
+        return result;
+    }
+}
+
+TEST (SysexLinkReceive, ACancelAndANewReceiveBeforeTheLastAnswerRunOneChain)
+{
+    // The synthesizer takes about 0.75 s per program: the user cancels a
+    // receive of U2 after ten programs and starts another before the answer
+    // to the eleventh request arrives.
+    constexpr double answerMs = 750.0;
+
+    struct Case
+    {
+        const char* what;
+        int kind, bank;
+        std::initializer_list<int> banks;   // what the new receive fills
+    };
+    const Case cases[] = {
+        { "U2 again", 0, 1, { 1 } },
+        { "another bank", 0, 2, { 2 } },
+        { "all user banks", 7, 0, { 0, 1, 2, 3 } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        SynthLink link;
+        link.synth.fillWithPattern (11);
+        link.synth.setAnswerMode (SimulatedSynth::AnswerMode::delayed, answerMs);
+
+        link.state->startBankReceive (0, 1, 0);
+        link.hear();
+        for (int i = 0; i < 10; ++i)
+        {
+            link.clock->advance (answerMs);
+            link.hear();
+        }
+        ASSERT_EQ (progressCodes (link.codes()).size(), 10u);
+        ASSERT_EQ (programRequests (link.sentBytes()).back(), (std::pair { 1, 10 }));
+
+        link.state->endTransfer();
+        link.clock->advance (answerMs / 2);
+        link.state->startBankReceive (c.kind, c.bank, 0);
+        const std::pair first { c.kind == 0 ? c.bank : 0, 0 };
+        EXPECT_EQ (programRequests (link.sentBytes()), (std::vector { first }));
+        link.hear();
+
+        // The cancelled receive's answer comes first and fills its slot only.
+        link.clock->advance (answerMs / 2);
+        link.hear();
+        EXPECT_EQ (link.state->bankStore[1]->GetData (10), link.synth.getProgram (1, 10));
+        EXPECT_EQ (link.codes(), (Codes { LinkCodes::bankStore }));
+        EXPECT_TRUE (link.sentBytes().empty());
+
+        // From then on each answer brings the next request, and the end comes
+        // once, with every slot of the chosen banks as the synthesizer holds it.
+        Codes codes;
+        std::vector<std::pair<int, int>> requests { first };
+        bool endedWhole = false;
+        for (int step = 0; step < 4 * 128 + 8 && link.synth.getPendingAnswerCount() > 0; ++step)
+        {
+            link.clock->advance (answerMs);
+            link.hear();
+            const auto now = link.codes();
+            if (count (now, LinkCodes::transferEnd) > 0)
+                endedWhole = std::all_of (c.banks.begin(), c.banks.end(), [&link] (int b) { return bankEquals (link, b); });
+            codes.insert (codes.end(), now.begin(), now.end());
+            for (const auto& r : programRequests (link.sentBytes()))
+                requests.push_back (r);
+        }
+
+        EXPECT_EQ (requests, wholeBanks (c.banks));
+        EXPECT_EQ (count (codes, LinkCodes::transferEnd), 1);
+        EXPECT_TRUE (endedWhole);
+        ASSERT_FALSE (codes.empty());
+        EXPECT_EQ (codes.back(), LinkCodes::transferEnd);
+        EXPECT_EQ (progressCodes (codes).size(), 128u * c.banks.size());
+        EXPECT_EQ (link.synth.getPendingAnswerCount(), 0);
+    }
+}
+
+TEST_F (SysexLink, ACancelledReceivesAnswerNeverDrivesALaterReceive)
+{
+    link.synth.setAnswerMode (SimulatedSynth::AnswerMode::held);
+    link.state->startBankReceive (0, 1, 0);
+    link.hear();
+    for (int i = 0; i < 3; ++i)
+        link.synth.deliverAnswers();
+    link.state->endTransfer();
+    link.codes();
+
+    // The new receive's first request cannot leave, so the request still on
+    // record is the cancelled receive's; its answer fills its slot only.
+    link.state->midiOut->Deactivate_Port();
+    link.state->startBankReceive (0, 2, 0);
+    link.synth.deliverAnswers();
+
+    EXPECT_EQ (link.state->bankStore[1]->GetData (3), link.synth.getProgram (1, 3));
+    EXPECT_EQ (link.codes(), (Codes { LinkCodes::bankStore }));
+    EXPECT_EQ (link.state->lastReceived.load(), -1);
+}
+
+TEST_F (SysexLink, ADumpOfItsOwnDuringAReceiveFillsItsSlotOnly)
+{
+    link.synth.fillWithPattern (3);
+    link.synth.setAnswerMode (SimulatedSynth::AnswerMode::held);
+    link.state->startBankReceive (0, 1, 0);
+    link.hear();
+    for (int i = 0; i < 5; ++i)
+        link.synth.deliverAnswers();
+    link.codes();
+    link.sentBytes();
+    const auto editBefore = link.state->workingBank.Patch_Get();
+
+    // Another bank's program, a later program of the bank being received,
+    // and one it has received already.
+    for (auto [bank, program] : { std::pair { 2, 9 }, { 1, 100 }, { 1, 3 } })
+    {
+        SCOPED_TRACE (testing::Message() << bank << ":" << program);
+        ASSERT_TRUE (link.synth.sendProgramDump (bank, program));
+        EXPECT_EQ (link.state->bankStore[bank]->GetData (program), link.synth.getProgram (bank, program));
+        EXPECT_EQ (link.codes(), (Codes { LinkCodes::bankStore }));
+        EXPECT_TRUE (link.sentBytes().empty());
+    }
+    EXPECT_EQ (link.state->currentBank.load(), 0);
+    EXPECT_EQ (link.state->currentProgram.load(), 0);
+    EXPECT_EQ (link.state->workingBank.Patch_Get(), editBefore);
+    EXPECT_TRUE (link.state->transferActive.load());
+
+    // The receive goes on from its own request to the bank's end.
+    while (link.synth.getPendingAnswerCount() > 0)
+        link.synth.deliverAnswers();
+
+    EXPECT_TRUE (bankEquals (link, 1));
+    const auto codes = link.codes();
+    const auto progress = progressCodes (codes);
+    ASSERT_EQ (progress.size(), 123u);
+    EXPECT_EQ (progress.front(), LinkCodes::progress (1, 5));
+    EXPECT_EQ (count (codes, LinkCodes::transferEnd), 1);
+    EXPECT_EQ (programRequests (link.sentBytes()).size(), 122u);   // programs 6 to 127, once each
 }
 
 TEST_F (SysexLink, ProgramsGoBackToTheSynthesizer)

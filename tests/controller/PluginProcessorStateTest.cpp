@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 
 namespace
@@ -11,6 +12,48 @@ namespace
     constexpr int programChunkBytes = 2076;
     constexpr int bankChunkBytes = 262168;
     constexpr int hostStateBytes = bankChunkBytes + 28 + 2048;
+    // "ZEZ2VelridSwitches", "Version100", then "SEQ PLAY A", "SEQ PLAY B",
+    // "EDIT LAYER B": after the program chunk and after the host state.
+    constexpr int switchBlockBytes = 18 + 10 + 3;
+
+    // The switches' host parameters and NRPN numbers.
+    constexpr int switchHost[3] = { 2, 3, 4 };
+    constexpr int switchNrpn[3] = { 164, 2212, 4190 };
+    using Switches = std::array<int, 3>;
+
+    Switches switchesOf (VelridAudioProcessor& p)
+    {
+        Switches values {};
+        for (int i = 0; i < 3; ++i)
+            values[(size_t) i] = (int) p.getParameter (switchHost[i]);
+        return values;
+    }
+
+    void setSwitches (VelridAudioProcessor& p, const Switches& values)
+    {
+        for (int i = 0; i < 3; ++i)
+            p.setParameter (switchHost[i], (float) values[(size_t) i]);
+    }
+
+    // The NRPN data entries among the messages sent, as (number, value).
+    std::vector<std::pair<int, int>> nrpnsOf (const std::vector<VirtualMidiRecord>& sent)
+    {
+        std::vector<std::pair<int, int>> result;
+        int msb = 0, lsb = 0;
+        for (const auto& r : sent)
+        {
+            if (! r.message.isController())
+                continue;
+            const int cc = r.message.getControllerNumber(), v = r.message.getControllerValue();
+            if (cc == 99)
+                msb = v;
+            else if (cc == 98)
+                lsb = v;
+            else if (cc == 38)
+                result.emplace_back (msb * 128 + lsb, v);
+        }
+        return result;
+    }
 
     juce::String textAt (const juce::MemoryBlock& block, size_t offset, size_t length)
     {
@@ -47,13 +90,18 @@ TEST_F (StateChunks, ChunkLayoutsByteForByte)
     proc().setCurrentProgram (3);
     state().Program_Param_Set (41, 99);   // an unsaved edit
 
+    setSwitches (proc(), { 1, 0, 1 });
+
     juce::MemoryBlock program;
     proc().getCurrentProgramStateInformation (program);
-    ASSERT_EQ (program.getSize(), (size_t) programChunkBytes);
+    ASSERT_EQ (program.getSize(), (size_t) (programChunkBytes + switchBlockBytes));
     EXPECT_EQ (textAt (program, 0, 18), "ZEZ2VelridSettings");
     EXPECT_EQ (textAt (program, 18, 10), "Version100");
     EXPECT_TRUE (bytesEqual (program, 28, state().workingBank.editBuffer, 0, 2048));
     EXPECT_EQ ((juce::uint8) program[28 + 41], 99);
+    EXPECT_EQ (textAt (program, programChunkBytes, 28), "ZEZ2VelridSwitchesVersion100");
+    EXPECT_EQ (juce::MemoryBlock (static_cast<const char*> (program.getData()) + programChunkBytes + 28, 3),
+               juce::MemoryBlock ("\x01\x00\x01", 3));
 
     // Taking the program chunk folds the edit into the current plug-in program.
     EXPECT_EQ (state().workingBank.GetData (3), state().workingBank.editBuffer);
@@ -66,10 +114,14 @@ TEST_F (StateChunks, ChunkLayoutsByteForByte)
     EXPECT_EQ (textAt (bank, 14, 10), "Version100");
     EXPECT_TRUE (bytesEqual (bank, 24, state().workingBank.bankData, 0, 128 * 2048));
 
-    // The host's state: the bank chunk, then the current program and the edit buffer.
+    // The host's state: the bank chunk, then the current program and the
+    // edit buffer, then the switches.
     juce::MemoryBlock hostState;
     proc().getStateInformation (hostState);
-    ASSERT_EQ (hostState.getSize(), (size_t) hostStateBytes);
+    ASSERT_EQ (hostState.getSize(), (size_t) (hostStateBytes + switchBlockBytes));
+    EXPECT_EQ (std::memcmp (static_cast<const char*> (hostState.getData()) + hostStateBytes,
+                            static_cast<const char*> (program.getData()) + programChunkBytes, (size_t) switchBlockBytes),
+               0);
     EXPECT_EQ (std::memcmp (hostState.getData(), bank.getData(), (size_t) bankChunkBytes), 0);
     EXPECT_EQ (textAt (hostState, bankChunkBytes, 14), "ZEZ2VelridEdit");
     EXPECT_EQ (textAt (hostState, bankChunkBytes + 14, 10), "Version100");
@@ -218,6 +270,196 @@ TEST_F (StateChunks, ChunksAreTakenAsFarAsTheyAreUnderstood)
     EXPECT_EQ (other.state().Program_Param_Get (61), 7);
 }
 
+// "SEQ PLAY A", "SEQ PLAY B" and "EDIT LAYER B" live outside the program
+// image; either chunk brings them back, each switch that differs taking the
+// road of a host write: stored, shown and sent to the synthesizer.
+TEST (StateSwitches, EitherChunkBringsTheSwitchesBack)
+{
+    const Switches patterns[] = { { 1, 0, 0 }, { 0, 1, 0 }, { 0, 0, 1 }, { 1, 1, 1 } };
+
+    for (const bool asProgram : { true, false })
+    {
+        for (const auto& saved : patterns)
+        {
+            SCOPED_TRACE (testing::Message() << (asProgram ? "program chunk " : "host state ") << saved[0] << saved[1] << saved[2]);
+            HostHarness host;
+            auto& p = host.processor();
+            RecordingView view;
+            host.state().addListener (&view);
+
+            setSwitches (p, saved);
+            juce::MemoryBlock chunk;
+            asProgram ? p.getCurrentProgramStateInformation (chunk) : p.getStateInformation (chunk);
+
+            setSwitches (p, { 1 - saved[0], 1 - saved[1], 1 - saved[2] });
+            host.takeSent();
+            view.drain (host.state());
+
+            asProgram ? p.setCurrentProgramStateInformation (chunk.getData(), (int) chunk.getSize())
+                      : p.setStateInformation (chunk.getData(), (int) chunk.getSize());
+
+            EXPECT_EQ (switchesOf (p), saved);
+            EXPECT_EQ (nrpnsOf (host.takeSent()),
+                       (std::vector<std::pair<int, int>> { { switchNrpn[0], saved[0] }, { switchNrpn[1], saved[1] }, { switchNrpn[2], saved[2] } }));
+            EXPECT_EQ (view.drain (host.state()),
+                       (std::vector<juce::uint32> { 0x11000000u,
+                                                    GuiCode::make (GuiCode::seqPlayA, (juce::uint32) saved[0]),
+                                                    GuiCode::make (GuiCode::seqPlayB, (juce::uint32) saved[1]),
+                                                    GuiCode::make (GuiCode::editLayerB, (juce::uint32) saved[2]) }));
+
+            // Read again, the state is the one restored, byte for byte.
+            juce::MemoryBlock again;
+            asProgram ? p.getCurrentProgramStateInformation (again) : p.getStateInformation (again);
+            EXPECT_EQ (again, chunk);
+
+            // Restored a second time, nothing differs and nothing is sent.
+            asProgram ? p.setCurrentProgramStateInformation (chunk.getData(), (int) chunk.getSize())
+                      : p.setStateInformation (chunk.getData(), (int) chunk.getSize());
+            EXPECT_TRUE (nrpnsOf (host.takeSent()).empty());
+            host.state().removeListener (&view);
+        }
+    }
+}
+
+// A program with its arpeggiator on, chosen while layer A's sequencer plays,
+// holds both on; restored, the state comes back so, without the exclusion a
+// host write of the switch would run.
+TEST (StateSwitches, ARestoreBringsTheStateBackAsSavedArpeggiatorIncluded)
+{
+    HostHarness source;
+    auto& model = source.state().programModel;
+    const int arp = model.arpOnOffIdA;
+    {
+        const juce::ScopedLock sl (source.state().stateLock);
+        source.state().workingBank.bankData.set (5 * 2048 + arp, 1);
+    }
+    setSwitches (source.processor(), { 1, 0, 0 });
+    source.processor().setCurrentProgram (5);
+    ASSERT_EQ (source.state().Program_Param_Get (arp), 1);
+    ASSERT_EQ (source.state().seqPlayA.load(), 1);
+
+    for (const bool asProgram : { true, false })
+    {
+        SCOPED_TRACE (asProgram ? "program chunk" : "host state");
+        juce::MemoryBlock chunk;
+        asProgram ? source.processor().getCurrentProgramStateInformation (chunk) : source.processor().getStateInformation (chunk);
+
+        HostHarness other;
+        auto& p = other.processor();
+        other.takeReports();
+        asProgram ? p.setCurrentProgramStateInformation (chunk.getData(), (int) chunk.getSize())
+                  : p.setStateInformation (chunk.getData(), (int) chunk.getSize());
+        other.dispatchHop();
+
+        EXPECT_EQ (other.state().Program_Param_Get (arp), 1);
+        EXPECT_EQ (other.state().seqPlayA.load(), 1);
+        EXPECT_TRUE (other.takeReports().empty());
+        juce::MemoryBlock again;
+        asProgram ? p.getCurrentProgramStateInformation (again) : p.getStateInformation (again);
+        EXPECT_EQ (again, chunk);
+    }
+}
+
+// A host's restore check: every host parameter set to a random value, the
+// state saved before restored, each reads back what was saved. "Bank No."
+// and "Program No." (host parameters 0 and 1) choose a program of the
+// synthesizer rather than hold a value of the state, and are left out.
+TEST (StateSwitches, EveryParameterOfTheStateReadsBackTheSavedValue)
+{
+    for (const bool asProgram : { true, false })
+    {
+        SCOPED_TRACE (asProgram ? "program chunk" : "host state");
+        HostHarness host;
+        auto& p = host.processor();
+        const int count = p.getNumParameters();
+        ASSERT_EQ (count, 417);
+        juce::Random random (asProgram ? 17 : 29);
+
+        for (int h = 2; h < count; ++h)
+            p.setParameter (h, random.nextFloat());
+        std::vector<float> saved;
+        for (int h = 0; h < count; ++h)
+            saved.push_back (p.getParameter (h));
+        juce::MemoryBlock chunk;
+        asProgram ? p.getCurrentProgramStateInformation (chunk) : p.getStateInformation (chunk);
+
+        for (int seed = 0; seed < 3; ++seed)
+        {
+            for (int h = 2; h < count; ++h)
+                p.setParameter (h, random.nextFloat());
+            asProgram ? p.setCurrentProgramStateInformation (chunk.getData(), (int) chunk.getSize())
+                      : p.setStateInformation (chunk.getData(), (int) chunk.getSize());
+
+            for (int h = 2; h < count; ++h)
+                EXPECT_FLOAT_EQ (p.getParameter (h), saved[(size_t) h]) << p.getParameterName (h);
+
+            juce::MemoryBlock again;
+            asProgram ? p.getCurrentProgramStateInformation (again) : p.getStateInformation (again);
+            EXPECT_EQ (again, chunk);
+        }
+    }
+}
+
+// A chunk without the block (as every chunk saved before the switches were
+// carried), or with a block that is cut, mistagged or out of range, is taken
+// as it was before: the switches stay as they are.
+TEST (StateSwitches, ABlockThatIsMissingOrNotUnderstoodLeavesTheSwitches)
+{
+    HostHarness source;
+    markPrograms (source.state());
+    source.processor().setCurrentProgram (6);
+    setSwitches (source.processor(), { 0, 0, 1 });
+    juce::MemoryBlock program, hostState;
+    source.processor().getCurrentProgramStateInformation (program);
+    source.processor().getStateInformation (hostState);
+    const auto savedEdit = source.state().workingBank.editBuffer;
+
+    const auto cut = [] (const juce::MemoryBlock& b, size_t n) { return juce::MemoryBlock (b.getData(), n); };
+    const auto with = [] (juce::MemoryBlock b, size_t at, juce::uint8 value) { b[at] = (char) value; return b; };
+    constexpr size_t p = programChunkBytes, h = hostStateBytes, values = 28;
+
+    struct Case
+    {
+        const char* what;
+        juce::MemoryBlock data;
+        bool asProgram;
+    };
+    const std::vector<Case> cases = {
+        // clang-format off
+        { "program chunk without the block",     cut (program, p),                              true },
+        { "host state without the block",        cut (hostState, h),                            false },
+        { "program block cut by a byte",         cut (program, p + switchBlockBytes - 1),       true },
+        { "host block cut to its tag",           cut (hostState, h + 18),                       false },
+        { "program block mistagged",             with (program, p + 3, 'x'),                    true },
+        { "host block mistagged",                with (hostState, h + 17, 'x'),                 false },
+        { "SEQ PLAY A of 2",                     with (program, p + values, 2),                 true },
+        { "SEQ PLAY B of 255",                   with (hostState, h + values + 1, 0xFF),        false },
+        { "EDIT LAYER B of 128",                 with (program, p + values + 2, 0x80),          true },
+        { "a whole block after a cut trailer",   with (hostState, bankChunkBytes + 3, 'x'),     false },
+        // clang-format on
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        HostHarness other;
+        auto& proc = other.processor();
+        setSwitches (proc, { 1, 1, 0 });
+        other.takeSent();
+
+        c.asProgram ? proc.setCurrentProgramStateInformation (c.data.getData(), (int) c.data.getSize())
+                    : proc.setStateInformation (c.data.getData(), (int) c.data.getSize());
+
+        EXPECT_EQ (switchesOf (proc), (Switches { 1, 1, 0 }));
+        EXPECT_TRUE (nrpnsOf (other.takeSent()).empty());
+
+        // The rest of the chunk was taken as ever.
+        const bool trailerTaken = c.asProgram || std::memcmp (static_cast<const char*> (c.data.getData()) + bankChunkBytes, "ZEZ2VelridEdit", 14) == 0;
+        EXPECT_EQ (other.state().workingBank.editBuffer == savedEdit, trailerTaken);
+        EXPECT_EQ (other.state().workingBank.bankData == source.state().workingBank.bankData, ! c.asProgram);
+    }
+}
+
 TEST_F (StateChunks, AProgramChunkWithAnotherVersionTextIsLoadedIntoTheCurrentProgram)
 {
     juce::MemoryBlock chunk;
@@ -255,6 +497,27 @@ TEST (PresetFiles, ProgramAndBankFilesHoldExactlyTheChunks)
     other.processor().setCurrentProgram (1);
     EXPECT_TRUE (other.processor().load_ProgramStateInformation (folder.getChildFile ("one.fxp")));
     EXPECT_EQ (other.state().workingBank.GetData (1), state.workingBank.GetData (4));
+
+    // A program file saved before the switches were carried loads the
+    // program and leaves them; one with the block brings them back. A bank
+    // file that holds a whole host state, block and all, loads its bank.
+    setSwitches (proc, { 1, 0, 1 });
+    proc.save_ProgramStateInformation (folder.getChildFile ("switches.fxp"));
+    juce::MemoryBlock hostState;
+    proc.getStateInformation (hostState);
+    TempSettingsFolder::write (folder.getChildFile ("state.fxb"), hostState);
+    TempSettingsFolder::write (folder.getChildFile ("old.fxp"), juce::MemoryBlock (chunk.getData(), (size_t) programChunkBytes));
+    {
+        HostHarness fourth;
+        auto& p = fourth.processor();
+        EXPECT_TRUE (p.load_ProgramStateInformation (folder.getChildFile ("old.fxp")));
+        EXPECT_EQ (fourth.state().workingBank.editBuffer, state.workingBank.GetData (4));
+        EXPECT_EQ (switchesOf (p), (Switches { 0, 0, 0 }));
+        EXPECT_TRUE (p.load_ProgramStateInformation (folder.getChildFile ("switches.fxp")));
+        EXPECT_EQ (switchesOf (p), (Switches { 1, 0, 1 }));
+        EXPECT_TRUE (p.load_BankStateInformation (folder.getChildFile ("state.fxb")));
+        EXPECT_EQ (fourth.state().workingBank.bankData, state.workingBank.bankData);
+    }
 
     // A file padded after its chunk loads the chunk.
     auto paddedBank = TempSettingsFolder::read (folder.getChildFile ("all.fxb"));
@@ -303,6 +566,22 @@ TEST (PresetBankFile, CarriesThePluginProgramsFromOneInstanceToTheNext)
     for (const auto& f : file.getParentDirectory().findChildFiles (juce::File::findFiles, false))
         presetFiles += f.getFileName().startsWith ("ZEZ2 Preset bank") ? 1 : 0;
     EXPECT_EQ (presetFiles, 1);
+
+    // A file that holds a whole host state, switch block and all, is read
+    // for its bank chunk.
+    {
+        const juce::ScopedLock sl (host.state().stateLock);
+        host.state().workingBank.bankData.set (7 * 2048 + 100, 0x5A);
+    }
+    setSwitches (host.processor(), { 1, 1, 1 });
+    juce::MemoryBlock hostState;
+    host.processor().getStateInformation (hostState);
+    const auto withState = host.state().workingBank.bankData;
+    host.destroy();
+    TempSettingsFolder::write (file, hostState);
+    host.recreate();
+    EXPECT_EQ (host.state().workingBank.bankData, withState);
+    EXPECT_EQ (switchesOf (host.processor()), (Switches { 0, 0, 0 }));
 
     // A foreign file gives the factory programs, and the next shut-down
     // writes a whole bank over it.

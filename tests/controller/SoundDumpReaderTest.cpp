@@ -60,13 +60,17 @@ namespace
     const Row rows[] = {
         // clang-format off
         { "shortest edit-buffer dump",     { 0xF0, 0x01, 0x2F, 0x03 },             2344, withF7, Kind::editBuffer, -1, -1, 4 },
-        { "edit-buffer dump, byte extra",  { 0xF0, 0x01, 0x2F, 0x03 },             2345, withF7, Kind::editBuffer, -1, -1, 4 },
+        { "edit-buffer dump, byte extra",  { 0xF0, 0x01, 0x2F, 0x03 },             2345, withF7, Kind::malformed,  -1, -1, -1 },
+        { "edit-buffer dump, last not F7", { 0xF0, 0x01, 0x2F, 0x03 },             2344, noF7,   Kind::malformed,  -1, -1, -1 },
         { "edit-buffer dump, one short",   { 0xF0, 0x01, 0x2F, 0x03 },             2343, withF7, Kind::truncated,  -1, -1, -1 },
         { "edit-buffer dump without F7",   { 0xF0, 0x01, 0x2F, 0x03 },             2343, noF7,   Kind::truncated,  -1, -1, -1 },
         { "edit-buffer header only",       { 0xF0, 0x01, 0x2F, 0x03 },             0,    noF7,   Kind::truncated,  -1, -1, -1 },
 
         { "shortest program dump",         { 0xF0, 0x01, 0x2F, 0x02, 0x01, 0x05 }, 2346, withF7, Kind::program,    1, 5, 6 },
         { "program dump, last slot",       { 0xF0, 0x01, 0x2F, 0x02, 0x07, 0x7F }, 2346, withF7, Kind::program,    7, 127, 6 },
+        { "program dump, byte extra",      { 0xF0, 0x01, 0x2F, 0x02, 0x01, 0x05 }, 2347, withF7, Kind::malformed,  -1, -1, -1 },
+        { "program dump, last not F7",     { 0xF0, 0x01, 0x2F, 0x02, 0x01, 0x05 }, 2346, noF7,   Kind::malformed,  -1, -1, -1 },
+        { "program dump, far too long",    { 0xF0, 0x01, 0x2F, 0x02, 0x01, 0x05 }, 4000, withF7, Kind::malformed,  -1, -1, -1 },
         { "program dump, one short",       { 0xF0, 0x01, 0x2F, 0x02, 0x01, 0x05 }, 2345, withF7, Kind::truncated,  -1, -1, -1 },
         { "program dump without F7",       { 0xF0, 0x01, 0x2F, 0x02, 0x01, 0x05 }, 2345, noF7,   Kind::truncated,  -1, -1, -1 },
         { "program dump, no slot bytes",   { 0xF0, 0x01, 0x2F, 0x02, 0xF7 },       0,    noF7,   Kind::truncated,  -1, -1, -1 },

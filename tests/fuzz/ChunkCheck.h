@@ -10,10 +10,17 @@
 //   bank chunk     "ZEZ2VelridBank" "Version100" 128 images              262,168 bytes
 //   host state     bank chunk, "ZEZ2VelridEdit" "Version100", the current
 //                  plug-in program (32-bit big-endian, 0..127), edit buffer  264,244 bytes
+//   switch block   "ZEZ2VelridSwitches" "Version100", "SEQ PLAY A",
+//                  "SEQ PLAY B", "EDIT LAYER B" (each 0 or 1)                     31 bytes
+// The plug-in writes the switch block after the program chunk and after the
+// host state, and takes it there when it is whole, tagged and of switch
+// values only; otherwise the switches stay as they were.
 
 #include "fuzz/PluginFixture.h"
 
+#include <array>
 #include <map>
+#include <optional>
 
 namespace fuzz::chunks
 {
@@ -26,6 +33,11 @@ namespace fuzz::chunks
     constexpr int programChunkBytes = programHeader + image;
     constexpr int bankChunkBytes = bankHeader + programs * image;
     constexpr int hostStateBytes = bankChunkBytes + trailerHeader + image;
+    constexpr int switchTagBytes = 18;
+    constexpr int switchCount = 3;
+    constexpr int switchBlockBytes = switchTagBytes + versionBytes + switchCount;
+
+    using Switches = std::array<int, switchCount>;
 
     inline bool tagged (const uint8_t* data, size_t size, const char* tag)
     {
@@ -58,9 +70,44 @@ namespace fuzz::chunks
         return slot >= 0 && slot < programs;
     }
 
-    // The chunk as the plug-in writes it: what follows the chunk is gone and
-    // every version text is its own.
-    inline juce::MemoryBlock asWritten (const uint8_t* data, size_t size)
+    // The switch block at offset at, when it is there whole, tagged and of
+    // switch values only.
+    inline std::optional<Switches> switchBlock (const uint8_t* data, size_t size, size_t at)
+    {
+        if (size < at + (size_t) switchBlockBytes || ! tagged (data + at, size - at, "ZEZ2VelridSwitches"))
+            return std::nullopt;
+
+        Switches values {};
+        for (size_t i = 0; i < (size_t) switchCount; ++i)
+        {
+            const int v = data[at + (size_t) (switchTagBytes + versionBytes) + i];
+            if (v > 1)
+                return std::nullopt;
+            values[i] = v;
+        }
+        return values;
+    }
+
+    // The switches a program chunk or a host state offers, where each keeps them.
+    inline std::optional<Switches> programSwitches (const uint8_t* data, size_t size)
+    {
+        return isProgramChunk (data, size) ? switchBlock (data, size, (size_t) programChunkBytes) : std::nullopt;
+    }
+
+    inline std::optional<Switches> hostStateSwitches (const uint8_t* data, size_t size)
+    {
+        return isHostState (data, size) ? switchBlock (data, size, (size_t) hostStateBytes) : std::nullopt;
+    }
+
+    inline Switches switchesOf (MidiCntrState& state)
+    {
+        return { state.seqPlayA.load(), state.seqPlayB.load(), state.editLayerB.load() };
+    }
+
+    // The chunk as the plug-in writes it, with the switches it now holds:
+    // what follows the chunk is gone, every version text is its own and a
+    // program chunk or host state ends in its switch block.
+    inline juce::MemoryBlock asWritten (const uint8_t* data, size_t size, const Switches& switches)
     {
         const bool program = isProgramChunk (data, size);
         const bool wholeState = isHostState (data, size);
@@ -77,6 +124,16 @@ namespace fuzz::chunks
             version (14);
         if (wholeState)
             version (bankChunkBytes + 14);
+
+        if (program || wholeState)
+        {
+            block.append ("ZEZ2VelridSwitchesVersion100", (size_t) (switchTagBytes + versionBytes));
+            for (auto v : switches)
+            {
+                const auto byte = (uint8_t) v;
+                block.append (&byte, 1);
+            }
+        }
         return block;
     }
 
@@ -90,11 +147,13 @@ namespace fuzz::chunks
                && std::memcmp (bytes + bankHeader, data + bankHeader, (size_t) (programs * image)) == 0;
     }
 
-    // The plug-in programs, the edit buffer and the current plug-in program.
+    // The plug-in programs, the edit buffer, the current plug-in program and
+    // the three switches the chunks carry.
     struct Programs
     {
         juce::Array<juce::uint8> bank, edit;
         int slot = 0;
+        Switches switches {};
 
         static Programs of (MidiCntrState& state)
         {
@@ -112,6 +171,7 @@ namespace fuzz::chunks
             copy (bank, state.workingBank.bankData);
             copy (edit, state.workingBank.editBuffer);
             slot = state.hostSlot.load();
+            switches = switchesOf (state);
         }
 
     private:
@@ -129,6 +189,7 @@ namespace fuzz::chunks
         FUZZ_CHECK (fuzz::sameBytes (state.workingBank.bankData, before.bank));
         FUZZ_CHECK (fuzz::sameBytes (state.workingBank.editBuffer, before.edit));
         FUZZ_CHECK (state.hostSlot.load() == before.slot);
+        FUZZ_CHECK (switchesOf (state) == before.switches);
     }
 
     // The bank as it was with the image at slot replaced by these bytes.
@@ -143,7 +204,8 @@ namespace fuzz::chunks
     }
 
     // After a program chunk was offered: taken exactly when it is one, and
-    // then its image is the edit buffer and the current plug-in program.
+    // then its image is the edit buffer and the current plug-in program, and
+    // its switch block, when it has one, the switches.
     inline void checkProgramLoad (MidiCntrState& state, const Programs& before, const uint8_t* data, size_t size,
                                   bool taken)
     {
@@ -151,6 +213,7 @@ namespace fuzz::chunks
         if (! taken)
             return checkUnchanged (state, before);
 
+        FUZZ_CHECK (switchesOf (state) == programSwitches (data, size).value_or (before.switches));
         const juce::ScopedLock sl (state.stateLock);
         const auto* loaded = data + programHeader;
         FUZZ_CHECK (state.hostSlot.load() == before.slot);
@@ -166,6 +229,9 @@ namespace fuzz::chunks
         FUZZ_CHECK (taken == (isBankChunk (data, size) || wholeState));
         if (! taken)
             return checkUnchanged (state, before);
+
+        const auto offered = wholeState ? hostStateSwitches (data, size) : std::nullopt;
+        FUZZ_CHECK (switchesOf (state) == offered.value_or (before.switches));
 
         const juce::ScopedLock sl (state.stateLock);
         const auto& bank = state.workingBank;

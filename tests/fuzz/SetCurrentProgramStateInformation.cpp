@@ -1,6 +1,7 @@
 // Any bytes a host hands back as the current program's state: a program chunk
-// becomes the edit buffer and the current plug-in program, anything else
-// changes nothing, and the program state the plug-in then gives is the chunk.
+// becomes the edit buffer and the current plug-in program (and a valid switch
+// block after it the switches), anything else changes nothing, and the
+// program state the plug-in then gives is the chunk.
 // The current plug-in program is taken from the input's last byte, so every
 // slot is reached.
 
@@ -30,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     {
         juce::MemoryBlock chunk;
         p.processor->getCurrentProgramStateInformation (chunk);
-        FUZZ_CHECK (chunk == asWritten (data, size));
+        FUZZ_CHECK (chunk == asWritten (data, size, after.switches));
     }
 
     p.finish();

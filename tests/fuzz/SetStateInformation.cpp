@@ -1,5 +1,6 @@
 // Any bytes a host hands back as the plug-in's state: a bank chunk or a
-// whole host state is taken, anything else changes nothing, and the state the
+// whole host state is taken (the switches only from a whole, valid switch
+// block after the trailer), anything else changes nothing, and the state the
 // plug-in then gives the host is what it was given.
 
 #include "fuzz/ChunkCheck.h"
@@ -27,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     {
         juce::MemoryBlock state;
         p.processor->getStateInformation (state);
-        FUZZ_CHECK (state == asWritten (data, size));
+        FUZZ_CHECK (state == asWritten (data, size, after.switches));
     }
 
     p.finish();

@@ -273,9 +273,35 @@ namespace
         write ("SetStateInformation", "tags_only", cut (host, 0, fuzz::chunks::bankHeader));
         write ("SetStateInformation", "program_chunk", program);
 
+        // The switch block: every switch on, a value out of range, a block
+        // cut by a byte or mistagged.
+        for (int h = 2; h <= 4; ++h)
+            plugin.processor->setParameter (h, 1.0f);
+        juce::MemoryBlock hostStateOn, programChunkOn;
+        plugin.processor->getStateInformation (hostStateOn);
+        plugin.processor->getCurrentProgramStateInformation (programChunkOn);
+        for (int h = 2; h <= 4; ++h)
+            plugin.processor->setParameter (h, 0.0f);
+        const auto hostOn = bytesOf (hostStateOn);
+        const auto programOn = bytesOf (programChunkOn);
+        const auto withByte = [] (Bytes b, int at, juce::uint8 value) { b.set (at, value); return b; };
+        using fuzz::chunks::hostStateBytes;
+        using fuzz::chunks::programChunkBytes;
+
+        write ("SetStateInformation", "switches_on", hostOn);
+        write ("SetStateInformation", "switch_out_of_range", withByte (hostOn, hostStateBytes + 29, 2));
+        write ("SetStateInformation", "switch_block_cut", cut (hostOn, 0, hostOn.size() - 1));
+        write ("SetCurrentProgramStateInformation", "switches_on", programOn);
+        write ("SetCurrentProgramStateInformation", "switch_block_mistagged", withByte (programOn, programChunkBytes + 4, 'x'));
+        write ("SetCurrentProgramStateInformation", "switch_out_of_range", withByte (programOn, programChunkBytes + 30, 0x80));
+        write ("PresetFiles", "program_file_with_switches", join ({ { 0x00 }, programOn }));
+        write ("PresetFiles", "bank_file_of_a_host_state", join ({ { 0x01 }, hostOn }));
+        write ("PresetBytes", "program_file_with_switches", join ({ { 0x00 }, rawChunk (programOn) }));
+        write ("PresetBankFile", "host_state_with_switches", hostOn);
+
         write ("SetCurrentProgramStateInformation", "program_chunk", program);
         write ("SetCurrentProgramStateInformation", "other_version", withVersion (program, 18, "Version999"));
-        write ("SetCurrentProgramStateInformation", "one_byte_short", cut (program, 0, program.size() - 1));
+        write ("SetCurrentProgramStateInformation", "one_byte_short", cut (program, 0, fuzz::chunks::programChunkBytes - 1));
         write ("SetCurrentProgramStateInformation", "bank_tag", join ({ cut (bankChunk, 0, 24), cut (program, 24, program.size() - 24) }));
 
         write ("PresetFiles", "bank_file", join ({ { 0x01 }, bankChunk }));

@@ -21,7 +21,7 @@ namespace
     using namespace LibraryFixtures;
     using Rect = juce::Rectangle<int>;
 
-    constexpr int programChunkBytes = 28 + 2048;
+    constexpr int programChunkBytes = 28 + 2048 + 31;   // tags, image, switch block
     constexpr int bankChunkBytes = 24 + 128 * 2048;
 
     Bytes programChunk (const Bytes& programImage)
@@ -29,6 +29,15 @@ namespace
         juce::MemoryBlock chunk;
         VelridAudioProcessor::wrapProgram (block (programImage), chunk);
         return bytesOf (chunk);
+    }
+
+    // A saved ".fxp" file: the program chunk, then the switch block with
+    // "SEQ PLAY A", "SEQ PLAY B" and "EDIT LAYER B" off.
+    Bytes programFile (const Bytes& programImage)
+    {
+        auto file = programChunk (programImage);
+        file.addArray ("ZEZ2VelridSwitchesVersion100\0\0\0", 31);
+        return file;
     }
 
     Bytes bankChunk (int firstSeed)
@@ -253,7 +262,7 @@ TEST_F (PresetBankPage, SavesTheCurrentProgramOrTheBankUnderTheProposedNames)
     EXPECT_EQ (requests[0].title, "Save FX Preset");
     EXPECT_EQ (requests[0].filter, "*.fxp");
     EXPECT_EQ (requests[0].initialFile.getFileName(), "Seed 7");
-    EXPECT_EQ (readFile (presetFile), programChunk (image (7)));
+    EXPECT_EQ (readFile (presetFile), programFile (image (7)));
 
     // A name typed without an extension gets ".fxb".
     dialogs.push_back (folder().getChildFile ("mine"));
