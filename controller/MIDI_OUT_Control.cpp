@@ -214,6 +214,12 @@ void MIDI_OUT_Control::Send_BUFFER_AFTER (const juce::MidiBuffer& buffer, int de
     sendBlockLocked (buffer, Clock::nowMs() + delayMs, sampleRate);
 }
 
+void MIDI_OUT_Control::Send_BUFFER_AT (const juce::MidiBuffer& buffer, double startMs, double sampleRate)
+{
+    const juce::ScopedLock sl (outputLock);
+    sendBlockLocked (buffer, startMs, sampleRate);
+}
+
 //==============================================================================
 namespace
 {

@@ -65,6 +65,10 @@ public:
     // A block whose positions are samples at sampleRate, started delayMs after now.
     void Send_BUFFER_AFTER (const juce::MidiBuffer& buffer, int delayMs, double sampleRate);
 
+    // A block started at startMs on the Clock: for a sender that has already
+    // reckoned with that time, so the port queues it at exactly that time.
+    void Send_BUFFER_AT (const juce::MidiBuffer& buffer, double startMs, double sampleRate);
+
     // Read by the views and the senders without the lock.
     std::atomic<bool> portOpen { false };
 

@@ -144,10 +144,10 @@ void MidiCntrState::Send_PARAM (int id, int value, int delayMs, double rate)
         nrpnBlock.addEvent (juce::MidiMessage::controllerEvent (channel, ccValueLsb, lsb), 0);
     }
 
-    if (delay == 0)
-        midiOut->SEND_MIDI (nrpnBlock);
-    else
-        midiOut->Send_BUFFER_AFTER (nrpnBlock, delay, rate);
+    // Queued at the very time the selection was reckoned with: a second look
+    // at the clock, later on a loaded machine, would let a block that leans
+    // on this one's selection come due before it.
+    midiOut->Send_BUFFER_AT (nrpnBlock, due, delay == 0 ? 1000.0 : rate);
 
     // A whole block selects its parameter once it arrives; it is worth
     // remembering only when it arrives after every earlier selection change.

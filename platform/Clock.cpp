@@ -6,12 +6,18 @@ namespace
 {
     std::atomic<bool> held { false };
     std::atomic<double> heldValue { 0.0 };
+    std::atomic<double> pendingJump { 0.0 };
 }
 
 double Clock::nowMs() noexcept
 {
     if (held.load (std::memory_order_acquire))
-        return heldValue.load (std::memory_order_acquire);
+    {
+        const double value = heldValue.load (std::memory_order_acquire);
+        if (const double jump = pendingJump.exchange (0.0, std::memory_order_acq_rel); jump > 0.0)
+            advanceForTest (jump);
+        return value;
+    }
 
     return juce::Time::getMillisecondCounterHiRes();
 }
@@ -36,8 +42,14 @@ void Clock::advanceForTest (double ms) noexcept
     }
 }
 
+void Clock::jumpAfterNextReadForTest (double ms) noexcept
+{
+    pendingJump.store (ms > 0.0 ? ms : 0.0, std::memory_order_release);
+}
+
 void Clock::releaseForTest() noexcept
 {
+    pendingJump.store (0.0, std::memory_order_release);
     held.store (false, std::memory_order_release);
 }
 

@@ -24,6 +24,11 @@ public:
     static void releaseForTest() noexcept;
     static bool isHeldByTest() noexcept;
 
+    // Test control: the next read of a frozen clock moves it on by this
+    // much once it has answered, as a thread put aside between two looks at
+    // the clock on a loaded machine finds.
+    static void jumpAfterNextReadForTest (double ms) noexcept;
+
     Clock() = delete;
 };
 

@@ -134,3 +134,51 @@ TEST (MidiLinkConcurrency, KnobMovesAutomationAndViewEditsLandOnTheirOwnParamete
 
     EXPECT_TRUE (state.onLine.load());
 }
+
+// A block that leaves at once may leave out the number controllers only when
+// the block that selected its parameter comes due before it. On a loaded
+// machine a thread can be put aside between two looks at the clock; a block
+// must be queued at the very time its selection was reckoned with, or a later
+// edit leans on a selection that a delayed block of automation overtakes.
+TEST (MidiLinkConcurrency, AnEditNeverLeansOnASelectionThatADelayedBlockOvertakes)
+{
+    SynthLink link;
+    auto& state = *link.state;
+    state.SetSyncModes (0, { 3, 0, 0, 0, 0, 0, 0 });   // automation leaves 3 ms late
+    state.sampleRateIndex = 0;
+
+    const int automated = 1046, edited = 2;
+    const int automatedTag = 1, editedTag = 2;
+    ASSERT_GE ((int) state.programModel.maxValue[automated], valueFor (automatedTag, valueSteps - 1));
+    ASSERT_GE ((int) state.programModel.maxValue[edited], valueFor (editedTag, valueSteps - 1));
+
+    for (int i = 0; i < 8; ++i)
+    {
+        // The host's thread is put aside for 10 ms right after its first
+        // look at the clock.
+        Clock::jumpAfterNextReadForTest (10.0);
+        state.Program_Param_Set (automated, valueFor (automatedTag, i));
+        state.HOST_SEND_PARAM (automated, valueFor (automatedTag, i));
+
+        // Two edits, 5 ms apart: the second may lean on the first's selection.
+        for (int repeat = 0; repeat < 2; ++repeat)
+        {
+            state.Program_Param_Set (edited, valueFor (editedTag, i + repeat + 1));
+            state.SEND_NRPN (edited, valueFor (editedTag, i + repeat + 1), true, false);
+            Clock::advanceForTest (5.0);
+        }
+        link.hear();
+    }
+
+    const auto log = link.synth.getNrpnLog();
+    ASSERT_FALSE (log.empty());
+    for (const auto& e : log)
+    {
+        const int layerByte = state.programModel.paramOfNrpn[e.number % 2048];
+        const int id = layerByte + (e.number >= 2048 ? 1024 : 0);
+        ASSERT_TRUE (id == automated || id == edited) << "NRPN " << e.number;
+        EXPECT_EQ (e.value % tagBits, id == automated ? automatedTag : editedTag) << "NRPN " << e.number << " value " << e.value;
+    }
+    EXPECT_EQ (link.synth.getEditByte (automated), state.Program_Param_Get (automated));
+    EXPECT_EQ (link.synth.getEditByte (edited), state.Program_Param_Get (edited));
+}
