@@ -78,7 +78,8 @@ bool SettingsFiles::readBankData (const juce::File& file, juce::OwnedArray<Bank_
 
 bool SettingsFiles::readBankData (juce::InputStream& in, juce::OwnedArray<Bank_Program>& banks)
 {
-    if (banks.size() < fileBanks || in.getTotalLength() != (juce::int64) dataFileBytes)
+    const auto length = in.getTotalLength();
+    if (banks.size() < fileBanks || length < (juce::int64) dataBanksEnd || length > maxWholeFileBytes)
         return false;
 
     char marker[markerBytes];
@@ -89,7 +90,7 @@ bool SettingsFiles::readBankData (juce::InputStream& in, juce::OwnedArray<Bank_P
         if (! readFully (in, banks.getUnchecked (b)->wholeBankStorage(), bankBytes))
             return false;
 
-    return readFully (in, marker, markerBytes) && std::memcmp (marker, dataEndMarker, markerBytes) == 0;
+    return true;
 }
 
 int SettingsFiles::removeStaleTemporaries (const juce::File& settingsFolder)
@@ -115,12 +116,8 @@ int SettingsFiles::removeStaleTemporaries (const juce::File& settingsFolder)
 
 bool SettingsFiles::isCompleteBankData (const juce::MemoryBlock& contents)
 {
-    if (contents.getSize() != (size_t) dataFileBytes)
-        return false;
-
-    const auto* bytes = static_cast<const char*> (contents.getData());
-    return std::memcmp (bytes, dataStartMarker, markerBytes) == 0
-           && std::memcmp (bytes + dataFileBytes - markerBytes, dataEndMarker, markerBytes) == 0;
+    return contents.getSize() >= (size_t) dataBanksEnd
+           && std::memcmp (contents.getData(), dataStartMarker, markerBytes) == 0;
 }
 
 //==============================================================================
@@ -220,6 +217,31 @@ bool SettingsFiles::setAsideRefused (const juce::File& target)
     // rename() replaces an older copy in one step, so the refused bytes are
     // never in neither place.
     return std::rename (target.getFullPathName().toRawUTF8(), refusedCopyOf (target).getFullPathName().toRawUTF8()) == 0;
+}
+
+bool SettingsFiles::writeMerged (const juce::File& target, int timeoutMs,
+                                 const std::function<bool (const juce::MemoryBlock&)>& isTaken,
+                                 const std::function<bool (const juce::MemoryBlock*, juce::OutputStream&)>& writeContents)
+{
+    return underFileLock (target, timeoutMs, [&] {
+        juce::MemoryBlock current;
+        bool taken = false;
+
+        if (target.exists())
+        {
+            current = readWholeFile (target);
+            taken = isTaken (current);
+
+            // What another instance could not take may still be the user's:
+            // it is kept beside the new file, never written over.
+            if (! taken && ! setAsideRefused (target))
+                return false;
+        }
+
+        return replaceFileWith (target, [&] (juce::OutputStream& out) {
+            return writeContents (taken ? &current : nullptr, out);
+        });
+    });
 }
 
 bool SettingsFiles::readFully (juce::InputStream& in, void* dest, int count)

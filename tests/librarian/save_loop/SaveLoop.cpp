@@ -6,6 +6,15 @@
 // Before each write it puts one byte on its standard output, which the test
 // counts to choose when to kill it.
 //   tessaline_save_loop <home> <first round>
+//
+// Given a part and a number of rounds, it is instead one of several instances
+// writing the shared files at once, each its own part of them: bank <part>
+// of the bank data file (its programs 0 and 127), plug-in programs 10 + part
+// and 20 + part, and the settings slot at 72 + 4 x part. It writes that many
+// rounds and ends; a write that did not get its turn is made by the next, and
+// the last round is tried again until it is written (exit 0) or 200 tries
+// have failed (exit 4).
+//   tessaline_save_loop <home> <first round> <part> <rounds>
 #include "controller/PluginProcessor.h"
 #include "librarian/FileMan.h"
 #include "librarian/KroFile.h"
@@ -38,11 +47,49 @@ namespace
         if (::write (1, &file, 1) != 1)
             std::_Exit (3);
     }
+
+    // Each file is written, also when another one's write gave up.
+    bool writeAll (VelridAudioProcessor& processor)
+    {
+        const bool settings = processor.midiCntrState.writeSettingsFile();
+        const bool data = processor.midiCntrState.SaveAllData();
+        const bool presets = processor.writePresetBankFile();
+        return settings && data && presets;
+    }
+
+    int writeOwnPart (VelridAudioProcessor& processor, int part, juce::uint32 first, int rounds)
+    {
+        auto& state = processor.midiCntrState;
+        bool written = false;
+
+        for (int r = 0; r < rounds; ++r)
+        {
+            const auto round = first + (juce::uint32) r;
+            {
+                const juce::ScopedLock sl (state.stateLock);
+                stampSlots (*state.bankStore[part], round);
+                for (int slot : { 10 + part, 20 + part })
+                {
+                    auto image = state.workingBank.GetData (slot);
+                    stamp (image, round);
+                    state.workingBank.SetData (slot, image);
+                }
+            }
+            state.setINI_int32Val (72 + 4 * part, (int) round);
+
+            written = writeAll (processor);
+        }
+
+        for (int tries = 0; ! written && tries < 200; ++tries)
+            written = writeAll (processor);
+
+        return written ? 0 : 4;
+    }
 }
 
 int main (int argc, char** argv)
 {
-    if (argc != 3)
+    if (argc != 3 && argc != 5)
         return 2;
 
     ::setenv ("HOME", argv[1], 1);
@@ -51,6 +98,10 @@ int main (int argc, char** argv)
     juce::ScopedJuceInitialiser_GUI juce;
     VelridAudioProcessor processor;
     auto& state = processor.midiCntrState;
+
+    if (argc == 5)
+        return writeOwnPart (processor, juce::jlimit (0, 7, std::atoi (argv[3])), round, std::atoi (argv[4]));
+
     KroFile library;
 
     for (;; ++round)
@@ -77,6 +128,6 @@ int main (int argc, char** argv)
         state.SaveAllData();
 
         announce ('P');
-        processor.save_BankStateInformation (VelridAudioProcessor::presetBankFile());
+        processor.writePresetBankFile();
     }
 }
