@@ -277,3 +277,37 @@ TEST_F (SharedFiles, AWriteThatDoesNotGetTheLockInTimeKeepsItsChangesForTheNext)
         EXPECT_NE (start.first, 4404);
     }
 }
+
+TEST_F (SharedFiles, AMissingSettingsFileIsCreatedAtStartOnlyUnderItsLock)
+{
+    const auto file = SettingsFiles::settingsFile();
+    ASSERT_FALSE (file.exists());
+
+    // While another writer holds its lock for longer than a start waits, the
+    // start makes no file and runs on the defaults; having changed nothing,
+    // it writes none when it goes either.
+    std::atomic<bool> holding { false }, release { false };
+    std::thread other ([&] {
+        SettingsFiles::underFileLock (file, 10000, [&] {
+            holding = true;
+            while (! release)
+                std::this_thread::yield();
+            return true;
+        });
+    });
+    while (! holding)
+        std::this_thread::yield();
+
+    {
+        auto instance = makeInstance();
+        EXPECT_FALSE (file.exists());
+        EXPECT_EQ (instance->midiCntrState.getSettingsByte (0), 0xFF);
+        release = true;
+        other.join();
+    }
+    EXPECT_FALSE (file.exists());
+
+    // The next start makes it.
+    auto next = makeInstance();
+    EXPECT_EQ (file.getSize(), 400);
+}
