@@ -103,7 +103,8 @@ public:
     // Settings block and files.
     void ReadWriteIni (int mode);   // 0 reads the settings file, 1 writes it
     // The settings file's bytes as the settings block; bytes too few for the
-    // block give the defaults, which reach the file with the next write.
+    // block give the defaults; the file is kept until this instance changes a
+    // setting, whose write sets it aside and writes the whole block.
     void ReadSettings (const juce::MemoryBlock& contents);
     // The synthesizer's channel from the settings block; a byte naming no
     // channel gives channel 1, in the block too.

@@ -170,7 +170,7 @@ void MidiCntrState::ReadSettings (const juce::MemoryBlock& contents)
 
     if (contents.getSize() < (size_t) SettingsFiles::settingsBytes)
     {
-        // The defaults reach the file with the next write.
+        // The file stays as it is until a setting changes (writeSettingsFile).
         INI_Defaults();
         settingsReset = true;
     }
