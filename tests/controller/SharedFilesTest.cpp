@@ -28,6 +28,13 @@ namespace
 
     juce::String nameFor (int value) { return "Name " + juce::String (value); }
 
+    // Byte for byte; two empty blocks are the same (MemoryBlock's own
+    // comparison hands their null data to memcmp).
+    bool sameBytes (const juce::MemoryBlock& a, const juce::MemoryBlock& b)
+    {
+        return a.getSize() == b.getSize() && (a.getSize() == 0 || std::memcmp (a.getData(), b.getData(), a.getSize()) == 0);
+    }
+
     // One of the shared files: two parts of it that instances change, how an
     // instance sets a part to a value and reads it back, how it writes the
     // file, and how long a whole file of it is.
@@ -184,7 +191,7 @@ TEST_F (SharedFiles, ARefusedFileIsKeptAsideBeforeTheFirstWriteAndUntouchedWitho
         juce::FileInputStream in (file);
         Bytes head (d.contents.getSize(), true);
         return in.openedOk() && (head.getSize() == 0 || in.read (head.getData(), (int) head.getSize()) == (int) head.getSize())
-               && head == d.contents;
+               && sameBytes (head, d.contents);
     };
 
     int skipped = 0;
@@ -267,7 +274,7 @@ TEST_F (SharedFiles, AWriteThatDoesNotGetTheLockInTimeKeepsItsChangesForTheNext)
             std::this_thread::yield();
 
         EXPECT_FALSE (f.write (*instance));
-        EXPECT_TRUE (TempSettingsFolder::read (f.file()) == before);
+        EXPECT_TRUE (sameBytes (TempSettingsFolder::read (f.file()), before));
 
         release = true;
         other.join();
