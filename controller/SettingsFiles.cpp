@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -169,19 +170,46 @@ juce::String SettingsFiles::fileLockName (const juce::File& target)
 
 namespace
 {
-    // One mutex per path for the instances of this process: the
+    // One lock per path for the instances of this process: the
     // inter-process lock is a record lock, which a process always gets again
     // for itself, and which closing any of its handles on the lock file would
-    // give up.
-    std::shared_ptr<std::timed_mutex> inProcessLockFor (const juce::String& path)
+    // give up. Its timed wait is a condition variable's: a timed mutex's
+    // timed lock is a call the thread sanitizer does not follow, so it would
+    // report every unlock of one as an unlock of a free mutex.
+    struct PathLock
+    {
+        std::mutex guard;
+        std::condition_variable released;
+        bool held = false;
+
+        bool enter (int timeoutMs)
+        {
+            std::unique_lock<std::mutex> hold (guard);
+            if (! released.wait_for (hold, std::chrono::milliseconds (juce::jmax (0, timeoutMs)), [this] { return ! held; }))
+                return false;
+            held = true;
+            return true;
+        }
+
+        void exit()
+        {
+            {
+                const std::lock_guard<std::mutex> hold (guard);
+                held = false;
+            }
+            released.notify_one();
+        }
+    };
+
+    std::shared_ptr<PathLock> inProcessLockFor (const juce::String& path)
     {
         static std::mutex registryLock;
-        static std::map<juce::String, std::shared_ptr<std::timed_mutex>> registry;
+        static std::map<juce::String, std::shared_ptr<PathLock>> registry;
 
         const std::lock_guard<std::mutex> hold (registryLock);
         auto& entry = registry[path];
         if (entry == nullptr)
-            entry = std::make_shared<std::timed_mutex>();
+            entry = std::make_shared<PathLock>();
         return entry;
     }
 }
@@ -190,9 +218,10 @@ bool SettingsFiles::underFileLock (const juce::File& target, int timeoutMs, cons
 {
     const auto started = juce::Time::getMillisecondCounter();
     auto local = inProcessLockFor (target.getFullPathName());
-    std::unique_lock<std::timed_mutex> hold (*local, std::defer_lock);
-    if (! hold.try_lock_for (std::chrono::milliseconds (juce::jmax (0, timeoutMs))))
+    if (! local->enter (timeoutMs))
         return false;
+
+    const std::unique_ptr<PathLock, void (*) (PathLock*)> release (local.get(), [] (PathLock* l) { l->exit(); });
 
     const auto spent = (int) (juce::Time::getMillisecondCounter() - started);
     juce::InterProcessLock shared (fileLockName (target));
