@@ -8,11 +8,20 @@ namespace
 {
     juce::File presetBank() { return VelridAudioProcessor::presetBankFile(); }
 
-    // One instance's life leaves every file in place, as on a user's machine.
+    // Every file in place, as on a user's machine: an instance writes only
+    // what it changed, so this one changes a bank and a plug-in program.
     void ensureFiles()
     {
-        if (! SettingsFiles::dataFile().existsAsFile() || ! presetBank().existsAsFile())
-            VelridAudioProcessor();
+        if (SettingsFiles::dataFile().existsAsFile() && presetBank().existsAsFile())
+            return;
+
+        VelridAudioProcessor processor;
+        auto& s = processor.midiCntrState;
+        {
+            const juce::ScopedLock sl (s.stateLock);
+            s.bankStore[0]->set_ProgramName (0, "Benchmark");
+        }
+        processor.changeProgramName (0, "Benchmark");
     }
 }
 

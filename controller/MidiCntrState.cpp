@@ -57,7 +57,18 @@ void MidiCntrState::InitializeMe()
         workingBank.initializeBank();
     }
 
+    takeBankBaseline();
+
     ActivatePorts();
+
+    // Start-up's own settings (the channel, the editor style, the latency
+    // slots, a keyboard input that was the synthesizer's) over a file that
+    // was not taken are no change of this instance's.
+    {
+        const juce::ScopedLock sl (stateLock);
+        if (settingsBaselineAfterStart)
+            settingsBaseline = settingsBlock;
+    }
 }
 
 MidiCntrState::~MidiCntrState()

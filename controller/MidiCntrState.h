@@ -10,6 +10,7 @@
 #include "controller/HostMidiQueue.h"
 #include "controller/LockFreeQueue.h"
 #include "controller/MIDI_OUT_Control.h"
+#include "controller/SettingsFiles.h"
 #include "model/DSIProgBank.h"
 #include "model/ObjGlobalClass.h"
 #include "model/ObjProgramClass.h"
@@ -17,6 +18,7 @@
 #include "widgets/KroResor.h"
 #include "widgets/ParDes.h"
 
+#include <array>
 #include <atomic>
 #include <memory>
 #include <vector>
@@ -101,7 +103,8 @@ public:
     // Settings block and files.
     void ReadWriteIni (int mode);   // 0 reads the settings file, 1 writes it
     // The settings file's bytes as the settings block; bytes too few for the
-    // block give the defaults, which reach the file with the next write.
+    // block give the defaults; the file is kept until this instance changes a
+    // setting, whose write sets it aside and writes the whole block.
     void ReadSettings (const juce::MemoryBlock& contents);
     // The synthesizer's channel from the settings block; a byte naming no
     // channel gives channel 1, in the block too.
@@ -112,8 +115,20 @@ public:
     int getSettingsByte (int position);                 // 0 outside the block
     void setSettingsByte (int position, int value);     // dropped outside the block
 
-    void SaveAllData();
+    // The settings file and the bank data file are shared by every instance:
+    // each write reads the file again and replaces only the bytes of the
+    // settings and the banks that this instance changed since it read or last
+    // wrote them (see writeMerged). An instance that changed nothing writes
+    // nothing. True when nothing is left to write; false when the file's lock
+    // was not had in time or the write failed, and the changes then wait for
+    // the next write. Never on the audio thread.
+    bool writeSettingsFile();
+    bool SaveAllData();
     juce::MemoryBlock CollectAllData();
+
+    // How long a write of a shared file waits for another instance's write
+    // of it before giving up (tests shorten it).
+    int fileLockWaitMs = SettingsFiles::fileLockTimeoutMs;
 
     // Whole-file writes replace the file atomically: no reader, in this or any
     // other instance, ever sees a half-written file.
@@ -393,6 +408,17 @@ private:
     bool isSpecialId (int id) const noexcept;
 
     juce::uint8* settingsByte (int position) noexcept;
+
+    // What this instance last read from, or wrote to, the settings file and
+    // the bank data file: a byte or bank that differs from it now is one this
+    // instance changed. Under stateLock; the bank baseline is swapped only
+    // under fileWorkLock as well.
+    void readSettingsFile();
+    void takeBankBaseline();
+    juce::MemoryBlock settingsBaseline;
+    bool settingsBaselineAfterStart = false;   // the file was not taken: start-up's own bytes are no change
+    std::array<juce::HeapBlock<juce::uint8>, SettingsFiles::fileBanks> bankBaseline;
+    juce::CriticalSection fileWorkLock;          // one write of this instance's files at a time
 
     // Opens input n - 1 (n <= 0: none) with this object as its callback and starts it.
     // identity, when given, names the port before it starts delivering.

@@ -59,34 +59,109 @@ juce::MemoryBlock MidiCntrState::OpenFileM (const juce::File& file)
 //==============================================================================
 void MidiCntrState::ReadWriteIni (int mode)
 {
-    const auto file = SettingsFiles::settingsFile();
-
     if (mode == 0)
+        readSettingsFile();
+    else if (mode == 1)
+        writeSettingsFile();
+}
+
+void MidiCntrState::readSettingsFile()
+{
+    const auto file = SettingsFiles::settingsFile();
+    juce::MemoryBlock contents;
+
+    if (! file.exists())
     {
-        if (! file.existsAsFile())
+        // A missing file is created with the defaults, unless another
+        // instance made one meanwhile, which is then read instead.
+        INI_Defaults();
+        juce::MemoryBlock defaults;
         {
-            INI_Defaults();
+            const juce::ScopedLock sl (stateLock);
+            defaults = settingsBlock;
         }
-        else
+
+        bool created = false, appeared = false;
+        SettingsFiles::underFileLock (file, fileLockWaitMs, [&] {
+            if (file.exists())
+            {
+                contents = OpenFileM (file);
+                return appeared = true;
+            }
+            created = SaveFileM (file, defaults);
+            return created;
+        });
+
+        if (! appeared)
         {
-            ReadSettings (OpenFileM (file));
+            // What start-up itself sets on top of the defaults (the channel,
+            // the editor style, the latency slots) is written with the first
+            // write, as it would have been had the file been made earlier;
+            // when no file was made it is no change of this instance's.
+            const juce::ScopedLock sl (stateLock);
+            settingsBaseline = defaults;
+            settingsBaselineAfterStart = ! created;
             return;
         }
     }
-    else if (mode != 1)
+    else
     {
-        return;
+        contents = OpenFileM (file);
     }
 
-    // Writing never touches the block in memory, also when the file has gone
-    // missing meanwhile: what the user set is what reaches the file.
-    juce::MemoryBlock copy;
+    ReadSettings (contents);
+
+    // A file that was not taken stays as it is until this instance changes a
+    // setting; the defaults that stand in for it are no change.
+    const bool taken = contents.getSize() >= (size_t) SettingsFiles::settingsBytes;
+    const juce::ScopedLock sl (stateLock);
+    settingsBaseline = taken ? contents : settingsBlock;
+    settingsBaselineAfterStart = ! taken;
+}
+
+bool MidiCntrState::writeSettingsFile()
+{
+    const juce::ScopedLock work (fileWorkLock);
+
+    juce::MemoryBlock ours;
+    juce::Array<int> changed;
     {
         const juce::ScopedLock sl (stateLock);
-        copy = settingsBlock;
+        ours = settingsBlock;
+        for (int i = 0; i < (int) ours.getSize(); ++i)
+            if ((size_t) i >= settingsBaseline.getSize() || ours[(size_t) i] != settingsBaseline[(size_t) i])
+                changed.add (i);
     }
 
-    SaveFileM (file, copy);
+    if (changed.isEmpty())
+        return true;
+
+    const auto isTaken = [] (const juce::MemoryBlock& current) {
+        return current.getSize() >= (size_t) SettingsFiles::settingsBytes;
+    };
+
+    const bool written = SettingsFiles::writeMerged (
+        SettingsFiles::settingsFile(), fileLockWaitMs, isTaken,
+        [&] (const juce::MemoryBlock* current, juce::OutputStream& out) {
+            if (current == nullptr)
+                return out.write (ours.getData(), ours.getSize());
+
+            // The file as another instance may have left it, with this
+            // instance's bytes over it; a longer block of ours keeps its length.
+            juce::MemoryBlock merged (*current);
+            if (merged.getSize() < ours.getSize())
+                merged.append (static_cast<const char*> (ours.getData()) + merged.getSize(), ours.getSize() - merged.getSize());
+            for (auto i : changed)
+                merged[(size_t) i] = ours[(size_t) i];
+            return out.write (merged.getData(), merged.getSize());
+        });
+
+    if (written)
+    {
+        const juce::ScopedLock sl (stateLock);
+        settingsBaseline = ours;
+    }
+    return written;
 }
 
 void MidiCntrState::ReadSettings (const juce::MemoryBlock& contents)
@@ -95,7 +170,7 @@ void MidiCntrState::ReadSettings (const juce::MemoryBlock& contents)
 
     if (contents.getSize() < (size_t) SettingsFiles::settingsBytes)
     {
-        // The defaults reach the file with the next write.
+        // The file stays as it is until a setting changes (writeSettingsFile).
         INI_Defaults();
         settingsReset = true;
     }
@@ -195,9 +270,77 @@ juce::MemoryBlock MidiCntrState::CollectAllData()
     return contents;
 }
 
-void MidiCntrState::SaveAllData()
+bool MidiCntrState::SaveAllData()
 {
-    SettingsFiles::replaceFileWith (SettingsFiles::dataFile(), [this] (juce::OutputStream& out) {
-        return writeBankData (out, *this);
-    });
+    using namespace SettingsFiles;
+    const juce::ScopedLock work (fileWorkLock);
+
+    // The banks that differ from what this instance last read or wrote, each
+    // copied out under the lock as the file holds it.
+    std::array<juce::HeapBlock<juce::uint8>, fileBanks> changed;
+    bool anyChanged = false;
+    for (int b = 0; b < fileBanks; ++b)
+    {
+        const juce::ScopedLock sl (stateLock);
+        const auto* bank = bankStore[b];
+        const int n = bank != nullptr ? juce::jmin (bank->bankData.size(), bankBytes) : 0;
+        const auto* base = bankBaseline[(size_t) b].get();
+
+        bool differs = base == nullptr || (n > 0 && std::memcmp (bank->bankData.begin(), base, (size_t) n) != 0);
+        for (int i = n; ! differs && i < bankBytes; ++i)
+            differs = base[i] != 0;
+
+        if (differs)
+        {
+            auto& copy = changed[(size_t) b];
+            copy.malloc ((size_t) bankBytes);
+            if (n > 0)
+                std::memcpy (copy.get(), bank->bankData.begin(), (size_t) n);
+            std::memset (copy.get() + n, 0, (size_t) (bankBytes - n));
+            anyChanged = true;
+        }
+    }
+
+    if (! anyChanged)
+        return true;
+
+    const bool written = writeMerged (
+        dataFile(), fileLockWaitMs, isCompleteBankData,
+        [&] (const juce::MemoryBlock* current, juce::OutputStream& out) {
+            bool ok = out.write (dataStartMarker, markerBytes);
+            for (int b = 0; ok && b < fileBanks; ++b)
+            {
+                const auto* bank = changed[(size_t) b].get();
+                if (bank == nullptr)
+                    bank = current != nullptr ? static_cast<const juce::uint8*> (current->getData()) + markerBytes + (size_t) b * bankBytes
+                                              : bankBaseline[(size_t) b].get();
+                ok = out.write (bank, (size_t) bankBytes);
+            }
+            return ok && out.write (dataEndMarker, markerBytes);
+        });
+
+    if (written)
+    {
+        const juce::ScopedLock sl (stateLock);
+        for (size_t b = 0; b < changed.size(); ++b)
+            if (changed[b] != nullptr)
+                bankBaseline[b].swapWith (changed[b]);
+    }
+    return written;
+}
+
+void MidiCntrState::takeBankBaseline()
+{
+    using namespace SettingsFiles;
+    const juce::ScopedLock work (fileWorkLock);
+    const juce::ScopedLock sl (stateLock);
+
+    for (int b = 0; b < fileBanks; ++b)
+    {
+        auto& base = bankBaseline[(size_t) b];
+        base.calloc ((size_t) bankBytes);
+        if (const auto* bank = bankStore[b])
+            if (const int n = juce::jmin (bank->bankData.size(), bankBytes); n > 0)
+                std::memcpy (base.get(), bank->bankData.begin(), (size_t) n);
+    }
 }

@@ -37,6 +37,7 @@ VelridAudioProcessor::VelridAudioProcessor()
     }
 
     startFromPresetBank (MidiCntrState::OpenFileM (presetBankFile()));
+    takePresetBankBaseline();
 
     lastPosInfo = juce::nullopt;
     setLatencySamples (0);
@@ -56,7 +57,7 @@ VelridAudioProcessor::~VelridAudioProcessor()
     for (int h = 0; h < numParameters; ++h)
         Stop_Gesture (h);
 
-    save_BankStateInformation (presetBankFile());
+    writePresetBankFile();
 }
 
 //==============================================================================

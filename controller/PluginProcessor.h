@@ -159,6 +159,18 @@ public:
     // "ZEZ2 Preset bank.fxb" in the settings folder.
     static juce::File presetBankFile();
 
+    // Whether data is a bank chunk: long enough and tagged.
+    static bool isBankChunk (const void* data, size_t sizeInBytes);
+
+    // Writes the automatic preset-bank file, shared by every instance: it is
+    // read again and only the plug-in programs that this instance changed
+    // since it read or last wrote them replace its slots (see
+    // SettingsFiles::writeMerged). An instance that changed none writes
+    // nothing. True when nothing is left to write; false when the file's lock
+    // was not had in time or the write failed, and the changes then wait for
+    // the next write. Never on the audio thread.
+    bool writePresetBankFile();
+
     //==============================================================================
     static constexpr int numPrograms = 128;
     static constexpr int imageBytes = 2048;
@@ -190,6 +202,12 @@ private:
     juce::Array<VelridHostParameter*> hostParameters;   // owned by the framework
 
     QB_MidiOutClockPort clockPort;
+
+    // The plug-in programs as this instance last read them from the automatic
+    // preset-bank file or wrote them there: a slot that differs from it now
+    // is one this instance changed.
+    void takePresetBankBaseline();
+    juce::HeapBlock<juce::uint8> presetBaseline;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VelridAudioProcessor)
 };

@@ -323,6 +323,11 @@ void VelridAudioProcessor::getBankChunk (juce::MemoryBlock& destData)
     appendFrom (destData, midiCntrState.workingBank.bankData, 0, programs * image);
 }
 
+bool VelridAudioProcessor::isBankChunk (const void* data, size_t sizeInBytes)
+{
+    return sizeInBytes >= (size_t) bankChunkBytes && startsWith (data, bankTagBytes, bankTag, bankTagBytes);
+}
+
 void VelridAudioProcessor::startFromPresetBank (const juce::MemoryBlock& contents)
 {
     if (setBankChunk (contents.getData(), (int) juce::jmin ((size_t) 0x7fffffff, contents.getSize())))

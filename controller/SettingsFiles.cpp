@@ -1,9 +1,8 @@
 #include "SettingsFiles.h"
 
 #include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <cerrno>
+#include <condition_variable>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -80,7 +79,8 @@ bool SettingsFiles::readBankData (const juce::File& file, juce::OwnedArray<Bank_
 
 bool SettingsFiles::readBankData (juce::InputStream& in, juce::OwnedArray<Bank_Program>& banks)
 {
-    if (banks.size() < fileBanks || in.getTotalLength() != (juce::int64) dataFileBytes)
+    const auto length = in.getTotalLength();
+    if (banks.size() < fileBanks || length < (juce::int64) dataBanksEnd || length > maxWholeFileBytes)
         return false;
 
     char marker[markerBytes];
@@ -91,7 +91,7 @@ bool SettingsFiles::readBankData (juce::InputStream& in, juce::OwnedArray<Bank_P
         if (! readFully (in, banks.getUnchecked (b)->wholeBankStorage(), bankBytes))
             return false;
 
-    return readFully (in, marker, markerBytes) && std::memcmp (marker, dataEndMarker, markerBytes) == 0;
+    return true;
 }
 
 int SettingsFiles::removeStaleTemporaries (const juce::File& settingsFolder)
@@ -117,12 +117,8 @@ int SettingsFiles::removeStaleTemporaries (const juce::File& settingsFolder)
 
 bool SettingsFiles::isCompleteBankData (const juce::MemoryBlock& contents)
 {
-    if (contents.getSize() != (size_t) dataFileBytes)
-        return false;
-
-    const auto* bytes = static_cast<const char*> (contents.getData());
-    return std::memcmp (bytes, dataStartMarker, markerBytes) == 0
-           && std::memcmp (bytes + dataFileBytes - markerBytes, dataEndMarker, markerBytes) == 0;
+    return contents.getSize() >= (size_t) dataBanksEnd
+           && std::memcmp (contents.getData(), dataStartMarker, markerBytes) == 0;
 }
 
 //==============================================================================
@@ -174,45 +170,46 @@ juce::String SettingsFiles::fileLockName (const juce::File& target)
 
 namespace
 {
-    // One turn per path for the instances of this process: the inter-process
-    // lock is a record lock, which a process always gets again for itself,
-    // and which closing any of its handles on the lock file would give up.
-    // A flag under a plain mutex and a condition rather than a timed mutex,
-    // whose timed wait the thread checker cannot follow.
-    struct PathTurn
+    // One lock per path for the instances of this process: the
+    // inter-process lock is a record lock, which a process always gets again
+    // for itself, and which closing any of its handles on the lock file would
+    // give up. Its timed wait is a condition variable's: a timed mutex's
+    // timed lock is a call the thread sanitizer does not follow, so it would
+    // report every unlock of one as an unlock of a free mutex.
+    struct PathLock
     {
-        std::mutex mutex;
-        std::condition_variable freed;
-        bool taken = false;
+        std::mutex guard;
+        std::condition_variable released;
+        bool held = false;
 
-        bool take (int timeoutMs)
+        bool enter (int timeoutMs)
         {
-            std::unique_lock<std::mutex> hold (mutex);
-            if (! freed.wait_for (hold, std::chrono::milliseconds (juce::jmax (0, timeoutMs)), [this] { return ! taken; }))
+            std::unique_lock<std::mutex> hold (guard);
+            if (! released.wait_for (hold, std::chrono::milliseconds (juce::jmax (0, timeoutMs)), [this] { return ! held; }))
                 return false;
-            taken = true;
+            held = true;
             return true;
         }
 
-        void give()
+        void exit()
         {
             {
-                const std::lock_guard<std::mutex> hold (mutex);
-                taken = false;
+                const std::lock_guard<std::mutex> hold (guard);
+                held = false;
             }
-            freed.notify_one();
+            released.notify_one();
         }
     };
 
-    std::shared_ptr<PathTurn> inProcessTurnFor (const juce::String& path)
+    std::shared_ptr<PathLock> inProcessLockFor (const juce::String& path)
     {
         static std::mutex registryLock;
-        static std::map<juce::String, std::shared_ptr<PathTurn>> registry;
+        static std::map<juce::String, std::shared_ptr<PathLock>> registry;
 
         const std::lock_guard<std::mutex> hold (registryLock);
         auto& entry = registry[path];
         if (entry == nullptr)
-            entry = std::make_shared<PathTurn>();
+            entry = std::make_shared<PathLock>();
         return entry;
     }
 }
@@ -220,15 +217,11 @@ namespace
 bool SettingsFiles::underFileLock (const juce::File& target, int timeoutMs, const std::function<bool()>& work)
 {
     const auto started = juce::Time::getMillisecondCounter();
-    auto turn = inProcessTurnFor (target.getFullPathName());
-    if (! turn->take (timeoutMs))
+    auto local = inProcessLockFor (target.getFullPathName());
+    if (! local->enter (timeoutMs))
         return false;
 
-    struct GiveBack
-    {
-        PathTurn& turn;
-        ~GiveBack() { turn.give(); }
-    } giveBack { *turn };
+    const std::unique_ptr<PathLock, void (*) (PathLock*)> release (local.get(), [] (PathLock* l) { l->exit(); });
 
     const auto spent = (int) (juce::Time::getMillisecondCounter() - started);
     juce::InterProcessLock shared (fileLockName (target));
@@ -253,6 +246,31 @@ bool SettingsFiles::setAsideRefused (const juce::File& target)
     // rename() replaces an older copy in one step, so the refused bytes are
     // never in neither place.
     return std::rename (target.getFullPathName().toRawUTF8(), refusedCopyOf (target).getFullPathName().toRawUTF8()) == 0;
+}
+
+bool SettingsFiles::writeMerged (const juce::File& target, int timeoutMs,
+                                 const std::function<bool (const juce::MemoryBlock&)>& isTaken,
+                                 const std::function<bool (const juce::MemoryBlock*, juce::OutputStream&)>& writeContents)
+{
+    return underFileLock (target, timeoutMs, [&] {
+        juce::MemoryBlock current;
+        bool taken = false;
+
+        if (target.exists())
+        {
+            current = readWholeFile (target);
+            taken = isTaken (current);
+
+            // What another instance could not take may still be the user's:
+            // it is kept beside the new file, never written over.
+            if (! taken && ! setAsideRefused (target))
+                return false;
+        }
+
+        return replaceFileWith (target, [&] (juce::OutputStream& out) {
+            return writeContents (taken ? &current : nullptr, out);
+        });
+    });
 }
 
 bool SettingsFiles::readFully (juce::InputStream& in, void* dest, int count)

@@ -32,6 +32,8 @@ namespace SettingsFiles
     constexpr int fileBanks = 8;
     constexpr int bankBytes = 128 * 2048;
     constexpr int dataFileBytes = 2 * markerBytes + fileBanks * bankBytes;   // 2,097,178
+    // Where the last bank ends: a file that reaches this far holds all eight.
+    constexpr int dataBanksEnd = markerBytes + fileBanks * bankBytes;         // 2,097,165
 
     // Settings-block bytes with a fixed meaning.
     constexpr int synthInputByte = 0;
@@ -52,12 +54,14 @@ namespace SettingsFiles
     juce::File settingsFile();
     juce::File dataFile();
 
-    // True only for a whole bank data file: its exact length and both markers.
+    // True for a bank data file that is taken: its start marker and all eight
+    // banks. Bytes after the last bank (the end marker, or more) are not read.
     bool isCompleteBankData (const juce::MemoryBlock& contents);
 
-    // Reads a whole bank data file straight into the first fileBanks banks.
-    // False for a file that is not whole (by the test above): the banks may
-    // then hold part of it, and the caller fills them anew.
+    // Reads a bank data file that is taken (by the test above, and no larger
+    // than a whole-file read takes) straight into the first fileBanks banks.
+    // False for any other: the banks may then hold part of it, and the
+    // caller fills them anew.
     bool readBankData (const juce::File& file, juce::OwnedArray<Bank_Program>& banks);
     // The same from a stream of the file's bytes (a file's, or a block in
     // memory): the stream's whole length is the file's.
@@ -100,6 +104,19 @@ namespace SettingsFiles
     constexpr const char* refusedEnding = ".unreadable";
     juce::File refusedCopyOf (const juce::File& target);
     bool setAsideRefused (const juce::File& target);
+
+    // Writes one of the files that instances share, merged with what it
+    // holds now: under the file's lock (underFileLock, timeoutMs) the file is
+    // read again; one that `isTaken` accepts is handed to `writeContents`,
+    // which writes this instance's changed parts over it. A missing file, or
+    // one that exists but is refused, gives `writeContents` nothing, and it
+    // writes this instance's whole contents; a refused file is first set
+    // aside (setAsideRefused), and is never written over. The file is replaced
+    // atomically. False, with the file as it was, when the lock was not had in
+    // time, a refused file could not be set aside, or the write failed.
+    bool writeMerged (const juce::File& target, int timeoutMs,
+                      const std::function<bool (const juce::MemoryBlock& current)>& isTaken,
+                      const std::function<bool (const juce::MemoryBlock* current, juce::OutputStream&)>& writeContents);
 
     // The whole file in one block of its length; empty for a missing, empty,
     // unreadable or oversized file, or one that comes up short of its length.

@@ -68,7 +68,7 @@ protected:
     TempSettingsFolder folder;
 };
 
-TEST_F (MidiCntrStateFiles, FirstStartCreatesTheDefaultsAndShutDownWritesBothFiles)
+TEST_F (MidiCntrStateFiles, FirstStartCreatesTheDefaultsAndShutDownWritesWhatChanged)
 {
     // The folder beside the user's application-data folder.
     EXPECT_EQ (SettingsFiles::folder(),
@@ -112,7 +112,9 @@ TEST_F (MidiCntrStateFiles, FirstStartCreatesTheDefaultsAndShutDownWritesBothFil
         EXPECT_TRUE (state.thruHostToOut.load());
     }
 
-    EXPECT_EQ (folder.fileNames(), juce::StringArray ({ "ZEZ2_data.dat", "ZEZ2plugst.dat" }));
+    // The settings that start-up set over the defaults reach the file; the
+    // banks, unchanged, do not.
+    EXPECT_EQ (folder.fileNames(), juce::StringArray ("ZEZ2plugst.dat"));
 
     const auto settings = TempSettingsFolder::read (folder.settingsFile());
     ASSERT_EQ (settings.getSize(), 400u);
@@ -121,13 +123,28 @@ TEST_F (MidiCntrStateFiles, FirstStartCreatesTheDefaultsAndShutDownWritesBothFil
     EXPECT_EQ (slotOf (settings, 68), 333);
     EXPECT_EQ (slotOf (settings, 196), 402);
 
+    // An instance that changes a bank writes the whole file.
+    {
+        MidiCntrState state;
+        const juce::ScopedLock sl (state.stateLock);
+        state.bankStore[5]->set_ProgramName (3, "Changed");
+    }
+
     const auto data = TempSettingsFolder::read (folder.dataFile());
     ASSERT_EQ (data.getSize(), 2097178u);
     EXPECT_EQ (std::memcmp (data.getData(), "Zorvik7 Data>", 13), 0);
     EXPECT_EQ (std::memcmp (static_cast<const char*> (data.getData()) + 2097165, "<Zorvik7 Data", 13), 0);
     for (int b = 0; b < 8; ++b)
-        EXPECT_EQ (std::memcmp (static_cast<const juce::uint8*> (data.getData()) + 13 + b * 262144, factoryBank (b % 4), 262144), 0)
-            << "bank " << b;
+    {
+        if (b != 5)
+        {
+            EXPECT_EQ (std::memcmp (static_cast<const juce::uint8*> (data.getData()) + 13 + b * 262144, factoryBank (b % 4), 262144), 0)
+                << "bank " << b;
+        }
+    }
+
+    MidiCntrState next;
+    EXPECT_EQ (next.bankStore[5]->get_ProgramName (3), "Changed");
 }
 
 TEST_F (MidiCntrStateFiles, OpensThePortsOfTheSettingsAndSendsNothingOnAnyPort)
@@ -241,7 +258,7 @@ TEST_F (MidiCntrStateFiles, ALongerSettingsFileIsKeptWholeAndWrittenBackAtItsLen
     EXPECT_EQ (byteOf (written, 449), 42);
 }
 
-TEST_F (MidiCntrStateFiles, BankDataFilesAreTakenOnlyWholeAndMarked)
+TEST_F (MidiCntrStateFiles, BankDataFilesAreTakenWithTheirStartMarkerAndAllEightBanks)
 {
     struct Case
     {
@@ -254,11 +271,12 @@ TEST_F (MidiCntrStateFiles, BankDataFilesAreTakenOnlyWholeAndMarked)
         // clang-format off
         { "whole",            [] (juce::MemoryBlock&) {},                                      true  },
         { "1,000 bytes",      [] (juce::MemoryBlock& m) { m.setSize (1000); },                false },
-        { "one byte short",   [] (juce::MemoryBlock& m) { m.setSize (m.getSize() - 1); },     false },
-        { "no end marker",    [] (juce::MemoryBlock& m) { m.setSize (2097165); },             false },
-        { "one byte longer",  [] (juce::MemoryBlock& m) { m.append ("x", 1); },               false },
+        { "one byte short",   [] (juce::MemoryBlock& m) { m.setSize (m.getSize() - 1); },     true  },
+        { "no end marker",    [] (juce::MemoryBlock& m) { m.setSize (2097165); },             true  },
+        { "short of bank 8",  [] (juce::MemoryBlock& m) { m.setSize (2097164); },             false },
+        { "one byte longer",  [] (juce::MemoryBlock& m) { m.append ("x", 1); },               true  },
         { "wrong start",      [] (juce::MemoryBlock& m) { m[0] = 'z'; },                      false },
-        { "wrong end",        [] (juce::MemoryBlock& m) { m[m.getSize() - 1] = '<'; },        false },
+        { "wrong end",        [] (juce::MemoryBlock& m) { m[m.getSize() - 1] = '<'; },        true  },
         // clang-format on
     };
 
@@ -389,15 +407,17 @@ TEST_F (MidiCntrStateFiles, InstancesStartingAndEndingTogetherNeverLeaveATornFil
         }
     });
 
-    auto instance = [&] {
+    auto instance = [&] (int bank) {
         for (int r = 0; r < rounds; ++r)
         {
             MidiCntrState state;
             state.ReadWriteIni (1);
+            const juce::ScopedLock sl (state.stateLock);
+            state.bankStore[bank]->set_ProgramName (0, "Round " + juce::String (r));
         }
     };
 
-    std::thread a (instance), b (instance);
+    std::thread a (instance, 0), b (instance, 1);
     a.join();
     b.join();
     done = true;
@@ -408,8 +428,11 @@ TEST_F (MidiCntrStateFiles, InstancesStartingAndEndingTogetherNeverLeaveATornFil
     EXPECT_EQ (missingSettings.load(), 0);
     EXPECT_EQ (tornData.load(), 0);
 
-    // No temporary file is left behind.
+    // No temporary file is left behind, and each one's last bank stands.
     EXPECT_EQ (folder.fileNames(), juce::StringArray ({ "ZEZ2_data.dat", "ZEZ2plugst.dat" }));
+    MidiCntrState last;
+    EXPECT_EQ (last.bankStore[0]->get_ProgramName (0), "Round " + juce::String (rounds - 1));
+    EXPECT_EQ (last.bankStore[1]->get_ProgramName (0), "Round " + juce::String (rounds - 1));
 }
 
 TEST_F (MidiCntrStateFiles, AtStartTheTemporaryFilesOfWritersThatNoLongerRunAreRemoved)

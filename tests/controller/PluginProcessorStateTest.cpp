@@ -583,12 +583,20 @@ TEST (PresetBankFile, CarriesThePluginProgramsFromOneInstanceToTheNext)
     EXPECT_EQ (host.state().workingBank.bankData, withState);
     EXPECT_EQ (switchesOf (host.processor()), (Switches { 0, 0, 0 }));
 
-    // A foreign file gives the factory programs, and the next shut-down
-    // writes a whole bank over it.
+    // A foreign file gives the factory programs. A shut-down that changed
+    // none leaves it as it is; one that changed a program keeps it aside and
+    // writes a whole bank.
     host.destroy();
-    TempSettingsFolder::write (file, juce::MemoryBlock (5000, true));
+    const juce::MemoryBlock foreign (5000, true);
+    TempSettingsFolder::write (file, foreign);
     host.recreate();
     EXPECT_EQ (host.state().workingBank.bankData, factory.bankData);
     host.destroy();
+    EXPECT_EQ (TempSettingsFolder::read (file), foreign);
+
+    host.recreate();
+    host.processor().changeProgramName (9, "Kept Apart");
+    host.destroy();
     EXPECT_EQ (file.getSize(), (juce::int64) bankChunkBytes);
+    EXPECT_EQ (TempSettingsFolder::read (SettingsFiles::refusedCopyOf (file)), foreign);
 }

@@ -1,9 +1,9 @@
 // The bytes of a bank data file "ZEZ2_data.dat" given in memory to the reader
-// the plug-in's start hands the file to: a whole file (its exact length and
-// both markers) fills the eight banks with its bytes, anything else is
-// refused; the banks keep their storage either way. BankDataFile reads the
-// same through the disk at a plug-in's start, with the factory banks that
-// follow a refusal and the file written back.
+// the plug-in's start hands the file to: a file with its start marker and all
+// eight banks fills them with its bytes, anything else is refused; the banks
+// keep their storage either way. BankDataFile reads the same through the disk
+// at a plug-in's start, with the factory banks that follow a refusal and the
+// file left as it was.
 //
 // Input: as BankDataFile's (fuzz/BankDataInput.h). The pattern is made once,
 // for the longest file, and each input writes only its own bytes into it and
@@ -68,15 +68,15 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     if (count > 0)
         std::memcpy (file.get() + at, data + headerBytes, count);
 
-    const bool whole = isWhole (file.get(), length);
+    const bool taken = isTaken (file.get(), length);
 
     juce::MemoryInputStream in (file.get(), length, false);
-    FUZZ_CHECK (readBankData (in, banks) == whole);
+    FUZZ_CHECK (readBankData (in, banks) == taken);
 
     for (int b = 0; b < fileBanks; ++b)
     {
         FUZZ_CHECK (banks[b]->bankData.size() == bankBytes && banks[b]->bankData.begin() == storage[(size_t) b]);
-        if (whole)
+        if (taken)
             FUZZ_CHECK (fuzz::sameBytes (banks[b]->bankData, file.get() + markerBytes + (size_t) b * bankBytes, bankBytes));
     }
 

@@ -1,7 +1,7 @@
 // Any bank data file "ZEZ2_data.dat" in the settings folder when a plug-in
-// starts: a whole file (its exact length and both markers) fills the eight
-// banks, anything else leaves the factory banks (the user banks copies of
-// them); at its end the plug-in writes a whole file of the banks it holds.
+// starts: a file with its start marker and all eight banks fills them,
+// anything else leaves the factory banks (the user banks copies of them); a
+// plug-in that changed no bank leaves the file as it was at its end.
 //
 // The file is described, not given: a whole file holds 2 MB, which no
 // mutation of raw bytes would reach. Input: see fuzz/BankDataInput.h.
@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 
     auto& box = fuzz::sandbox();
     makeFile (data, size);
-    const bool whole = isWhole (static_cast<const juce::uint8*> (file.getData()), file.getSize());
+    const bool taken = isTaken (static_cast<const juce::uint8*> (file.getData()), file.getSize());
 
     auto processor = fuzz::startWithFile (dataName, file.getData(), file.getSize(), &playHead);
     auto& s = processor->midiCntrState;
@@ -68,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     const auto* bytes = static_cast<const juce::uint8*> (file.getData());
     for (int b = 0; b < fileBanks; ++b)
     {
-        if (whole)
+        if (taken)
             FUZZ_CHECK (fuzz::sameBytes (s.bankStore[b]->bankData, bytes + markerBytes + (size_t) b * bankBytes, bankBytes));
         else
             FUZZ_CHECK (fuzz::sameBytes (s.bankStore[b]->bankData, factoryBanks[(size_t) b]));
@@ -76,16 +76,10 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 
     fuzz::deleteProcessor (processor);
 
-    // Written back whole: the file as it was, or the factory banks.
-    const auto written = fuzz::readFile (box.settings / dataName);
-    FUZZ_CHECK (isCompleteBankData (written));
-    if (whole)
-        FUZZ_CHECK (written == file);
-    else
-        for (int b = 0; b < fileBanks; ++b)
-            FUZZ_CHECK (std::memcmp (static_cast<const juce::uint8*> (written.getData()) + markerBytes + (size_t) b * bankBytes,
-                                     factoryBanks[(size_t) b].begin(), (size_t) bankBytes)
-                        == 0);
+    // Nothing was changed, so nothing was written: the file is as it was,
+    // taken or not, and no refused copy was made.
+    FUZZ_CHECK (fuzz::sameBytes (fuzz::readFile (box.settings / dataName), file.getData(), file.getSize()));
+    FUZZ_CHECK (! std::filesystem::exists (box.settings / (std::string (dataName) + refusedEnding)));
 
     box.checkWrites();
     return 0;

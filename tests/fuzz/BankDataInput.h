@@ -37,12 +37,11 @@ namespace fuzz::bankdata
         return (((size_t) data[4] << 16) | ((size_t) data[5] << 8) | data[6]) % length;
     }
 
-    // Its exact length and both markers.
-    inline bool isWhole (const juce::uint8* file, size_t length)
+    // A file the plug-in takes: its start marker and all eight banks; what
+    // follows the last bank is not read.
+    inline bool isTaken (const juce::uint8* file, size_t length)
     {
         using namespace SettingsFiles;
-        return length == (size_t) dataFileBytes
-               && std::memcmp (file, dataStartMarker, (size_t) markerBytes) == 0
-               && std::memcmp (file + dataFileBytes - markerBytes, dataEndMarker, (size_t) markerBytes) == 0;
+        return length >= (size_t) dataBanksEnd && std::memcmp (file, dataStartMarker, (size_t) markerBytes) == 0;
     }
 }

@@ -1,8 +1,8 @@
 // Any automatic preset-bank file "ZEZ2 Preset bank.fxb" in the settings
 // folder when a plug-in starts: a bank chunk becomes the 128 plug-in
 // programs, anything else leaves the factory programs; the edit buffer starts
-// as the first factory program either way, and at its end the plug-in writes
-// the chunk of the programs it holds.
+// as the first factory program either way, and a plug-in that changed no
+// program leaves the file as it was at its end.
 
 #include "fuzz/ChunkCheck.h"
 
@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 
     checkPresetBankStart (processor->midiCntrState, data, size, factoryPrograms, factoryEdit);
     fuzz::deleteProcessor (processor);
-    checkPresetBankWritten (fuzz::readFile (box.settings / fileName), data, size, factoryPrograms);
+    FUZZ_CHECK (fuzz::sameBytes (fuzz::readFile (box.settings / fileName), data, size));
 
     box.checkWrites();
     return 0;

@@ -1,8 +1,9 @@
 // Any settings file "ZEZ2plugst.dat" in the settings folder when a plug-in
 // starts: the plug-in takes its ports, channel and switches from it as far as
 // they name something that exists, keeps the defaults for a file too short to
-// hold them, and at its end writes the file back at its length (at least the
-// 400 bytes of the block), beside a whole bank data file and preset-bank file.
+// hold them, and at its end leaves a file it did not take as it was, and one
+// it took at its length, with only what start-up set changed; it writes no
+// bank data file and no preset-bank file, having changed neither.
 
 #include "fuzz/ChunkCheck.h"
 
@@ -55,16 +56,15 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     fuzz::deleteProcessor (processor);
 
     const auto written = fuzz::readFile (box.settings / settingsName);
-    FUZZ_CHECK (written.getSize() == juce::jmax (size, (size_t) settingsBytes) || ! read);
-    FUZZ_CHECK (read || written.getSize() == (size_t) settingsBytes);
+    FUZZ_CHECK (read || fuzz::sameBytes (written, data, size));
+    FUZZ_CHECK (written.getSize() == size);
     if (size > (size_t) settingsBytes)
         FUZZ_CHECK (std::memcmp (static_cast<const uint8_t*> (written.getData()) + settingsBytes,
                                  data + settingsBytes, size - (size_t) settingsBytes)
                     == 0);
 
-    FUZZ_CHECK (isCompleteBankData (fuzz::readFile (box.settings / dataName)));
-    const auto presets = fuzz::readFile (box.settings / VelridAudioProcessor::presetBankFile().getFileName().toStdString());
-    FUZZ_CHECK (fuzz::chunks::isBankChunk (static_cast<const uint8_t*> (presets.getData()), presets.getSize()));
+    FUZZ_CHECK (! std::filesystem::exists (box.settings / dataName));
+    FUZZ_CHECK (! std::filesystem::exists (box.settings / presetBankName));
 
     box.checkWrites();
     return 0;

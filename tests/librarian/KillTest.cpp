@@ -79,7 +79,9 @@ namespace
     class SavingInstance
     {
     public:
-        SavingInstance (const juce::String& home, juce::uint32 firstRound)
+        // With a part, the child writes only its own part of each file, for
+        // that many rounds, and ends.
+        SavingInstance (const juce::String& home, juce::uint32 firstRound, int part = -1, int rounds = 0)
         {
             int fds[2];
             if (::pipe (fds) != 0)
@@ -91,9 +93,13 @@ namespace
             posix_spawn_file_actions_addclose (&actions, fds[0]);
             posix_spawn_file_actions_addclose (&actions, fds[1]);
 
-            const std::string program = TESSALINE_SAVE_LOOP, h = home.toStdString(), round = std::to_string (firstRound);
+            const std::string program = TESSALINE_SAVE_LOOP, h = home.toStdString(), round = std::to_string (firstRound),
+                              partText = std::to_string (part), roundsText = std::to_string (rounds);
             char* argv[] = { const_cast<char*> (program.c_str()), const_cast<char*> (h.c_str()),
-                             const_cast<char*> (round.c_str()), nullptr };
+                             const_cast<char*> (round.c_str()), const_cast<char*> (partText.c_str()),
+                             const_cast<char*> (roundsText.c_str()), nullptr };
+            if (part < 0)
+                argv[3] = nullptr;
             if (posix_spawn (&pid, program.c_str(), &actions, nullptr, argv, environ) != 0)
                 pid = -1;
 
@@ -133,11 +139,29 @@ namespace
             pid = -1;
         }
 
+        // The child's exit status once it has ended by itself; -1 when it
+        // did not end normally.
+        int exitCode()
+        {
+            if (pid > 0 && ::waitpid (pid, &status, 0) == pid)
+                pid = -1;
+            return pid < 0 && WIFEXITED (status) ? WEXITSTATUS (status) : -1;
+        }
+
+        // True once the child has ended (its status is then kept).
+        bool ended()
+        {
+            if (pid > 0 && ::waitpid (pid, &status, WNOHANG) == pid)
+                pid = -1;
+            return pid < 0;
+        }
+
         bool started() const noexcept { return pid > 0; }
 
     private:
         pid_t pid = -1;
         int out = -1;
+        int status = -1;
     };
 }
 
@@ -212,4 +236,81 @@ TEST (KilledWhileSaving, EveryFileStaysWholeOldOrNewAndTheNextStartLeavesNoTempo
     EXPECT_TRUE (folder.folder().findChildFiles (juce::File::findFiles, false, "*.tmp").isEmpty());
     EXPECT_EQ (roundAt (next.midiCntrState.bankStore[0]->GetDataM (0), 0), last[1]);
     EXPECT_EQ (roundAt (next.midiCntrState.workingBank.GetDataM (127), 0), last[2]);
+}
+
+// Two instances in two processes write their own parts of the shared files
+// at the same moment, round after round: every file read meanwhile is whole,
+// and at the end each file holds both instances' last rounds.
+TEST (SharedFilesOfTwoProcesses, NeverTearAFileNorLoseAWriteTheLockLetThrough)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    TempSettingsFolder folder;
+    ASSERT_TRUE (folder.isUnderTestHome());
+    const auto home = juce::File ("~").getFullPathName();
+
+    constexpr int rounds = 40;
+    const juce::uint32 first[2] = { 1000, 5000 };
+    SavingInstance a (home, first[0], 0, rounds), b (home, first[1], 1, rounds);
+    ASSERT_TRUE (a.started() && b.started());
+
+    // Read while they write: each file is whole, and each part of it holds
+    // one round of its writer's, or none yet.
+    const auto presets = VelridAudioProcessor::presetBankFile();
+    const auto onePart = [&] (const juce::MemoryBlock& bytes, size_t slotA, size_t slotB, int part) {
+        const auto inRange = [&] (juce::int64 r) { return r >= first[part] && r < first[part] + rounds; };
+        const auto ra = roundAt (bytes, slotA), rb = roundAt (bytes, slotB);
+        return inRange (ra) == inRange (rb) && (! inRange (ra) || ra == rb);
+    };
+
+    int reads = 0;
+    for (int i = 0; i < 100000 && ! (a.ended() && b.ended()); ++i)
+    {
+        if (folder.dataFile().exists())
+        {
+            const auto bytes = TempSettingsFolder::read (folder.dataFile());
+            ASSERT_EQ (bytes.getSize(), (size_t) 2097178);
+            EXPECT_TRUE (startsWith (bytes, "Zorvik7 Data>") && endsWith (bytes, "<Zorvik7 Data"));
+            for (int part = 0; part < 2; ++part)
+                EXPECT_TRUE (onePart (bytes, 13 + (size_t) part * 262144, 13 + (size_t) part * 262144 + 127 * 2048, part));
+            ++reads;
+        }
+
+        if (presets.exists())
+        {
+            const auto bytes = TempSettingsFolder::read (presets);
+            ASSERT_EQ (bytes.getSize(), (size_t) 262168);
+            EXPECT_TRUE (startsWith (bytes, "ZEZ2VelridBank"));
+            for (int part = 0; part < 2; ++part)
+                EXPECT_TRUE (onePart (bytes, 24 + (size_t) (10 + part) * 2048, 24 + (size_t) (20 + part) * 2048, part));
+        }
+
+        if (folder.settingsFile().exists())
+        {
+            EXPECT_EQ (folder.settingsFile().getSize(), 400);
+        }
+    }
+    RecordProperty ("dataFileReads", reads);
+
+    EXPECT_EQ (a.exitCode(), 0);
+    EXPECT_EQ (b.exitCode(), 0);
+
+    const auto data = TempSettingsFolder::read (folder.dataFile());
+    const auto bank = TempSettingsFolder::read (presets);
+    const auto settings = TempSettingsFolder::read (folder.settingsFile());
+    ASSERT_EQ (data.getSize(), (size_t) 2097178);
+    ASSERT_EQ (bank.getSize(), (size_t) 262168);
+    ASSERT_EQ (settings.getSize(), (size_t) 400);
+
+    for (int part = 0; part < 2; ++part)
+    {
+        SCOPED_TRACE ("part " + std::to_string (part));
+        const juce::int64 last = first[part] + rounds - 1;
+        for (int slot : { 0, 127 })
+            EXPECT_EQ (roundAt (data, 13 + (size_t) part * 262144 + (size_t) slot * 2048), last);
+        for (int slot : { 10 + part, 20 + part })
+            EXPECT_EQ (roundAt (bank, 24 + (size_t) slot * 2048), last);
+
+        const auto* s = static_cast<const juce::uint8*> (settings.getData()) + 72 + 4 * part;
+        EXPECT_EQ (((juce::int64) s[0] << 24) | (s[1] << 16) | (s[2] << 8) | s[3], last);
+    }
 }

@@ -7,6 +7,15 @@
 // counts to choose when to kill it.
 //   tessaline_save_loop <home> <first round>
 //
+// Given a part and a number of rounds, it is instead one of several instances
+// writing the shared files at once, each its own part of them: bank <part>
+// of the bank data file (its programs 0 and 127), plug-in programs 10 + part
+// and 20 + part, and the settings slot at 72 + 4 x part. It writes that many
+// rounds and ends; a write that did not get its turn is made by the next, and
+// the last round is tried again until it is written (exit 0) or 200 tries
+// have failed (exit 4).
+//   tessaline_save_loop <home> <first round> <part> <rounds>
+//
 // With "adds", the child of the library's race test instead: it reads the
 // working library, says 'R' and waits for one byte on its standard input,
 // then adds count programs one at a time, each stamped with its own round
@@ -74,12 +83,50 @@ namespace
             written = library.writeWorkingLibrary (file);
         return written ? 0 : 4;
     }
+
+    // Each file is written, also when another one's write gave up.
+    bool writeAll (VelridAudioProcessor& processor)
+    {
+        const bool settings = processor.midiCntrState.writeSettingsFile();
+        const bool data = processor.midiCntrState.SaveAllData();
+        const bool presets = processor.writePresetBankFile();
+        return settings && data && presets;
+    }
+
+    int writeOwnPart (VelridAudioProcessor& processor, int part, juce::uint32 first, int rounds)
+    {
+        auto& state = processor.midiCntrState;
+        bool written = false;
+
+        for (int r = 0; r < rounds; ++r)
+        {
+            const auto round = first + (juce::uint32) r;
+            {
+                const juce::ScopedLock sl (state.stateLock);
+                stampSlots (*state.bankStore[part], round);
+                for (int slot : { 10 + part, 20 + part })
+                {
+                    auto image = state.workingBank.GetData (slot);
+                    stamp (image, round);
+                    state.workingBank.SetData (slot, image);
+                }
+            }
+            state.setINI_int32Val (72 + 4 * part, (int) round);
+
+            written = writeAll (processor);
+        }
+
+        for (int tries = 0; ! written && tries < 200; ++tries)
+            written = writeAll (processor);
+
+        return written ? 0 : 4;
+    }
 }
 
 int main (int argc, char** argv)
 {
     const bool adds = argc == 5 && std::strcmp (argv[3], "adds") == 0;
-    if (argc != 3 && ! adds)
+    if (argc != 3 && argc != 5)
         return 2;
 
     ::setenv ("HOME", argv[1], 1);
@@ -91,6 +138,9 @@ int main (int argc, char** argv)
 
     VelridAudioProcessor processor;
     auto& state = processor.midiCntrState;
+
+    if (argc == 5)
+        return writeOwnPart (processor, juce::jlimit (0, 7, std::atoi (argv[3])), round, std::atoi (argv[4]));
 
     // As the library page does, the working library is read before it is
     // written, so each write replaces the records of the one before.
@@ -121,6 +171,6 @@ int main (int argc, char** argv)
         state.SaveAllData();
 
         announce ('P');
-        processor.save_BankStateInformation (VelridAudioProcessor::presetBankFile());
+        processor.writePresetBankFile();
     }
 }

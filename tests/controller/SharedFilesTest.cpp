@@ -1,0 +1,320 @@
+// Several instances of the plug-in share the settings file, the bank data
+// file and the automatic preset bank: each writes only what it changed, over
+// what the file holds when it writes, and a file that an instance could not
+// take is kept aside rather than written over.
+#include "controller/PluginProcessor.h"
+#include "controller/SettingsFiles.h"
+#include "support/TempSettingsFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <thread>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+    using Instance = std::unique_ptr<VelridAudioProcessor>;
+
+    Instance makeInstance()
+    {
+        return std::make_unique<VelridAudioProcessor>();
+    }
+
+    juce::String nameFor (int value) { return "Name " + juce::String (value); }
+
+    // Byte for byte; two empty blocks are the same (MemoryBlock's own
+    // comparison hands their null data to memcmp).
+    bool sameBytes (const juce::MemoryBlock& a, const juce::MemoryBlock& b)
+    {
+        return a.getSize() == b.getSize() && (a.getSize() == 0 || std::memcmp (a.getData(), b.getData(), a.getSize()) == 0);
+    }
+
+    // One of the shared files: two parts of it that instances change, how an
+    // instance sets a part to a value and reads it back, how it writes the
+    // file, and how long a whole file of it is.
+    struct SharedFile
+    {
+        const char* name;
+        std::function<juce::File()> file;
+        std::function<void (VelridAudioProcessor&, int part, int value)> change;
+        std::function<int (VelridAudioProcessor&, int part)> read;
+        std::function<bool (VelridAudioProcessor&)> write;
+        juce::int64 wholeBytes;
+    };
+
+    const int settingsSlots[] = { 20, 24 };   // editor width and height
+    const int banks[] = { 1, 6 };             // U2 and F3, program 5 of each
+    const int programs[] = { 6, 90 };         // plug-in programs
+
+    const SharedFile sharedFiles[] = {
+        { "settings",
+          [] { return SettingsFiles::settingsFile(); },
+          [] (VelridAudioProcessor& p, int part, int value) { p.midiCntrState.setINI_int32Val (settingsSlots[part], value); },
+          [] (VelridAudioProcessor& p, int part) { return (int) p.midiCntrState.getINI_int32Val (settingsSlots[part]); },
+          [] (VelridAudioProcessor& p) { return p.midiCntrState.writeSettingsFile(); },
+          400 },
+        { "bank data",
+          [] { return SettingsFiles::dataFile(); },
+          [] (VelridAudioProcessor& p, int part, int value) {
+              const juce::ScopedLock sl (p.midiCntrState.stateLock);
+              p.midiCntrState.bankStore[banks[part]]->set_ProgramName (5, nameFor (value));
+          },
+          [] (VelridAudioProcessor& p, int part) {
+              const juce::ScopedLock sl (p.midiCntrState.stateLock);
+              return p.midiCntrState.bankStore[banks[part]]->get_ProgramName (5).getTrailingIntValue();
+          },
+          [] (VelridAudioProcessor& p) { return p.midiCntrState.SaveAllData(); },
+          2097178 },
+        { "preset bank",
+          [] { return VelridAudioProcessor::presetBankFile(); },
+          [] (VelridAudioProcessor& p, int part, int value) { p.changeProgramName (programs[part], nameFor (value)); },
+          [] (VelridAudioProcessor& p, int part) { return p.getProgramName (programs[part]).getTrailingIntValue(); },
+          [] (VelridAudioProcessor& p) { return p.writePresetBankFile(); },
+          262168 },
+    };
+
+    // What a fresh instance reads of both parts.
+    std::pair<int, int> partsOnDisk (const SharedFile& f)
+    {
+        auto reader = makeInstance();
+        return { f.read (*reader, 0), f.read (*reader, 1) };
+    }
+
+    class SharedFiles : public ::testing::Test
+    {
+    protected:
+        void SetUp() override { ASSERT_TRUE (folder.isUnderTestHome()); }
+        void clear() { folder.folder().deleteRecursively(); }
+
+        TempSettingsFolder folder;
+    };
+}
+
+TEST_F (SharedFiles, EachInstanceWritesOnlyWhatItChangedAndTheLastWriterOfAPartWins)
+{
+    struct Case
+    {
+        const char* name;
+        int aPart, aValue;
+        int bPart, bValue;     // bPart -1: B changes nothing
+        int part0, part1;      // what a third instance finds; -1 as at the start
+    };
+
+    const Case cases[] = {
+        // clang-format off
+        { "B changed nothing",   0, 1101, -1, 0,    1101, -1   },
+        { "different parts",     0, 1101,  1, 2202, 1101, 2202 },
+        { "the same part",       0, 1101,  0, 2202, 2202, -1   },
+        // clang-format on
+    };
+
+    for (const auto& f : sharedFiles)
+    {
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (juce::String (f.name) + ", " + c.name);
+            clear();
+            const auto start = partsOnDisk (f);
+
+            // Both run at once; A closes first, B last.
+            auto a = makeInstance(), b = makeInstance();
+            f.change (*a, c.aPart, c.aValue);
+            if (c.bPart >= 0)
+                f.change (*b, c.bPart, c.bValue);
+            a.reset();
+            b.reset();
+
+            const auto found = partsOnDisk (f);
+            EXPECT_EQ (found.first, c.part0 >= 0 ? c.part0 : start.first);
+            EXPECT_EQ (found.second, c.part1 >= 0 ? c.part1 : start.second);
+            EXPECT_EQ (f.file().getSize(), f.wholeBytes);
+        }
+    }
+}
+
+TEST_F (SharedFiles, ARefusedFileIsKeptAsideBeforeTheFirstWriteAndUntouchedWithoutOne)
+{
+    using Bytes = juce::MemoryBlock;
+    const auto filled = [] (size_t size, const char* head) {
+        Bytes b (size, true);
+        b.fillWith (0x41);
+        if (head != nullptr)
+            b.copyFrom (head, 0, std::strlen (head));
+        return b;
+    };
+
+    struct Damage
+    {
+        const char* name;
+        const char* file;
+        Bytes contents;
+        bool unreadable = false;
+        bool oversized = false;   // a sparse file just above the whole-file limit
+    };
+
+    const Damage damages[] = {
+        { "empty", "settings", {} },
+        { "one byte", "settings", filled (1, nullptr) },
+        { "399 bytes", "settings", filled (399, nullptr) },
+        { "unreadable", "settings", filled (400, nullptr), true },
+        { "above the limit", "settings", filled (400, nullptr), false, true },
+        { "empty", "bank data", {} },
+        { "one byte", "bank data", filled (1, nullptr) },
+        { "1,000 bytes", "bank data", filled (1000, "Zorvik7 Data>") },
+        { "short of bank 8", "bank data", filled (2097164, "Zorvik7 Data>") },
+        { "no start marker", "bank data", filled (2097178, "Zorvik7 Data!") },
+        { "unreadable", "bank data", filled (2097178, "Zorvik7 Data>"), true },
+        { "above the limit", "bank data", filled (4096, "Zorvik7 Data>"), false, true },
+        { "empty", "preset bank", {} },
+        { "one byte", "preset bank", filled (1, nullptr) },
+        { "one short", "preset bank", filled (262167, "ZEZ2VelridBankVersion100") },
+        { "no tag", "preset bank", filled (262168, "ZEZ2VelridBan!Version100") },
+        { "unreadable", "preset bank", filled (262168, "ZEZ2VelridBankVersion100"), true },
+        { "above the limit", "preset bank", filled (4096, "ZEZ2VelridBankVersion100"), false, true },
+    };
+
+    const auto sizeOf = [] (const Damage& d) {
+        return d.oversized ? SettingsFiles::maxWholeFileBytes + 1 : (juce::int64) d.contents.getSize();
+    };
+
+    // The file as the damage left it: its length and, up to there, its bytes.
+    const auto holdsDamage = [&] (const juce::File& file, const Damage& d) {
+        ::chmod (file.getFullPathName().toRawUTF8(), 0644);
+        if (file.getSize() != sizeOf (d))
+            return false;
+        juce::FileInputStream in (file);
+        Bytes head (d.contents.getSize(), true);
+        return in.openedOk() && (head.getSize() == 0 || in.read (head.getData(), (int) head.getSize()) == (int) head.getSize())
+               && sameBytes (head, d.contents);
+    };
+
+    int skipped = 0;
+    for (const auto& d : damages)
+    {
+        SCOPED_TRACE (juce::String (d.file) + ", " + d.name);
+        const SharedFile* f = nullptr;
+        for (const auto& candidate : sharedFiles)
+            if (juce::String (candidate.name) == d.file)
+                f = &candidate;
+        ASSERT_NE (f, nullptr);
+
+        for (const bool changes : { false, true })
+        {
+            SCOPED_TRACE (changes ? "an instance that changes it" : "an instance that changes nothing");
+            clear();
+            const auto file = f->file();
+            TempSettingsFolder::write (file, d.contents);
+            if (d.oversized)
+            {
+                ASSERT_EQ (::truncate (file.getFullPathName().toRawUTF8(), (off_t) sizeOf (d)), 0);
+            }
+            if (d.unreadable)
+            {
+                ::chmod (file.getFullPathName().toRawUTF8(), 0);
+                if (juce::FileInputStream (file).openedOk())
+                {
+                    // This user reads every file (root): the row cannot be made here.
+                    ::chmod (file.getFullPathName().toRawUTF8(), 0644);
+                    ++skipped;
+                    continue;
+                }
+            }
+
+            auto instance = makeInstance();
+            if (changes)
+                f->change (*instance, 0, 3303);
+            instance.reset();
+
+            const auto copy = SettingsFiles::refusedCopyOf (file);
+            if (! changes)
+            {
+                EXPECT_FALSE (copy.exists());
+                EXPECT_TRUE (holdsDamage (file, d));
+                continue;
+            }
+
+            EXPECT_TRUE (holdsDamage (copy, d));
+            EXPECT_EQ (file.getSize(), f->wholeBytes);
+            EXPECT_EQ (partsOnDisk (*f).first, 3303);
+        }
+    }
+    RecordProperty ("unreadableRowsSkipped", skipped);
+}
+
+TEST_F (SharedFiles, AWriteThatDoesNotGetTheLockInTimeKeepsItsChangesForTheNext)
+{
+    for (const auto& f : sharedFiles)
+    {
+        SCOPED_TRACE (f.name);
+        clear();
+        const auto start = partsOnDisk (f);
+        const auto before = TempSettingsFolder::read (f.file());
+
+        auto instance = makeInstance();
+        instance->midiCntrState.fileLockWaitMs = 20;
+        f.change (*instance, 0, 4404);
+
+        // Another writer holds the file's lock throughout the first write.
+        std::atomic<bool> holding { false }, release { false };
+        std::thread other ([&] {
+            SettingsFiles::underFileLock (f.file(), 1000, [&] {
+                holding = true;
+                while (! release)
+                    std::this_thread::yield();
+                return true;
+            });
+        });
+        while (! holding)
+            std::this_thread::yield();
+
+        EXPECT_FALSE (f.write (*instance));
+        EXPECT_TRUE (sameBytes (TempSettingsFolder::read (f.file()), before));
+
+        release = true;
+        other.join();
+
+        EXPECT_TRUE (f.write (*instance));
+        EXPECT_EQ (partsOnDisk (f).first, 4404);
+        EXPECT_NE (start.first, 4404);
+    }
+}
+
+TEST_F (SharedFiles, AMissingSettingsFileIsCreatedAtStartOnlyUnderItsLock)
+{
+    const auto file = SettingsFiles::settingsFile();
+    ASSERT_FALSE (file.exists());
+
+    // While another writer holds its lock for longer than a start waits, the
+    // start makes no file and runs on the defaults; having changed nothing,
+    // it writes none when it goes either.
+    std::atomic<bool> holding { false }, release { false };
+    std::thread other ([&] {
+        SettingsFiles::underFileLock (file, 10000, [&] {
+            holding = true;
+            while (! release)
+                std::this_thread::yield();
+            return true;
+        });
+    });
+    while (! holding)
+        std::this_thread::yield();
+
+    {
+        auto instance = makeInstance();
+        EXPECT_FALSE (file.exists());
+        EXPECT_EQ (instance->midiCntrState.getSettingsByte (0), 0xFF);
+        release = true;
+        other.join();
+    }
+    EXPECT_FALSE (file.exists());
+
+    // The next start makes it.
+    auto next = makeInstance();
+    EXPECT_EQ (file.getSize(), 400);
+}
