@@ -271,10 +271,13 @@ public:
     void Prepare_To_Play();
     void Release_Resources();
 
-    // Audio thread: moves every queued message into the host's buffer, spread
-    // over the block in proportion to its stamp, and empties the queue. A block
-    // of no samples leaves the queue for the next block.
+    // Audio thread: moves the oldest queued messages into the host's buffer,
+    // as many as its storage takes without growing, spread over the block in
+    // proportion to their stamps; the rest wait, in order, for the next
+    // blocks. A block of no samples leaves the queue for the next block.
     void drainHostQueue (juce::MidiBuffer& midi, int startSample, int numSamples);
+    // The bytes a MIDI buffer holds storage for, events and their headers.
+    static int hostBufferCapacity (const juce::MidiBuffer& midi) noexcept;
 
     // "USER: 1" .. "USER: 4", "FACTORY:1" .. "FACTORY:4".
     juce::String get_Bank_name (int bank);
