@@ -122,6 +122,21 @@ public:
     static juce::MemoryBlock OpenFileM (const juce::File& file);
 
     //==============================================================================
+    // Whole-bank work on the message thread. stateLock is held only while the
+    // bytes are copied, out of a bank or into it, and the storage a copy
+    // needs is taken before the lock: decoding, packing, duplicate checks and
+    // allocation run with the lock free, so a host call on the audio thread
+    // never waits behind them.
+    //
+    // The bytes of a bank, as the bank holds them, into a scratch bank.
+    void copyBank (Bank_Program& source, Bank_Program& copy);
+    // What source.PackBank (bank) gives: the bank's 128 program dumps.
+    juce::Array<juce::uint8> packBank (Bank_Program& source, int bank);
+    // What target.AddPBankPackedData (dumps) does: a bank file's programs
+    // into the bank, each in its slot.
+    void loadPackedBank (Bank_Program& target, const juce::Array<juce::uint8>& dumps);
+
+    //==============================================================================
     // Latency settings, kept in the settings block.
     void GetSyncModes();
     void SetSyncModes (int mode, const juce::Array<int>& values);

@@ -60,18 +60,28 @@ namespace
             std::memcpy (dest.getRawDataPointer() + start, source, (size_t) n);
     }
 
-    // count bytes from start, zero-filled where the storage is shorter. Each
-    // byte is written once: no zero fill under the copied bytes.
-    void appendFrom (juce::MemoryBlock& dest, const juce::Array<juce::uint8>& source, int start, int count)
+    // The chunk's storage, taken and zero-filled before the lock is taken, so
+    // that under it the programs are only copied in: no allocation, and no
+    // page of fresh storage touched for the first time.
+    juce::uint8* extendZeroed (juce::MemoryBlock& dest, int count)
     {
         const auto at = dest.getSize();
-        dest.setSize (at + (size_t) count, false);
-        auto* out = static_cast<char*> (dest.getData()) + at;
+        dest.setSize (at + (size_t) count, true);
+        return static_cast<juce::uint8*> (dest.getData()) + at;
+    }
 
-        const int n = start >= 0 ? juce::jlimit (0, count, source.size() - start) : 0;
+    void putHeader (juce::uint8* out, const char* tag, int tagBytes)
+    {
+        std::memcpy (out, tag, (size_t) tagBytes);
+        std::memcpy (out + tagBytes, versionText, (size_t) versionBytes);
+    }
+
+    // As many of count bytes as the storage holds; the rest stay zero.
+    void copyOut (juce::uint8* out, const juce::Array<juce::uint8>& source, int count)
+    {
+        const int n = juce::jlimit (0, count, source.size());
         if (n > 0)
-            std::memcpy (out, source.begin() + start, (size_t) n);
-        std::memset (out + n, 0, (size_t) (count - n));
+            std::memcpy (out, source.begin(), (size_t) n);
     }
 }
 
@@ -95,6 +105,9 @@ void VelridAudioProcessor::wrapProgram (const juce::MemoryBlock& program, juce::
 void VelridAudioProcessor::getCurrentProgramStateInformation (juce::MemoryBlock& destData)
 {
     auto& state = midiCntrState;
+    auto* out = extendZeroed (destData, programChunkBytes);
+    putHeader (out, programTag, programTagBytes);
+
     const juce::ScopedLock sl (state.stateLock);
 
     // The chunk and the current plug-in program both hold the program as edited.
@@ -102,23 +115,23 @@ void VelridAudioProcessor::getCurrentProgramStateInformation (juce::MemoryBlock&
     copyInto (state.workingBank.bankData, slot * image, state.workingBank.editBuffer.begin(),
               juce::jmin (image, state.workingBank.editBuffer.size()));
 
-    appendHeader (destData, programTag, programTagBytes);
-    appendFrom (destData, state.workingBank.editBuffer, 0, image);
+    copyOut (out + programHeader, state.workingBank.editBuffer, image);
 }
 
 void VelridAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     auto& state = midiCntrState;
+    auto* out = extendZeroed (destData, bankChunkBytes + trailerHeader + image);
+    auto* trailer = out + bankChunkBytes;
+    putHeader (out, bankTag, bankTagBytes);
+    putHeader (trailer, trailerTag, trailerTagBytes);
+
     const juce::ScopedLock sl (state.stateLock);
     const auto& bank = state.workingBank;
-
-    appendHeader (destData, bankTag, bankTagBytes);
-    appendFrom (destData, bank.bankData, 0, programs * image);
-
-    appendHeader (destData, trailerTag, trailerTagBytes);
+    copyOut (out + bankHeader, bank.bankData, programs * image);
     const auto slot = juce::ByteOrder::swapIfLittleEndian ((juce::uint32) state.hostSlot.load());
-    destData.append (&slot, (size_t) slotBytes);
-    appendFrom (destData, bank.editBuffer, 0, image);
+    std::memcpy (trailer + trailerTagBytes + versionBytes, &slot, (size_t) slotBytes);
+    copyOut (trailer + trailerHeader, bank.editBuffer, image);
 }
 
 //==============================================================================
@@ -215,9 +228,11 @@ bool VelridAudioProcessor::load_ProgramStateInformation (const juce::File& file)
 
 void VelridAudioProcessor::getBankChunk (juce::MemoryBlock& destData)
 {
+    auto* out = extendZeroed (destData, bankChunkBytes);
+    putHeader (out, bankTag, bankTagBytes);
+
     const juce::ScopedLock sl (midiCntrState.stateLock);
-    appendHeader (destData, bankTag, bankTagBytes);
-    appendFrom (destData, midiCntrState.workingBank.bankData, 0, programs * image);
+    copyOut (out + bankHeader, midiCntrState.workingBank.bankData, programs * image);
 }
 
 void VelridAudioProcessor::startFromPresetBank (const juce::MemoryBlock& contents)

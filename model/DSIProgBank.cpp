@@ -218,20 +218,35 @@ void Bank_Program::SetBulkData (juce::Array<juce::uint8> images)
 
 void Bank_Program::AddPBankPackedData (juce::Array<juce::uint8> dumps)
 {
+    storeDecodedBank (decodePackedBank (dumps));
+}
+
+std::vector<juce::Array<juce::uint8>> Bank_Program::decodePackedBank (const juce::Array<juce::uint8>& dumps)
+{
     const int dumpBytes = ProgramImage::programDumpBytes;
     const int count = dumps.size() / dumpBytes;
-    if (count == 0)
-        return;
+    std::vector<juce::Array<juce::uint8>> programs ((size_t) count);
 
     DSI_Program decoder;
+    for (int j = 0; j < count; ++j)
+    {
+        // A piece that is no program dump of this synthesizer leaves its slot as it was.
+        if (decoder.DataFilter (juce::Array<juce::uint8> (dumps.begin() + (size_t) j * dumpBytes, dumpBytes)))
+            programs[(size_t) j] = decoder.programData;
+    }
+    return programs;
+}
+
+void Bank_Program::storeDecodedBank (const std::vector<juce::Array<juce::uint8>>& programs)
+{
+    const int count = (int) programs.size();
     for (int j = 0; j < count; ++j)
     {
         if (bankLimit() >= 0 && slotStart (j) >= bankLimit())
             break;
 
-        // A piece that is no program dump of this synthesizer leaves its slot as it was.
-        if (decoder.DataFilter (juce::Array<juce::uint8> (dumps.begin() + (size_t) j * dumpBytes, dumpBytes)))
-            SetData (j, decoder.programData);
+        if (! programs[(size_t) j].isEmpty())
+            SetData (j, programs[(size_t) j]);
     }
 }
 

@@ -4,6 +4,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <vector>
+
 // One bank of 128 program images in a single byte array, and one further image,
 // the edit buffer. The component base only makes it a plain holder that the
 // controller state can keep in its component lists; it is never shown.
@@ -34,6 +36,13 @@ public:
     void set_BankData (const juce::Array<juce::uint8>& bytes);
     void SetBulkData (juce::Array<juce::uint8> images);
     void AddPBankPackedData (juce::Array<juce::uint8> dumps);
+    // AddPBankPackedData in its two halves, so that the decoding can run
+    // without the lock that guards the bank: the program of each whole dump
+    // in turn (empty for a piece that is no program dump of this
+    // synthesizer), and their store, slot by slot, an empty one leaving its
+    // slot as it was. In a bank filled as a whole the store only copies.
+    static std::vector<juce::Array<juce::uint8>> decodePackedBank (const juce::Array<juce::uint8>& dumps);
+    void storeDecodedBank (const std::vector<juce::Array<juce::uint8>>& programs);
     // Makes this one of the synthesizer's banks, sized to its 128 slots, and
     // returns their storage for a whole-bank fill straight from a file: bytes
     // the bank held stay where they were, the rest reads as 0.
