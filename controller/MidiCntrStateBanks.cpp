@@ -16,8 +16,9 @@ void MidiCntrState::copyBank (Bank_Program& source, Bank_Program& copy)
     bytes.resize (BankFolder::bankBytes);
     bytes.clearQuick();
 
+    // By pointer and count: one copy of the bytes, not an element at a time.
     const juce::ScopedLock sl (stateLock);
-    bytes.addArray (source.bankData);
+    bytes.addArray (source.bankData.begin(), source.bankData.size());
 }
 
 juce::Array<juce::uint8> MidiCntrState::packBank (Bank_Program& source, int bank)

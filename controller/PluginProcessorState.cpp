@@ -1,6 +1,7 @@
 #include "PluginProcessor.h"
 #include "SettingsFiles.h"
 
+#include <cstdint>
 #include <cstring>
 
 // The host's state chunks and the preset files that hold them.
@@ -65,9 +66,13 @@ namespace
     // page of fresh storage touched for the first time.
     juce::uint8* extendZeroed (juce::MemoryBlock& dest, int count)
     {
+        // Written here rather than taken zeroed: fresh zeroed storage may
+        // be pages the system only maps at their first write.
         const auto at = dest.getSize();
-        dest.setSize (at + (size_t) count, true);
-        return static_cast<juce::uint8*> (dest.getData()) + at;
+        dest.setSize (at + (size_t) count, false);
+        auto* out = static_cast<juce::uint8*> (dest.getData()) + at;
+        std::memset (out, 0, (size_t) count);
+        return out;
     }
 
     void putHeader (juce::uint8* out, const char* tag, int tagBytes)
@@ -75,6 +80,42 @@ namespace
         std::memcpy (out, tag, (size_t) tagBytes);
         std::memcpy (out + tagBytes, versionText, (size_t) versionBytes);
     }
+
+    // A copy of the plug-in programs made under the lock into storage that
+    // stands at the same offset within a 64-byte line as the programs' own:
+    // a copy between addresses that are not (the chunk's programs follow a
+    // 24-byte header) takes nearly twice as long. The chunk is filled from
+    // it once the lock is free. The storage is taken and written first, so
+    // that the copy neither allocates nor meets pages never touched.
+    class ProgramsCopy
+    {
+    public:
+        explicit ProgramsCopy (int count)
+            : bytes (count), storage ((size_t) count + line)
+        {
+            std::memset (storage.get(), 0, (size_t) count + line);
+        }
+
+        // Under the lock: as many of the bytes as the source holds; the rest stay zero.
+        void take (const juce::Array<juce::uint8>& source)
+        {
+            const auto offset = (reinterpret_cast<std::uintptr_t> (source.begin())
+                                 - reinterpret_cast<std::uintptr_t> (storage.get()))
+                                % line;
+            start = storage.get() + offset;
+            const int n = juce::jlimit (0, bytes, source.size());
+            if (n > 0)
+                std::memcpy (start, source.begin(), (size_t) n);
+        }
+
+        void putInto (juce::uint8* out) const { std::memcpy (out, start, (size_t) bytes); }
+
+    private:
+        static constexpr std::size_t line = 64;
+        const int bytes;
+        juce::HeapBlock<juce::uint8> storage;
+        juce::uint8* start = storage.get();
+    };
 
     // As many of count bytes as the storage holds; the rest stay zero.
     void copyOut (juce::uint8* out, const juce::Array<juce::uint8>& source, int count)
@@ -126,12 +167,16 @@ void VelridAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
     putHeader (out, bankTag, bankTagBytes);
     putHeader (trailer, trailerTag, trailerTagBytes);
 
-    const juce::ScopedLock sl (state.stateLock);
-    const auto& bank = state.workingBank;
-    copyOut (out + bankHeader, bank.bankData, programs * image);
-    const auto slot = juce::ByteOrder::swapIfLittleEndian ((juce::uint32) state.hostSlot.load());
-    std::memcpy (trailer + trailerTagBytes + versionBytes, &slot, (size_t) slotBytes);
-    copyOut (trailer + trailerHeader, bank.editBuffer, image);
+    ProgramsCopy bankCopy (programs * image);
+    {
+        const juce::ScopedLock sl (state.stateLock);
+        const auto& bank = state.workingBank;
+        bankCopy.take (bank.bankData);
+        const auto slot = juce::ByteOrder::swapIfLittleEndian ((juce::uint32) state.hostSlot.load());
+        std::memcpy (trailer + trailerTagBytes + versionBytes, &slot, (size_t) slotBytes);
+        copyOut (trailer + trailerHeader, bank.editBuffer, image);
+    }
+    bankCopy.putInto (out + bankHeader);
 }
 
 //==============================================================================
@@ -231,8 +276,12 @@ void VelridAudioProcessor::getBankChunk (juce::MemoryBlock& destData)
     auto* out = extendZeroed (destData, bankChunkBytes);
     putHeader (out, bankTag, bankTagBytes);
 
-    const juce::ScopedLock sl (midiCntrState.stateLock);
-    copyOut (out + bankHeader, midiCntrState.workingBank.bankData, programs * image);
+    ProgramsCopy bankCopy (programs * image);
+    {
+        const juce::ScopedLock sl (midiCntrState.stateLock);
+        bankCopy.take (midiCntrState.workingBank.bankData);
+    }
+    bankCopy.putInto (out + bankHeader);
 }
 
 void VelridAudioProcessor::startFromPresetBank (const juce::MemoryBlock& contents)

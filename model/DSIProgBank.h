@@ -37,12 +37,18 @@ public:
     void SetBulkData (juce::Array<juce::uint8> images);
     void AddPBankPackedData (juce::Array<juce::uint8> dumps);
     // AddPBankPackedData in its two halves, so that the decoding can run
-    // without the lock that guards the bank: the program of each whole dump
-    // in turn (empty for a piece that is no program dump of this
-    // synthesizer), and their store, slot by slot, an empty one leaving its
-    // slot as it was. In a bank filled as a whole the store only copies.
-    static std::vector<juce::Array<juce::uint8>> decodePackedBank (const juce::Array<juce::uint8>& dumps);
-    void storeDecodedBank (const std::vector<juce::Array<juce::uint8>>& programs);
+    // without the lock that guards the bank: the programs of the whole dumps,
+    // back to back, each marked whether its piece was a program dump of this
+    // synthesizer; and their store, each in its slot, a piece that was not
+    // leaving its slot as it was. In a bank filled as a whole the store only
+    // copies, in one piece for each run of decoded programs.
+    struct DecodedBank
+    {
+        juce::Array<juce::uint8> images;   // 2048 bytes a piece
+        std::vector<bool> decoded;
+    };
+    static DecodedBank decodePackedBank (const juce::Array<juce::uint8>& dumps);
+    void storeDecodedBank (const DecodedBank& programs);
     // Makes this one of the synthesizer's banks, sized to its 128 slots, and
     // returns their storage for a whole-bank fill straight from a file: bytes
     // the bank held stay where they were, the rest reads as 0.
