@@ -81,12 +81,33 @@ public:
     juce::int64 firstStamp() const noexcept { return isEmpty() ? 0 : events[head].stampMs; }
     juce::int64 lastStamp() const noexcept { return isEmpty() ? 0 : events[tail - 1].stampMs; }
 
+    // The n-th oldest message (0 the oldest); n must be below size().
+    const Event& eventAt (int n) const noexcept { return events[head + n]; }
+    const juce::uint8* dataOf (const Event& e) const noexcept { return bytes.get() + e.offset; }
+
     // fn (const uint8* data, int size, int64 stampMs) for each message, oldest first.
     template <typename Fn>
     void forEach (Fn&& fn) const
     {
-        for (int i = head; i < tail; ++i)
+        forEachOfFirst (size(), fn);
+    }
+
+    // The same for the count oldest messages only.
+    template <typename Fn>
+    void forEachOfFirst (int count, Fn&& fn) const
+    {
+        const int end = head + juce::jlimit (0, size(), count);
+        for (int i = head; i < end; ++i)
             fn (bytes.get() + events[i].offset, events[i].size, events[i].stampMs);
+    }
+
+    // Drops the count oldest messages; the rest keep their order.
+    void removeFirst (int count) noexcept
+    {
+        head += juce::jlimit (0, size(), count);
+
+        if (head == tail)
+            clear();
     }
 
 private:

@@ -137,6 +137,21 @@ public:
     static juce::MemoryBlock OpenFileM (const juce::File& file);
 
     //==============================================================================
+    // Whole-bank work on the message thread. stateLock is held only while the
+    // bytes are copied, out of a bank or into it, and the storage a copy
+    // needs is taken before the lock: decoding, packing, duplicate checks and
+    // allocation run with the lock free, so a host call on the audio thread
+    // never waits behind them.
+    //
+    // The bytes of a bank, as the bank holds them, into a scratch bank.
+    void copyBank (Bank_Program& source, Bank_Program& copy);
+    // What source.PackBank (bank) gives: the bank's 128 program dumps.
+    juce::Array<juce::uint8> packBank (Bank_Program& source, int bank);
+    // What target.AddPBankPackedData (dumps) does: a bank file's programs
+    // into the bank, each in its slot.
+    void loadPackedBank (Bank_Program& target, const juce::Array<juce::uint8>& dumps);
+
+    //==============================================================================
     // Latency settings, kept in the settings block.
     void GetSyncModes();
     void SetSyncModes (int mode, const juce::Array<int>& values);
@@ -287,10 +302,13 @@ public:
     void Prepare_To_Play();
     void Release_Resources();
 
-    // Audio thread: moves every queued message into the host's buffer, spread
-    // over the block in proportion to its stamp, and empties the queue. A block
-    // of no samples leaves the queue for the next block.
+    // Audio thread: moves the oldest queued messages into the host's buffer,
+    // as many as its storage takes without growing, spread over the block in
+    // proportion to their stamps; the rest wait, in order, for the next
+    // blocks. A block of no samples leaves the queue for the next block.
     void drainHostQueue (juce::MidiBuffer& midi, int startSample, int numSamples);
+    // The bytes a MIDI buffer holds storage for, events and their headers.
+    static int hostBufferCapacity (const juce::MidiBuffer& midi) noexcept;
 
     // "USER: 1" .. "USER: 4", "FACTORY:1" .. "FACTORY:4".
     juce::String get_Bank_name (int bank);

@@ -16,6 +16,13 @@ namespace
     }
 
     bool isChannel (int channel) noexcept { return channel >= 1 && channel <= 16; }
+
+    // What one message takes of a juce::MidiBuffer's storage: its sample
+    // position and its size ahead of its bytes.
+    int hostBufferBytesOf (int messageBytes) noexcept
+    {
+        return messageBytes + (int) (sizeof (juce::int32) + sizeof (juce::uint16));
+    }
 }
 
 void MidiCntrState::SendH_Raw (const juce::uint8* data, int size)
@@ -74,21 +81,60 @@ void MidiCntrState::drainHostQueue (juce::MidiBuffer& midi, int startSample, int
 
     const juce::ScopedLock sl (stateLock);
 
-    if (hostQueue.isEmpty())
+    // The host's buffer takes only what fits in the storage it already has,
+    // so the audio thread never makes it grow: the oldest messages that fit
+    // go now, the rest wait in order for the next blocks. A message that
+    // would not fit even into the whole of the buffer's storage can never be
+    // handed over without growing it, and is dropped so that those behind it
+    // still go.
+    const int capacity = hostBufferCapacity (midi);
+    int room = capacity - midi.data.size();
+    int count = 0;
+
+    while (count < hostQueue.size())
+    {
+        const int bytes = hostBufferBytesOf (hostQueue.eventAt (count).size);
+
+        if (bytes <= room)
+        {
+            room -= bytes;
+            ++count;
+        }
+        else if (count == 0 && bytes > capacity)
+        {
+            hostQueue.removeFirst (1);
+        }
+        else
+        {
+            break;
+        }
+    }
+
+    if (count == 0)
         return;
 
-    // The span from the first to the last stamp, one millisecond included,
-    // is laid over the block, so the events keep their spacing in proportion.
-    const auto first = hostQueue.firstStamp();
-    const double scale = (double) numSamples / ((double) (hostQueue.lastStamp() - first) + 1.0);
+    // The span from the first to the last stamp handed over, one millisecond
+    // included, is laid over the block, so the events keep their spacing in
+    // proportion.
+    const auto first = hostQueue.eventAt (0).stampMs;
+    const auto last = hostQueue.eventAt (count - 1).stampMs;
+    const double scale = (double) numSamples / ((double) (last - first) + 1.0);
 
-    hostQueue.forEach ([&] (const juce::uint8* data, int size, juce::int64 stamp) {
+    hostQueue.forEachOfFirst (count, [&] (const juce::uint8* data, int size, juce::int64 stamp) {
         const auto p = std::nearbyint ((double) (stamp - first) * scale);
         const int position = (int) juce::jlimit (0.0, (double) (numSamples - 1), p);
         midi.addEvent (data, size, startSample + position);
     });
 
-    hostQueue.clear();
+    hostQueue.removeFirst (count);
+}
+
+int MidiCntrState::hostBufferCapacity (const juce::MidiBuffer& midi) noexcept
+{
+    // The byte array hands out its storage object as its lock (the storage
+    // derives from the lock type), and the storage tells its allocated size.
+    using Storage = juce::ArrayBase<juce::uint8, juce::DummyCriticalSection>;
+    return static_cast<const Storage&> (midi.data.getLock()).capacity();
 }
 
 //==============================================================================

@@ -2,6 +2,7 @@
 #include "SettingsFiles.h"
 
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 
@@ -79,18 +80,68 @@ namespace
             std::memcpy (dest.getRawDataPointer() + start, source, (size_t) n);
     }
 
-    // count bytes from start, zero-filled where the storage is shorter. Each
-    // byte is written once: no zero fill under the copied bytes.
-    void appendFrom (juce::MemoryBlock& dest, const juce::Array<juce::uint8>& source, int start, int count)
+    // The chunk's storage, taken and zero-filled before the lock is taken, so
+    // that under it the programs are only copied in: no allocation, and no
+    // page of fresh storage touched for the first time.
+    juce::uint8* extendZeroed (juce::MemoryBlock& dest, int count)
     {
+        // Written here rather than taken zeroed: fresh zeroed storage may
+        // be pages the system only maps at their first write.
         const auto at = dest.getSize();
         dest.setSize (at + (size_t) count, false);
-        auto* out = static_cast<char*> (dest.getData()) + at;
+        auto* out = static_cast<juce::uint8*> (dest.getData()) + at;
+        std::memset (out, 0, (size_t) count);
+        return out;
+    }
 
-        const int n = start >= 0 ? juce::jlimit (0, count, source.size() - start) : 0;
+    void putHeader (juce::uint8* out, const char* tag, int tagBytes)
+    {
+        std::memcpy (out, tag, (size_t) tagBytes);
+        std::memcpy (out + tagBytes, versionText, (size_t) versionBytes);
+    }
+
+    // A copy of the plug-in programs made under the lock into storage that
+    // stands at the same offset within a 64-byte line as the programs' own:
+    // a copy between addresses that are not (the chunk's programs follow a
+    // 24-byte header) takes nearly twice as long. The chunk is filled from
+    // it once the lock is free. The storage is taken and written first, so
+    // that the copy neither allocates nor meets pages never touched.
+    class ProgramsCopy
+    {
+    public:
+        explicit ProgramsCopy (int count)
+            : bytes (count), storage ((size_t) count + line)
+        {
+            std::memset (storage.get(), 0, (size_t) count + line);
+        }
+
+        // Under the lock: as many of the bytes as the source holds; the rest stay zero.
+        void take (const juce::Array<juce::uint8>& source)
+        {
+            const auto offset = (reinterpret_cast<std::uintptr_t> (source.begin())
+                                 - reinterpret_cast<std::uintptr_t> (storage.get()))
+                                % line;
+            start = storage.get() + offset;
+            const int n = juce::jlimit (0, bytes, source.size());
+            if (n > 0)
+                std::memcpy (start, source.begin(), (size_t) n);
+        }
+
+        void putInto (juce::uint8* out) const { std::memcpy (out, start, (size_t) bytes); }
+
+    private:
+        static constexpr std::size_t line = 64;
+        const int bytes;
+        juce::HeapBlock<juce::uint8> storage;
+        juce::uint8* start = storage.get();
+    };
+
+    // As many of count bytes as the storage holds; the rest stay zero.
+    void copyOut (juce::uint8* out, const juce::Array<juce::uint8>& source, int count)
+    {
+        const int n = juce::jlimit (0, count, source.size());
         if (n > 0)
-            std::memcpy (out, source.begin() + start, (size_t) n);
-        std::memset (out + n, 0, (size_t) (count - n));
+            std::memcpy (out, source.begin(), (size_t) n);
     }
 
     // Why bytes that a chunk loader refused are no chunk: cut short when they
@@ -122,14 +173,18 @@ namespace
 
     using Switches = std::array<int, switchCount>;
 
-    void appendSwitches (juce::MemoryBlock& dest, MidiCntrState& state)
+    // The switch block's tag, written into the chunk's storage before the
+    // lock is taken.
+    void putSwitchHeader (juce::uint8* out)
     {
-        appendHeader (dest, switchTag, switchTagBytes);
+        putHeader (out, switchTag, switchTagBytes);
+    }
 
-        juce::uint8 values[switchCount];
+    // Under the lock: the switches' values after their header.
+    void putSwitches (juce::uint8* out, MidiCntrState& state)
+    {
         for (int i = 0; i < switchCount; ++i)
-            values[i] = (juce::uint8) juce::jlimit (0, 1, state.Program_Param_Get (state.programModel.specialIds[firstSwitch + i]));
-        dest.append (values, sizeof (values));
+            out[switchTagBytes + versionBytes + i] = (juce::uint8) juce::jlimit (0, 1, state.Program_Param_Get (state.programModel.specialIds[firstSwitch + i]));
     }
 
     // The switch block at offset `at`, when it is there whole, tagged and
@@ -197,6 +252,10 @@ void VelridAudioProcessor::wrapProgram (const juce::MemoryBlock& program, juce::
 void VelridAudioProcessor::getCurrentProgramStateInformation (juce::MemoryBlock& destData)
 {
     auto& state = midiCntrState;
+    auto* out = extendZeroed (destData, programChunkBytes + switchBlockBytes);
+    putHeader (out, programTag, programTagBytes);
+    putSwitchHeader (out + programChunkBytes);
+
     const juce::ScopedLock sl (state.stateLock);
 
     // The chunk and the current plug-in program both hold the program as edited.
@@ -204,25 +263,31 @@ void VelridAudioProcessor::getCurrentProgramStateInformation (juce::MemoryBlock&
     copyInto (state.workingBank.bankData, slot * image, state.workingBank.editBuffer.begin(),
               juce::jmin (image, state.workingBank.editBuffer.size()));
 
-    appendHeader (destData, programTag, programTagBytes);
-    appendFrom (destData, state.workingBank.editBuffer, 0, image);
-    appendSwitches (destData, state);
+    copyOut (out + programHeader, state.workingBank.editBuffer, image);
+    putSwitches (out + programChunkBytes, state);
 }
 
 void VelridAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     auto& state = midiCntrState;
-    const juce::ScopedLock sl (state.stateLock);
-    const auto& bank = state.workingBank;
+    auto* out = extendZeroed (destData, bankChunkBytes + trailerHeader + image + switchBlockBytes);
+    auto* trailer = out + bankChunkBytes;
+    auto* switches = trailer + trailerHeader + image;
+    putHeader (out, bankTag, bankTagBytes);
+    putHeader (trailer, trailerTag, trailerTagBytes);
+    putSwitchHeader (switches);
 
-    appendHeader (destData, bankTag, bankTagBytes);
-    appendFrom (destData, bank.bankData, 0, programs * image);
-
-    appendHeader (destData, trailerTag, trailerTagBytes);
-    const auto slot = juce::ByteOrder::swapIfLittleEndian ((juce::uint32) state.hostSlot.load());
-    destData.append (&slot, (size_t) slotBytes);
-    appendFrom (destData, bank.editBuffer, 0, image);
-    appendSwitches (destData, state);
+    ProgramsCopy bankCopy (programs * image);
+    {
+        const juce::ScopedLock sl (state.stateLock);
+        const auto& bank = state.workingBank;
+        bankCopy.take (bank.bankData);
+        const auto slot = juce::ByteOrder::swapIfLittleEndian ((juce::uint32) state.hostSlot.load());
+        std::memcpy (trailer + trailerTagBytes + versionBytes, &slot, (size_t) slotBytes);
+        copyOut (trailer + trailerHeader, bank.editBuffer, image);
+        putSwitches (switches, state);
+    }
+    bankCopy.putInto (out + bankHeader);
 }
 
 //==============================================================================
@@ -318,9 +383,15 @@ bool VelridAudioProcessor::load_ProgramStateInformation (const juce::File& file,
 
 void VelridAudioProcessor::getBankChunk (juce::MemoryBlock& destData)
 {
-    const juce::ScopedLock sl (midiCntrState.stateLock);
-    appendHeader (destData, bankTag, bankTagBytes);
-    appendFrom (destData, midiCntrState.workingBank.bankData, 0, programs * image);
+    auto* out = extendZeroed (destData, bankChunkBytes);
+    putHeader (out, bankTag, bankTagBytes);
+
+    ProgramsCopy bankCopy (programs * image);
+    {
+        const juce::ScopedLock sl (midiCntrState.stateLock);
+        bankCopy.take (midiCntrState.workingBank.bankData);
+    }
+    bankCopy.putInto (out + bankHeader);
 }
 
 bool VelridAudioProcessor::isBankChunk (const void* data, size_t sizeInBytes)

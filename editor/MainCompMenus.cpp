@@ -449,8 +449,7 @@ bool MainComp::Load_Program_Bank_As (int bank)
     if (target == nullptr || ! fileAccess.Load_Program_Bank() || fileAccess.loadedProgram->messageCount == 0)
         return false;
 
-    const juce::ScopedLock sl (cntrState.stateLock);
-    target->AddPBankPackedData (fileAccess.fileBytes);
+    cntrState.loadPackedBank (*target, fileAccess.fileBytes);
     return true;
 }
 
@@ -465,11 +464,7 @@ bool MainComp::saveBankFile (int bank)
     if (source == nullptr)
         return false;
 
-    juce::Array<juce::uint8> dumps;
-    {
-        const juce::ScopedLock sl (cntrState.stateLock);
-        dumps = source->PackBank (bank);
-    }
+    const auto dumps = cntrState.packBank (*source, bank);
 
     return tellIfUnwritten (fileAccess.Save_File_Data_As (dumps, bankFileType, source->bankName));
 }

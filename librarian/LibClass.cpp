@@ -388,12 +388,15 @@ void LibClass::loadStoreBank (int bank)
     if (processor == nullptr || ! MidiCntrState::isBankNumber (bank))
         return;
 
+    // The bank's bytes are copied under the lock; the import's copies and
+    // duplicate checks run on the copy, with the lock free.
     auto& state = processor->midiCntrState;
-    {
-        // The import only copies the bank's programs; no view is told inside.
-        const juce::ScopedLock sl (state.stateLock);
-        list->Add_From_Bank (state.bankStore[bank], 128);
-    }
+    auto* source = state.bankStore[bank];
+    Bank_Program copy ({});
+    if (source != nullptr)
+        state.copyBank (*source, copy);
+
+    list->Add_From_Bank (source != nullptr ? &copy : nullptr, 128);
     endImport();
 }
 

@@ -218,20 +218,54 @@ void Bank_Program::SetBulkData (juce::Array<juce::uint8> images)
 
 void Bank_Program::AddPBankPackedData (juce::Array<juce::uint8> dumps)
 {
+    storeDecodedBank (decodePackedBank (dumps));
+}
+
+Bank_Program::DecodedBank Bank_Program::decodePackedBank (const juce::Array<juce::uint8>& dumps)
+{
     const int dumpBytes = ProgramImage::programDumpBytes;
     const int count = dumps.size() / dumpBytes;
-    if (count == 0)
-        return;
+
+    DecodedBank programs;
+    programs.images.resize (count * imageBytes);
+    programs.decoded.assign ((size_t) count, false);
 
     DSI_Program decoder;
     for (int j = 0; j < count; ++j)
     {
-        if (bankLimit() >= 0 && slotStart (j) >= bankLimit())
-            break;
-
         // A piece that is no program dump of this synthesizer leaves its slot as it was.
-        if (decoder.DataFilter (juce::Array<juce::uint8> (dumps.begin() + (size_t) j * dumpBytes, dumpBytes)))
-            SetData (j, decoder.programData);
+        if (decoder.DataFilter (juce::Array<juce::uint8> (dumps.begin() + (size_t) j * dumpBytes, dumpBytes))
+            && decoder.programData.size() == imageBytes)
+        {
+            std::memcpy (programs.images.getRawDataPointer() + (size_t) j * imageBytes, decoder.programData.begin(),
+                         (size_t) imageBytes);
+            programs.decoded[(size_t) j] = true;
+        }
+    }
+    return programs;
+}
+
+void Bank_Program::storeDecodedBank (const DecodedBank& programs)
+{
+    int count = (int) programs.decoded.size();
+    if (bankLimit() >= 0)
+        count = (int) juce::jmin ((juce::int64) count, bankLimit() / imageBytes);
+
+    // Slot by slot in order, as one write for each run of decoded programs.
+    for (int j = 0; j < count;)
+    {
+        if (! programs.decoded[(size_t) j])
+        {
+            ++j;
+            continue;
+        }
+
+        int end = j + 1;
+        while (end < count && programs.decoded[(size_t) end])
+            ++end;
+
+        writeBytes (slotStart (j), programs.images.begin() + (size_t) j * imageBytes, (end - j) * imageBytes);
+        j = end;
     }
 }
 

@@ -4,6 +4,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <vector>
+
 // One bank of 128 program images in a single byte array, and one further image,
 // the edit buffer. The component base only makes it a plain holder that the
 // controller state can keep in its component lists; it is never shown.
@@ -34,6 +36,19 @@ public:
     void set_BankData (const juce::Array<juce::uint8>& bytes);
     void SetBulkData (juce::Array<juce::uint8> images);
     void AddPBankPackedData (juce::Array<juce::uint8> dumps);
+    // AddPBankPackedData in its two halves, so that the decoding can run
+    // without the lock that guards the bank: the programs of the whole dumps,
+    // back to back, each marked whether its piece was a program dump of this
+    // synthesizer; and their store, each in its slot, a piece that was not
+    // leaving its slot as it was. In a bank filled as a whole the store only
+    // copies, in one piece for each run of decoded programs.
+    struct DecodedBank
+    {
+        juce::Array<juce::uint8> images;   // 2048 bytes a piece
+        std::vector<bool> decoded;
+    };
+    static DecodedBank decodePackedBank (const juce::Array<juce::uint8>& dumps);
+    void storeDecodedBank (const DecodedBank& programs);
     // Makes this one of the synthesizer's banks, sized to its 128 slots, and
     // returns their storage for a whole-bank fill straight from a file: bytes
     // the bank held stay where they were, the rest reads as 0.

@@ -70,7 +70,8 @@ case "$variant" in
   rt)
     build="${TESSALINE_BUILD_DIR:-$root/build}"
     flags=(-DTESSALINE_RT_CHECK=ON)
-    targets=(--target tessaline_host_tests tessaline_core_LV2 tessaline_rtcheck)
+    targets=(--target tessaline_host_tests tessaline_core_LV2 tessaline_rtcheck tessaline_rtcheck_control
+             tessaline_rtcheck_control_own_allocator)
     tests=(-L rtcheck)
     ;;
   asan)

@@ -1,11 +1,13 @@
 #include "controller/SettingsFiles.h"
 #include "support/HostHarness.h"
+#include "support/LockRecorder.h"
 #include "support/StateRecorders.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstring>
+#include <functional>
 
 namespace
 {
@@ -132,6 +134,44 @@ TEST_F (StateChunks, ChunkLayoutsByteForByte)
     VelridAudioProcessor::wrapProgram (state().workingBank.GetDataM (7), wrapped);
     ASSERT_EQ (wrapped.getSize(), (size_t) programChunkBytes);
     EXPECT_EQ ((juce::uint8) wrapped[28 + 40], 8);
+}
+
+// Host calls on the audio thread wait for stateLock, so the message thread
+// holds it only to copy: the chunks' storage, the decoding and the packing
+// of whole banks are made with the lock free. Each operation takes the lock
+// and allocates nothing while it holds it.
+TEST_F (StateChunks, ChunksAndWholeBanksHoldTheStateLockOnlyToCopy)
+{
+    if (! LockHoldWatch::watchesLocks())
+        GTEST_SKIP() << "the sanitizer builds watch no locks";
+
+    markPrograms (state());
+    auto& store = *state().bankStore[1];
+    const auto dumps = store.PackBank (1);
+    const auto file = host.processor().presetBankFile().getSiblingFile ("held.fxb");
+
+    juce::MemoryBlock chunk;
+    juce::Array<juce::uint8> packed;
+    const std::pair<const char*, std::function<void()>> operations[] = {
+        { "program chunk", [&] { proc().getCurrentProgramStateInformation (chunk); } },
+        { "host state", [&] { proc().getStateInformation (chunk); } },
+        { "bank chunk", [&] { proc().getBankChunk (chunk); } },
+        { "bank file", [&] { proc().save_BankStateInformation (file); } },
+        { "pack a bank", [&] { packed = state().packBank (store, 1); } },
+        { "load a bank's dumps", [&] { state().loadPackedBank (*state().bankStore[2], dumps); } },
+    };
+
+    for (const auto& [name, run] : operations)
+    {
+        chunk.reset();
+        LockHoldWatch watch (LockRecordingScope::mutexOf (state().stateLock));
+        run();
+        EXPECT_GE (watch.holds(), 1) << name;
+        EXPECT_EQ (watch.allocationsWhileHeld(), 0) << name;
+    }
+
+    EXPECT_EQ (packed, dumps);
+    EXPECT_EQ (state().bankStore[2]->bankData, store.bankData);
 }
 
 TEST_F (StateChunks, HostStateRestoredIntoASecondProcessorGivesTheSameStateBack)

@@ -92,6 +92,85 @@ TEST (ProcessorRealTime, BlocksWithClockOutputHostMidiAndProgramChoicesDoNotAllo
     EXPECT_FALSE (host.blockMidi().isEmpty());
 }
 
+// The host's MIDI buffer is small and the synthesizer's thru stream dense:
+// each block hands over only what the buffer's storage takes, the rest waits
+// for the next blocks, and every message arrives once and in order while
+// the buffer never grows. A message larger than the whole buffer can never
+// be handed over without growing it; it is dropped and those behind it go.
+TEST (ProcessorRealTime, ASmallHostBufferTakesADenseThruStreamWholeAndInOrderWithoutGrowing)
+{
+    HostHarness::Options options;
+    options.thruInToHost = true;
+    options.queueOnlyOutput = true;
+    HostHarness host (options);
+    auto& proc = host.processor();
+    const int block = host.options.blockSize;
+
+    juce::MidiBuffer midi;
+    midi.ensureSize (200);   // about 30 notes of 9 bytes each in the buffer's layout
+    const int capacity = MidiCntrState::hostBufferCapacity (midi);
+    ASSERT_LT (capacity, 60 * 9);
+
+    using Bytes = std::vector<juce::uint8>;
+    std::vector<Bytes> sent, received;
+    std::int64_t allocations = 0;
+    bool positionsInOrder = true;
+
+    const auto runBlock = [&] {
+        juce::AudioBuffer<float> audio (host.blockAudio().getArrayOfWritePointers(), 2, block);
+        midi.clear();
+        {
+            AllocationCountingScope counting;
+            proc.processBlock (audio, midi);
+            allocations += counting.count();
+        }
+        int last = 0;
+        for (const auto m : midi)
+        {
+            positionsInOrder = positionsInOrder && m.samplePosition >= last && m.samplePosition < block;
+            last = m.samplePosition;
+            received.emplace_back (m.data, m.data + m.numBytes);
+        }
+    };
+
+    for (int round = 0; round < 20; ++round)
+    {
+        for (int i = 0; i < 60; ++i)
+        {
+            const int n = round * 60 + i;
+            const auto note = juce::MidiMessage::noteOn (1 + n / (128 * 8), n % 128, (juce::uint8) (1 + (n / 128) % 8));
+            sent.emplace_back (note.getRawData(), note.getRawData() + note.getRawDataSize());
+            host.clock.advance (0.1);
+            host.synthIn().injectMessage (note);
+        }
+
+        for (int b = 0; b < 3; ++b)
+            runBlock();
+    }
+
+    // A System Exclusive message the whole buffer cannot hold, between two
+    // notes the keyboard views queued.
+    Bytes tooLong ((size_t) capacity, 0x11);
+    tooLong.front() = 0xF0;
+    tooLong.back() = 0xF7;
+    const auto before = juce::MidiMessage::noteOn (2, 10, (juce::uint8) 20);
+    const auto after = juce::MidiMessage::noteOff (2, 10);
+    host.state().SendH_Message (before);
+    host.state().SendH_Raw (tooLong.data(), (int) tooLong.size());
+    host.state().SendH_Message (after);
+    sent.emplace_back (before.getRawData(), before.getRawData() + before.getRawDataSize());
+    sent.emplace_back (after.getRawData(), after.getRawData() + after.getRawDataSize());
+
+    for (int b = 0; b < 8; ++b)
+        runBlock();
+
+    EXPECT_EQ (allocations, 0);
+    EXPECT_EQ (MidiCntrState::hostBufferCapacity (midi), capacity);
+    EXPECT_TRUE (positionsInOrder);
+    ASSERT_EQ (received.size(), sent.size());
+    EXPECT_TRUE (received == sent);
+}
+
 // The editor is open, so every host note, controller, automation value and
 // synthesizer NRPN posts GUI codes and hop pairs while the message thread
 // drains them. On the audio thread nothing allocates, and the only locks

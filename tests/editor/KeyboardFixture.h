@@ -24,7 +24,10 @@ protected:
     // What the host's next block would hold.
     Bytes host()
     {
+        // A host's buffer has storage before its first block, as every
+        // plug-in wrapper gives it; the queue fills no more than that.
         juce::MidiBuffer block;
+        block.ensureSize (4096);
         state().drainHostQueue (block, 0, 512);
         Bytes result;
         for (const auto m : block)

@@ -9,6 +9,7 @@
 #include "librarian/Lib_Manager_Comp.h"
 #include "model/DSIProgBank.h"
 #include "model/DSIProgram.h"
+#include "support/LockRecorder.h"
 #include "widgets/LCD_Comp.h"
 
 #include "support/ReadOnlyFolder.h"
@@ -217,6 +218,36 @@ namespace
         answer ({ pick ("Load Program Bank To Bank 4") });
         root().ComAction_BANK (BankComp::fileMenu);
         EXPECT_EQ (state().bankStore[3]->bankData, bank3);
+        file.deleteFile();
+    }
+
+    // A bank file is packed and decoded with the state lock free: it is held
+    // only to copy the bank out or the decoded programs in.
+    TEST_F (RootViewFlow, BankFilesArePackedAndDecodedWithTheStateLockFree)
+    {
+        if (! LockHoldWatch::watchesLocks())
+            GTEST_SKIP() << "the sanitizer builds watch no locks";
+
+        open();
+        const auto file = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("bank", ".zez2_b");
+        FileDialog::ScopedChooser dialog ([file] (const FileDialog::Request&) { return file; });
+        for (int p = 0; p < 128; ++p)
+            state().bankStore[2]->SetData (p, SimulatedSynth::patternImage ((juce::uint32) (500 + p)));
+
+        {
+            LockHoldWatch watch (LockRecordingScope::mutexOf (state().stateLock));
+            EXPECT_TRUE (root().saveBankFile (2));
+            EXPECT_GE (watch.holds(), 1);
+            EXPECT_EQ (watch.allocationsWhileHeld(), 0);
+        }
+        {
+            LockHoldWatch watch (LockRecordingScope::mutexOf (state().stateLock));
+            EXPECT_TRUE (root().Load_Program_Bank_As (3));
+            EXPECT_GE (watch.holds(), 1);
+            EXPECT_EQ (watch.allocationsWhileHeld(), 0);
+        }
+
+        EXPECT_EQ (state().bankStore[3]->bankData, state().bankStore[2]->bankData);
         file.deleteFile();
     }
 

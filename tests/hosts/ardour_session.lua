@@ -1,7 +1,9 @@
 -- Run twice by ardour_session.sh in ardour7-lua on the dummy backend, as a
 -- user opens a project again in a new Ardour process:
 --   TESSALINE_STEP=create  a session gets a track with the plug-in and an
---                          edited parameter, and is saved;
+--                          edited parameter, and is saved; then the
+--                          parameter moves once more while the transport
+--                          rolls;
 --   TESSALINE_STEP=reload  the session is loaded, the plug-in and the value
 --                          are checked, and it is saved under a second
 --                          snapshot name, so the shell can compare the
@@ -40,6 +42,23 @@ if step == "create" then
 	ARDOUR.LuaAPI.wait_for_process_callback (8, 5)
 	print ("parameter", param, "saved as", ARDOUR.LuaAPI.get_processor_param (proc, param))
 	assert (Session:save_state ("", false, false, false, false, false) == 0, "not saved")
+
+	-- While the transport rolls a value comes as a parameter change of the
+	-- block, on the audio thread, as automation does while a project plays,
+	-- and the plug-in stores it there under its lock. The plug-in learns that
+	-- the transport rolls from a block, so some blocks run rolling first.
+	-- Nothing of this is saved.
+	Session:request_roll (ARDOUR.TransportRequestSource.TRS_UI)
+	for _ = 1, 200 do
+		if Session:transport_rolling () then break end
+		ARDOUR.LuaAPI.wait_for_process_callback (1, 1)
+	end
+	assert (Session:transport_rolling (), "the transport does not roll")
+	ARDOUR.LuaAPI.wait_for_process_callback (8, 5)
+	assert (ARDOUR.LuaAPI.set_processor_param (proc, param, value / 2), "parameter not set while rolling")
+	ARDOUR.LuaAPI.wait_for_process_callback (8, 5)
+	Session:request_stop (false, false, ARDOUR.TransportRequestSource.TRS_UI)
+	ARDOUR.LuaAPI.wait_for_process_callback (8, 5)
 else
 	assert (load_session (dir, name), "session not loaded")
 	ARDOUR.LuaAPI.wait_for_process_callback (8, 5)

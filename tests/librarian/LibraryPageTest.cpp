@@ -5,6 +5,7 @@
 
 #include "LibraryFixtures.h"
 #include "support/HostHarness.h"
+#include "support/LockRecorder.h"
 #include "support/ReadOnlyFolder.h"
 #include "support/RecordingGraphics.h"
 #include "widgets/ValueBox.h"
@@ -465,6 +466,26 @@ TEST_F (LibraryPage, ImportsABankFileAndAUserBankOfTheStore)
     EXPECT_EQ (list().m_Lib.size(), 100);
     answer (TextInputCont::okButtonId);
     EXPECT_EQ (list().LIB.size(), 102);
+}
+
+// The import of a bank of the store copies the bank out under the state
+// lock and makes its records and duplicate checks with the lock free.
+TEST_F (LibraryPage, ImportsAUserBankWithTheStateLockHeldOnlyToCopyIt)
+{
+    if (! LockHoldWatch::watchesLocks())
+        GTEST_SKIP() << "the sanitizer builds watch no locks";
+
+    {
+        const juce::ScopedLock sl (state().stateLock);
+        for (int p = 0; p < 128; ++p)
+            state().bankStore[2]->SetData (p, image (p < 90 ? 200 + p : 200));   // 38 copies of one program
+    }
+
+    LockHoldWatch watch (LockRecordingScope::mutexOf (state().stateLock));
+    load (LibClass::fromStoreBank + 2);
+    EXPECT_GE (watch.holds(), 1);
+    EXPECT_EQ (watch.allocationsWhileHeld(), 0);
+    EXPECT_EQ (list().LIB.size(), 90);
 }
 
 TEST_F (LibraryPage, ClearAllAsksOnANonEmptyLibraryAndNoEmptiesIt)

@@ -13,8 +13,12 @@
 //   rtcheck: allocation|free|contended-lock pid=P scope=S site=N [bytes=B]
 //     #k module+0xoffset                        (the first time a site is seen)
 //   rtcheck: summary pid=P scopes=K allocations=A frees=F contended=C uncontended=U
-//            longest-wait-us=W sites=S
-// tests/rtcheck/run_checked.sh reads it. Nothing here allocates while it reports.
+//            longest-wait-us=W sites=S allocation-calls=N lock-calls=L
+// allocation-calls and lock-calls count every call of the stand-ins, on any
+// thread and in any scope or none: a process whose own malloc or
+// pthread_mutex_lock wins over the preloaded ones shows 0 there, and its
+// checked scopes saw nothing. tests/rtcheck/run_checked.sh reads it. Nothing
+// here allocates while it reports.
 #include <dlfcn.h>
 #include <errno.h>
 #include <execinfo.h>
@@ -56,6 +60,7 @@ namespace
     std::atomic<bool> anyScope { false };
     std::atomic<long> scopes { 0 }, allocations { 0 }, frees { 0 }, contended { 0 }, uncontended { 0 }, sites { 0 };
     std::atomic<long> longestWaitNs { 0 };
+    std::atomic<long> allocationCalls { 0 }, lockCalls { 0 };
     int reportFd = 2;
 
 //==============================================================================
@@ -191,6 +196,7 @@ namespace
 
     void noteAllocation (size_t bytes)
     {
+        allocationCalls.fetch_add (1, std::memory_order_relaxed);
         if (inCheckedScope())
             report ("allocation", allocations, bytes);
     }
@@ -223,7 +229,7 @@ namespace
             return;
 
         Line line;
-        line.add ("rtcheck: summary pid=").number ((unsigned) getpid()).add (" scopes=").number ((unsigned long long) scopes.load()).add (" allocations=").number ((unsigned long long) allocations.load()).add (" frees=").number ((unsigned long long) frees.load()).add (" contended=").number ((unsigned long long) contended.load()).add (" uncontended=").number ((unsigned long long) uncontended.load()).add (" longest-wait-us=").number ((unsigned long long) (longestWaitNs.load() / 1000)).add (" sites=").number ((unsigned long long) sites.load());
+        line.add ("rtcheck: summary pid=").number ((unsigned) getpid()).add (" scopes=").number ((unsigned long long) scopes.load()).add (" allocations=").number ((unsigned long long) allocations.load()).add (" frees=").number ((unsigned long long) frees.load()).add (" contended=").number ((unsigned long long) contended.load()).add (" uncontended=").number ((unsigned long long) uncontended.load()).add (" longest-wait-us=").number ((unsigned long long) (longestWaitNs.load() / 1000)).add (" sites=").number ((unsigned long long) sites.load()).add (" allocation-calls=").number ((unsigned long long) allocationCalls.load()).add (" lock-calls=").number ((unsigned long long) lockCalls.load());
         line.write();
     }
 } // namespace
@@ -319,6 +325,7 @@ extern "C"
 
     __attribute__ ((visibility ("default"))) int pthread_mutex_lock (pthread_mutex_t* mutex)
     {
+        lockCalls.fetch_add (1, std::memory_order_relaxed);
         if (! inCheckedScope())
             return rtcheck_libc_mutex_lock (mutex);
 

@@ -4,7 +4,10 @@
 # audio thread while the plug-in's block runs fails the check, a lock found
 # held by another thread is listed with where it was taken, and a run in which
 # the plug-in's audio path never ran under the checker fails too (the check
-# would have seen nothing).
+# would have seen nothing). The checker must also show that its stand-ins
+# ran: allocation calls counted in the process and locks taken at once inside
+# the checked scopes. A host whose own malloc or pthread_mutex_lock wins over
+# the preloaded ones would otherwise report nothing and pass.
 #   run_checked.sh <libtessaline_rtcheck.so> <report file> <command> [args...]
 set -uo pipefail
 checker="$1"
@@ -46,7 +49,10 @@ lock_sites="$(grep -c '^rtcheck: contended-lock ' "$report")"
 echo "rtcheck: $starts process(es) ran the plug-in's block under the checker;" \
      "$(sum scopes) checked scopes, $(sum allocations) allocations and $(sum frees) frees" \
      "at $allocation_sites site(s), $(sum contended) contended locks at $lock_sites site(s)" \
-     "(longest wait $(longest longest-wait-us) us), $(sum uncontended) locks taken at once"
+     "(longest wait $(longest longest-wait-us) us), $(sum uncontended) locks taken at once;" \
+     "$(sum allocation-calls) allocation calls and $(sum lock-calls) lock calls seen in all"
+# Each process's own counts, for the record.
+sed -n 's/^rtcheck: summary \(.*\)$/rtcheck:   \1/p' "$report"
 if [ "$allocation_sites" -gt 0 ] || [ "$lock_sites" -gt 0 ]; then
   grep -v '^rtcheck: \(start\|summary\)' "$report" | symbolise
 fi
@@ -54,4 +60,6 @@ fi
 [ "$status" -eq 0 ] || { echo "FAIL: the host command failed ($status)" >&2; exit "$status"; }
 [ "$starts" -gt 0 ] || { echo "FAIL: no process ran the plug-in's block under the checker" >&2; exit 1; }
 [ "$allocation_sites" -eq 0 ] || { echo "FAIL: the audio thread allocated or freed while the block ran" >&2; exit 1; }
+[ "$(sum allocation-calls)" -gt 0 ] || { echo "FAIL: the checker's allocation stand-ins never ran: the host's own allocator won, and no allocation could be seen" >&2; exit 1; }
+[ "$(sum uncontended)" -gt 0 ] || { echo "FAIL: no lock was counted inside the checked scopes: the checker's lock stand-in did not run there, and no contended lock could be seen" >&2; exit 1; }
 echo "PASS"

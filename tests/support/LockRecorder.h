@@ -1,5 +1,8 @@
 #pragma once
 
+#include "AllocationCounter.h"
+
+#include <cstdint>
 #include <vector>
 
 // Records the mutexes the calling thread locks while a scope is alive, so a
@@ -34,4 +37,39 @@ public:
 
     // Stands for the locks beyond what a scope keeps.
     static const void* const tooMany;
+};
+
+// Watches one mutex on the calling thread while alive: how often the thread
+// took it (a recursive lock's inner takes inside a hold count with it), the
+// longest hold, and the allocations the thread made while it held the
+// mutex, so a test can show that long work runs with the lock free. Like the
+// recorder it works in the plain build's test programs (and the benchmarks
+// that link the same stand-ins); the sanitizer builds watch nothing.
+class LockHoldWatch
+{
+public:
+    explicit LockHoldWatch (const void* mutex);
+    ~LockHoldWatch();
+
+    LockHoldWatch (const LockHoldWatch&) = delete;
+    LockHoldWatch& operator= (const LockHoldWatch&) = delete;
+
+    int holds() const noexcept { return holdCount; }
+    double longestHoldMicroseconds() const noexcept { return longestNs / 1000.0; }
+    std::int64_t allocationsWhileHeld() const noexcept { return heldAllocations; }
+
+    static bool watchesLocks() { return LockRecordingScope::recordsLocks(); }
+
+    // Called by the stand-ins of pthread_mutex_lock and pthread_mutex_unlock.
+    void taken (const void* mutex) noexcept;
+    void released (const void* mutex) noexcept;
+
+private:
+    const void* const watched;
+    LockHoldWatch* const outer;
+    AllocationCountingScope counting;
+    int depth = 0;
+    int holdCount = 0;
+    std::int64_t startNs = 0, longestNs = 0;
+    std::int64_t allocationsAtStart = 0, heldAllocations = 0;
 };
