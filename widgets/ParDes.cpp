@@ -1,5 +1,6 @@
 #include "ParDes.h"
 
+#include "PopupClosed.h"
 #include "ValueBox.h"
 #include "model/PopupColours.h"
 #include "model/ProgramCategory.h"
@@ -99,7 +100,9 @@ int ParDes::show (const juce::Array<MenuItem>& items, juce::Component* at)
         return ValueBox::choose (menu, *at, setLAF()) + 1;
 
     menu.setLookAndFeel (setLAF());
-    return menu.showMenu (juce::PopupMenu::Options());
+    const int chosen = menu.showMenu (juce::PopupMenu::Options());
+    PopupClosed::repaintWindows();
+    return chosen;
 }
 
 int ParDes::SimplePopupMenu (juce::Component* at)

@@ -1,5 +1,7 @@
 #include "widgets/ValueBox.h"
 
+#include "widgets/PopupClosed.h"
+
 #include <utility>
 
 namespace ValueBox
@@ -62,7 +64,9 @@ namespace ValueBox
             return chooser (menu) - 1;
 
         menu.setLookAndFeel (look);
-        return menu.showMenu (juce::PopupMenu::Options().withTargetComponent (&at)) - 1;
+        const int chosen = menu.showMenu (juce::PopupMenu::Options().withTargetComponent (&at));
+        PopupClosed::repaintWindows();
+        return chosen - 1;
     }
 
     int chooseAtMouse (juce::PopupMenu& menu, juce::LookAndFeel* look)
@@ -71,7 +75,9 @@ namespace ValueBox
             return chooser (menu) - 1;
 
         menu.setLookAndFeel (look);
-        return menu.showMenu (juce::PopupMenu::Options()) - 1;
+        const int chosen = menu.showMenu (juce::PopupMenu::Options());
+        PopupClosed::repaintWindows();
+        return chosen - 1;
     }
 
     Chooser setChooser (Chooser chooser)
