@@ -2,7 +2,6 @@
 
 #include "controller/MidiCntrState.h"
 #include "controller/SettingsFiles.h"
-#include "widgets/PopupClosed.h"
 
 namespace FileDialog
 {
@@ -26,18 +25,10 @@ namespace FileDialog
         if (auto& chooser = chooserSlot())
             return chooser (request);
 
-        juce::File chosen;
-        {
-            juce::FileChooser dialog (request.title, request.initialFile, request.filter, true);
-            const bool confirmed = request.save ? dialog.browseForFileToSave (true)
-                                                : dialog.browseForFileToOpen();
-            if (confirmed)
-                chosen = dialog.getResult();
-        }
-
-        // The dialog's window went with it.
-        PopupClosed::repaintWindows();
-        return chosen;
+        juce::FileChooser dialog (request.title, request.initialFile, request.filter, true);
+        const bool confirmed = request.save ? dialog.browseForFileToSave (true)
+                                            : dialog.browseForFileToOpen();
+        return confirmed ? dialog.getResult() : juce::File();
     }
 
     Chooser setChooser (Chooser chooser)
@@ -53,13 +44,10 @@ namespace FileDialog
         if (chooserSlot())
             return false;
 
-        const bool replace = juce::AlertWindow::showOkCancelBox (
-            juce::MessageBoxIconType::WarningIcon, "File exists",
-            "\"" + file.getFileName() + "\" already exists in \"" + file.getParentDirectory().getFileName()
-                + "\".\nReplace it?",
-            "Replace", "Cancel", nullptr, nullptr);
-        PopupClosed::repaintWindows();
-        return replace;
+        return juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::WarningIcon, "File exists",
+                                                   "\"" + file.getFileName() + "\" already exists in \""
+                                                       + file.getParentDirectory().getFileName() + "\".\nReplace it?",
+                                                   "Replace", "Cancel", nullptr, nullptr);
     }
 
     Confirmer setConfirmer (Confirmer confirmer)

@@ -1,6 +1,5 @@
 #include "ParDes.h"
 
-#include "PopupClosed.h"
 #include "ValueBox.h"
 #include "model/PopupColours.h"
 #include "model/ProgramCategory.h"
@@ -100,9 +99,7 @@ int ParDes::show (const juce::Array<MenuItem>& items, juce::Component* at)
         return ValueBox::choose (menu, *at, setLAF()) + 1;
 
     menu.setLookAndFeel (setLAF());
-    const int chosen = menu.showMenu (juce::PopupMenu::Options());
-    PopupClosed::repaintWindows();
-    return chosen;
+    return menu.showMenu (juce::PopupMenu::Options());
 }
 
 int ParDes::SimplePopupMenu (juce::Component* at)

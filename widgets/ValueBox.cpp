@@ -1,7 +1,5 @@
 #include "widgets/ValueBox.h"
 
-#include "widgets/PopupClosed.h"
-
 #include <utility>
 
 namespace ValueBox
@@ -64,9 +62,7 @@ namespace ValueBox
             return chooser (menu) - 1;
 
         menu.setLookAndFeel (look);
-        const int chosen = menu.showMenu (juce::PopupMenu::Options().withTargetComponent (&at));
-        PopupClosed::repaintWindows();
-        return chosen - 1;
+        return menu.showMenu (juce::PopupMenu::Options().withTargetComponent (&at)) - 1;
     }
 
     int chooseAtMouse (juce::PopupMenu& menu, juce::LookAndFeel* look)
@@ -75,9 +71,7 @@ namespace ValueBox
             return chooser (menu) - 1;
 
         menu.setLookAndFeel (look);
-        const int chosen = menu.showMenu (juce::PopupMenu::Options());
-        PopupClosed::repaintWindows();
-        return chosen - 1;
+        return menu.showMenu (juce::PopupMenu::Options()) - 1;
     }
 
     Chooser setChooser (Chooser chooser)
