@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Popups that close leave the page beneath them, in the workbench: the write
 # page's category menu, the bank view's PRESETS menu, the confirmation before
-# a bank is transmitted over a factory bank, and the bank view's file dialog.
-# Each closes on the last input event it gets (the release of the click on an
-# item, the press of a key), and with no input after that the screen where it
-# stood shows the page again, as the editor paints it.
+# a bank is transmitted over a factory bank, the bank view's FILE menu (under
+# the file dialog it opens) and the file dialog. Each closes on the last input
+# event it gets, the release of the click on an item or button, and with no
+# input after that the screen where it stood shows the page again, as the
+# editor paints it.
 set -euo pipefail
 source "$(dirname "$0")/gui_common.sh"
 
