@@ -5,6 +5,7 @@
 #include "editor/MIDI_SETUP.h"
 #include "librarian/FileMan.h"
 #include "librarian/KroGrid.h"
+#include "platform/XEventPump.h"
 #include "widgets/KroBut.h"
 #include "widgets/KroLabel.h"
 #include "widgets/WinMovCan.h"
@@ -239,6 +240,9 @@ public:
 
     juce::ComponentBoundsConstrainer constrainer;
     juce::TooltipWindow tooltips { nullptr, tooltipDelayMs };
+    // While the editor is open, clicks and exposures that a round trip left
+    // in the X queue reach their windows without waiting for more input.
+    XEventPump xEvents;
     std::unique_ptr<MainComp> rootView;
     std::unique_ptr<juce::ResizableCornerComponent> resizeCorner;
 

@@ -11,8 +11,9 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   # Real hosts for the plug-in checks, and a display for the Standalone.
   ardour jackd2 jalv lilv-utils xvfb
-  # Real X input events for the editor's real-window checks.
-  xdotool
+  # Real X input events for the editor's real-window checks, and the window
+  # manager they run under a second time.
+  xdotool openbox
   # The formatter of scripts/format.sh; its version fixes the layout.
   clang-format-19
 )

@@ -11,8 +11,14 @@
 //                                 (default 8) of the colour in every channel
 //   digest X Y W H                a hash of the rectangle's pixels
 //   grab FILE [X Y W H]           the screen, or the rectangle, as a PNG file
-//   windows PID                   the mapped top-level windows of the process:
-//                                 "ID X Y W H" and "menu" for a popup
+//   windows PID                   the mapped top-level windows of the process
+//                                 (inside a window manager's frames too), at
+//                                 their places on the screen: "ID X Y W H",
+//                                 and "menu" for a popup
+//   expose PID                    has every window of the process paint all
+//                                 of itself again, as when a window that
+//                                 covered it goes
+//   wm                            the running window manager's name
 //   close ID                      sends the window WM_DELETE_WINDOW
 //
 // Exit status 0 on success, 1 when what was asked for is not there, 2 for a
@@ -25,6 +31,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -54,7 +61,7 @@ namespace
 
     int usage()
     {
-        std::fprintf (stderr, "usage: tessaline_gui_probe locate|pixel|share|digest|grab|windows|close ...\n");
+        std::fprintf (stderr, "usage: tessaline_gui_probe locate|pixel|share|digest|grab|windows|expose|wm|close ...\n");
         return 2;
     }
 
@@ -263,32 +270,147 @@ namespace
         return pid;
     }
 
-    int windows (const XScreen& s, long pid)
+    std::vector<Window> childrenOf (const XScreen& s, Window w)
     {
         Window rootReturn = 0, parent = 0;
         Window* children = nullptr;
         unsigned int count = 0;
+        std::vector<Window> result;
 
-        if (XQueryTree (s.display, s.root, &rootReturn, &parent, &children, &count) == 0)
-            return 1;
-
-        for (unsigned int i = 0; i < count; ++i)
+        if (XQueryTree (s.display, w, &rootReturn, &parent, &children, &count) != 0 && children != nullptr)
         {
-            XWindowAttributes attributes;
-
-            if (XGetWindowAttributes (s.display, children[i], &attributes) == 0 || attributes.map_state != IsViewable)
-                continue;
-
-            if (pidOf (s, children[i]) != pid)
-                continue;
-
-            std::printf ("%lu %d %d %d %d%s\n", (unsigned long) children[i], attributes.x, attributes.y,
-                         attributes.width, attributes.height, attributes.override_redirect ? " menu" : "");
+            result.assign (children, children + count);
+            XFree (children);
         }
 
-        if (children != nullptr)
-            XFree (children);
+        return result;
+    }
 
+    bool viewable (const XScreen& s, Window w, XWindowAttributes& attributes)
+    {
+        return XGetWindowAttributes (s.display, w, &attributes) != 0 && attributes.map_state == IsViewable;
+    }
+
+    // The process's top-level windows, bottom first: on a bare server the
+    // root's children, under a window manager the client windows inside the
+    // frames it made (a few levels down), while popups stay the root's.
+    std::vector<Window> windowsOf (const XScreen& s, long pid)
+    {
+        std::vector<Window> found;
+
+        const std::function<void (Window, int)> search = [&] (Window w, int depth) {
+            XWindowAttributes attributes;
+
+            if (! viewable (s, w, attributes))
+                return;
+
+            if (pidOf (s, w) == pid)
+            {
+                found.push_back (w);
+                return;
+            }
+
+            if (depth < 3)
+                for (auto child : childrenOf (s, w))
+                    search (child, depth + 1);
+        };
+
+        for (auto w : childrenOf (s, s.root))
+            search (w, 0);
+
+        return found;
+    }
+
+    int windows (const XScreen& s, long pid)
+    {
+        for (auto w : windowsOf (s, pid))
+        {
+            XWindowAttributes attributes;
+            Window child = 0;
+            int x = 0, y = 0;
+
+            if (! viewable (s, w, attributes)
+                || ! XTranslateCoordinates (s.display, w, s.root, 0, 0, &x, &y, &child))
+                continue;
+
+            std::printf ("%lu %d %d %d %d%s\n", (unsigned long) w, x, y, attributes.width, attributes.height,
+                         attributes.override_redirect ? " menu" : "");
+        }
+
+        return 0;
+    }
+
+    // Asks each window of the process, and every window inside it, to paint
+    // all of itself again, as the server does for a window that another one
+    // stopped covering. Nothing on the screen changes until they paint.
+    int expose (const XScreen& s, long pid)
+    {
+        const std::function<void (Window)> exposeAll = [&] (Window w) {
+            XWindowAttributes attributes;
+
+            if (! viewable (s, w, attributes) || attributes.c_class != InputOutput)
+                return;
+
+            XClearArea (s.display, w, 0, 0, 0, 0, True);
+
+            for (auto child : childrenOf (s, w))
+                exposeAll (child);
+        };
+
+        for (auto w : windowsOf (s, pid))
+            exposeAll (w);
+
+        XSync (s.display, False);
+        return 0;
+    }
+
+    // The name of the running window manager, from the window that the
+    // EWMH check property of the root names.
+    int windowManager (const XScreen& s)
+    {
+        const auto windowProperty = [&] (Window w, const char* name) -> Window {
+            const Atom atom = XInternAtom (s.display, name, True);
+            Atom type = None;
+            int format = 0;
+            unsigned long count = 0, after = 0;
+            unsigned char* data = nullptr;
+            Window result = 0;
+
+            if (atom != None
+                && XGetWindowProperty (s.display, w, atom, 0, 1, False, XA_WINDOW, &type, &format, &count, &after, &data)
+                       == Success
+                && data != nullptr)
+            {
+                if (format == 32 && count == 1)
+                    result = (Window) * reinterpret_cast<unsigned long*> (data);
+                XFree (data);
+            }
+
+            return result;
+        };
+
+        const Window check = windowProperty (s.root, "_NET_SUPPORTING_WM_CHECK");
+
+        // The manager's own window names itself too, or the property is stale.
+        if (check == 0 || windowProperty (check, "_NET_SUPPORTING_WM_CHECK") != check)
+            return 1;
+
+        const Atom nameAtom = XInternAtom (s.display, "_NET_WM_NAME", False);
+        const Atom utf8 = XInternAtom (s.display, "UTF8_STRING", False);
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        std::string name = "unnamed";
+
+        if (XGetWindowProperty (s.display, check, nameAtom, 0, 64, False, utf8, &type, &format, &count, &after, &data) == Success
+            && data != nullptr)
+        {
+            name.assign (reinterpret_cast<const char*> (data), count);
+            XFree (data);
+        }
+
+        std::printf ("%s\n", name.c_str());
         return 0;
     }
 
@@ -344,6 +466,10 @@ int main (int argc, char** argv)
         result = grab (s, argv[2], areaFrom (argv, 3, argc, s));
     else if (command == "windows" && argc == 3)
         result = windows (s, std::strtol (argv[2], nullptr, 10));
+    else if (command == "expose" && argc == 3)
+        result = expose (s, std::strtol (argv[2], nullptr, 10));
+    else if (command == "wm" && argc == 2)
+        result = windowManager (s);
     else if (command == "close" && argc == 3)
         result = close (s, (Window) std::strtoul (argv[2], nullptr, 0));
     else

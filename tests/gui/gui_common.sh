@@ -182,3 +182,56 @@ snapshot() {
 digest() { "$PROBE" digest $((ex + $1)) $((ey + $2)) "$3" "$4"; }
 digest_is() { [ "$(digest "$1" "$2" "$3" "$4")" = "$5" ]; }
 digest_is_not() { [ "$(digest "$1" "$2" "$3" "$4")" != "$5" ]; }
+
+# Screenshots a check keeps to be looked at: in SHOTS when the test run names
+# a folder, else in the check's own folder, which goes with it.
+shots="${SHOTS:-$work/shots}"
+mkdir -p "$shots"
+# shot NAME [X Y W H]: the screen, or a rectangle of it, as NAME.png.
+shot() { "$PROBE" grab "$shots/$1.png" "${@:2}"; }
+
+# settled X Y W H: the digest of a screen rectangle once it has stayed the
+# same for a second (of polls 50 ms apart), within the usual limit.
+settled() {
+  local last now since deadline=$((SECONDS + limit))
+  last="$("$PROBE" digest "$@")"
+  since="$(now_ms)"
+  while [ $(($(now_ms) - since)) -lt 1000 ]; do
+    [ "$SECONDS" -lt "$deadline" ] || fail "the screen at $* did not settle in ${limit} s"
+    sleep 0.05
+    now="$("$PROBE" digest "$@")"
+    if [ "$now" != "$last" ]; then
+      last="$now"
+      since="$(now_ms)"
+    fi
+  done
+  echo "$last"
+}
+
+# The popups on the screen: "X Y W H" of each popup menu of the process.
+menu_areas() { menus | awk '{ print $2, $3, $4, $5 }'; }
+
+# beneath_shows_page NAME AREA...: after a popup closed, with no input since
+# the click or key that closed it, each "X Y W H" screen area it covered
+# shows the page: once the area is still, it is what the process paints
+# there when every one of its windows is asked to paint itself again. A
+# closed popup left on the screen differs from that.
+beneath_shows_page() {
+  local name="$1" area i=0
+  shift
+  local -a before=()
+  for area in "$@"; do
+    # shellcheck disable=SC2086 # an area is four numbers
+    before+=("$(settled $area)")
+  done
+  shot "$name-closed"
+  "$PROBE" expose "$app_pid"
+  for area in "$@"; do
+    # shellcheck disable=SC2086
+    if [ "$(settled $area)" != "${before[i]}" ]; then
+      shot "$name-repainted"
+      fail "$name: the area $area still showed the closed popup until the page was painted again (see $shots)"
+    fi
+    i=$((i + 1))
+  done
+}
