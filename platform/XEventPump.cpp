@@ -1,14 +1,14 @@
 #include "platform/XEventPump.h"
 
 #if JUCE_LINUX || JUCE_BSD
-    #include <juce_events/native/juce_linux_EventLoopInternal.h>
+#include <juce_events/native/juce_linux_EventLoopInternal.h>
 
-    #include <sys/socket.h>
-    #include <sys/un.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 
-    #include <cstddef>
-    #include <cstring>
-    #include <string>
+#include <cstddef>
+#include <cstring>
+#include <string>
 #endif
 
 namespace
