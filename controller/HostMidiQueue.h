@@ -83,7 +83,6 @@ public:
 
     // The n-th oldest message (0 the oldest); n must be below size().
     const Event& eventAt (int n) const noexcept { return events[head + n]; }
-    const juce::uint8* dataOf (const Event& e) const noexcept { return bytes.get() + e.offset; }
 
     // fn (const uint8* data, int size, int64 stampMs) for each message, oldest first.
     template <typename Fn>

@@ -454,9 +454,8 @@ private:
     void takeProgramDump (const SoundDump& dump);
     // Under stateLock: the next step of the running receive after its
     // answer for (bank, program) was stored.
+    // Its requests re-enter stateLock, which the thread already holds.
     void continueBankReceive (int bank, int program, int mode);
-    void requestNextLocked (int bank, int program);
-    void noteProgramRequest (int bank, int program) noexcept;
 
     // What the synthesizer's data entry applies to after everything sent so
     // far has arrived. A block may leave out the number controllers only when

@@ -105,12 +105,9 @@ void MidiCntrState::Dump_Request (int type, int bank, int program)
     const juce::MemoryBlock data (bytes, (size_t) length);
     const juce::ScopedLock sl (stateLock);
 
-    if (sendSysexLocked (data) && type == programRequest)
-        noteProgramRequest (bank, program);
-}
+    if (! sendSysexLocked (data) || type != programRequest)
+        return;
 
-void MidiCntrState::noteProgramRequest (int bank, int program) noexcept
-{
     // The answer to this request is the one dump a running receive takes as
     // its own; the receive it was made for is kept with it, so that its
     // answer can never drive a receive started after it.
@@ -118,15 +115,6 @@ void MidiCntrState::noteProgramRequest (int bank, int program) noexcept
     requestReceive = bankReceive ? receiveSerial : 0;
     requestBank = bank;
     requestProgram = program;
-}
-
-void MidiCntrState::requestNextLocked (int bank, int program)
-{
-    const juce::uint8 bytes[] = { sysexStart, manufacturerDsi, deviceZez2, programRequest,
-                                  (juce::uint8) bank, (juce::uint8) program, sysexEnd };
-
-    if (sendSysexLocked (juce::MemoryBlock (bytes, sizeof (bytes))))
-        noteProgramRequest (bank, program);
 }
 
 void MidiCntrState::ReceiveBuffer()
@@ -402,7 +390,7 @@ void MidiCntrState::continueBankReceive (int bank, int program, int mode)
 
     if (program < programsPerBank - 1)
     {
-        requestNextLocked (bank, program + 1);
+        Dump_Request (programRequest, bank, program + 1);
         return;
     }
 
@@ -410,7 +398,7 @@ void MidiCntrState::continueBankReceive (int bank, int program, int mode)
     {
         transferBank = bank + 1;
         transferCounter = 0;
-        requestNextLocked (bank + 1, 0);
+        Dump_Request (programRequest, bank + 1, 0);
         return;
     }
 

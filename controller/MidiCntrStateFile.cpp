@@ -275,30 +275,30 @@ bool MidiCntrState::SaveAllData()
     using namespace SettingsFiles;
     const juce::ScopedLock work (fileWorkLock);
 
-    // The banks that differ from what this instance last read or wrote, each
-    // copied out under the lock as the file holds it.
+    // Each bank copied out under the lock as the file holds it, into storage
+    // taken beforehand; the comparison with what this instance last read or
+    // wrote runs with the lock free. A bank that did not change is let go.
     std::array<juce::HeapBlock<juce::uint8>, fileBanks> changed;
     bool anyChanged = false;
     for (int b = 0; b < fileBanks; ++b)
     {
-        const juce::ScopedLock sl (stateLock);
-        const auto* bank = bankStore[b];
-        const int n = bank != nullptr ? juce::jmin (bank->bankData.size(), bankBytes) : 0;
-        const auto* base = bankBaseline[(size_t) b].get();
-
-        bool differs = base == nullptr || (n > 0 && std::memcmp (bank->bankData.begin(), base, (size_t) n) != 0);
-        for (int i = n; ! differs && i < bankBytes; ++i)
-            differs = base[i] != 0;
-
-        if (differs)
+        auto& copy = changed[(size_t) b];
+        copy.malloc ((size_t) bankBytes);
         {
-            auto& copy = changed[(size_t) b];
-            copy.malloc ((size_t) bankBytes);
+            const juce::ScopedLock sl (stateLock);
+            const auto* bank = bankStore[b];
+            const int n = bank != nullptr ? juce::jmin (bank->bankData.size(), bankBytes) : 0;
             if (n > 0)
                 std::memcpy (copy.get(), bank->bankData.begin(), (size_t) n);
             std::memset (copy.get() + n, 0, (size_t) (bankBytes - n));
-            anyChanged = true;
         }
+
+        // The baseline is swapped only under fileWorkLock, which is held.
+        const auto* base = bankBaseline[(size_t) b].get();
+        if (base != nullptr && std::memcmp (copy.get(), base, (size_t) bankBytes) == 0)
+            copy.free();
+        else
+            anyChanged = true;
     }
 
     if (! anyChanged)

@@ -313,7 +313,7 @@ bool VelridAudioProcessor::setProgramChunk (const void* data, int sizeInBytes)
 
 bool VelridAudioProcessor::setBankChunk (const void* data, int sizeInBytes)
 {
-    if (sizeInBytes < bankChunkBytes || ! startsWith (data, sizeInBytes, bankTag, bankTagBytes))
+    if (sizeInBytes < 0 || ! isBankChunk (data, (size_t) sizeInBytes))
         return false;
 
     // Only the plug-in programs change; the edit buffer and the views stay

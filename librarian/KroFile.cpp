@@ -267,26 +267,22 @@ bool KroFile::writeWorkingLibrary (const juce::File& file)
         return true;
     }
 
+    // A folder of that name can neither be replaced nor be moved aside as a file.
+    if (file.exists() && ! file.existsAsFile())
+        return false;
+
+    Lib_Prog_Obj now;
     juce::MemoryBlock merged;
-    const bool written = SettingsFiles::underFileLock (file, workingLockTimeoutMs, [&] {
-        // A folder of that name can neither be replaced nor be moved aside as a file.
-        if (file.exists() && ! file.existsAsFile())
-            return false;
-
-        Lib_Prog_Obj now;
-        bool holdsLibrary = false;
-        if (file.existsAsFile())
-        {
-            holdsLibrary = takeWorkingRecords (MidiCntrState::OpenFileM (file), now);
-            if (! holdsLibrary && ! SettingsFiles::setAsideRefused (file))
-                return false;
-        }
-
-        // A file that holds no library has no other instance's changes to keep.
-        auto records = holdsLibrary ? WorkingLibraryMerge::merge (workingBaseline, LIB, now) : LIB.getBlock();
-        merged.swapWith (records);
-        return MidiCntrState::SaveFileM (file, libraryImage (merged));
-    });
+    const bool written = SettingsFiles::writeMerged (
+        file, workingLockTimeoutMs,
+        [&now] (const juce::MemoryBlock& current) { return takeWorkingRecords (current, now); },
+        [&] (const juce::MemoryBlock* current, juce::OutputStream& out) {
+            // A file that holds no library has no other instance's changes to keep.
+            auto records = current != nullptr ? WorkingLibraryMerge::merge (workingBaseline, LIB, now) : LIB.getBlock();
+            merged.swapWith (records);
+            const auto image = libraryImage (merged);
+            return out.write (image.getData(), image.getSize());
+        });
 
     if (! written)
         return false;

@@ -64,17 +64,17 @@ XEventPump::~XEventPump()
 
 void XEventPump::timerCallback()
 {
-    pumpNow();
-}
-
-void XEventPump::pumpNow()
-{
 #if JUCE_LINUX || JUCE_BSD
     JUCE_ASSERT_MESSAGE_THREAD
 
+    // The connection is looked for until it is found, then kept: the editor
+    // talks to one X server for as long as it is open.
+    if (connection < 0)
+        connection = xConnection();
+
     // The reader takes every queued event, then returns when the queue is
     // empty and the socket holds nothing more.
-    if (const int fd = xConnection(); fd >= 0)
-        juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd (fd);
+    if (connection >= 0)
+        juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd (connection);
 #endif
 }

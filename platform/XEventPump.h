@@ -20,13 +20,12 @@ public:
     XEventPump();
     ~XEventPump() override;
 
-    // Hands over what is queued now.
-    static void pumpNow();
-
     static constexpr int ratePerSecond = 100;
 
 private:
     void timerCallback() override;
+
+    int connection = -1;   // the X server's socket among the event loop's descriptors
 
     JUCE_DECLARE_NON_COPYABLE (XEventPump)
 };
