@@ -411,6 +411,11 @@ TEST_F (MidiCntrStateFiles, InstancesStartingAndEndingTogetherNeverLeaveATornFil
         for (int r = 0; r < rounds; ++r)
         {
             MidiCntrState state;
+            // The writes take turns; on a loaded machine (a sanitizer build
+            // among others) a turn can take longer than the bound a host is
+            // held to, and a write that gives up at shut-down is lost by
+            // design. Here every write waits its turn.
+            state.fileLockWaitMs = 60000;
             state.ReadWriteIni (1);
             const juce::ScopedLock sl (state.stateLock);
             state.bankStore[bank]->set_ProgramName (0, "Round " + juce::String (r));
