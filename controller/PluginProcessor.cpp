@@ -19,6 +19,8 @@ VelridAudioProcessor::VelridAudioProcessor()
     clockBuffer.ensureSize (2048);
     midiClock.prepare (clockBuffer, 0);
 
+    midiCntrState.hostBufferMayGrowOnce = wrapperType == wrapperType_Standalone;
+
     midiCntrState.cableList.addListener (this);
 
     if (midiCntrState.handler != nullptr)
