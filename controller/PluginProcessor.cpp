@@ -60,6 +60,10 @@ VelridAudioProcessor::~VelridAudioProcessor()
         Stop_Gesture (h);
 
     writePresetBankFile();
+
+    // The last chance for library changes that no page could write.
+    if (unwrittenLibrary != nullptr && unwrittenLibrary->write)
+        unwrittenLibrary->write (*unwrittenLibrary);
 }
 
 //==============================================================================
