@@ -306,9 +306,21 @@ public:
     // as many as its storage takes without growing, spread over the block in
     // proportion to their stamps; the rest wait, in order, for the next
     // blocks. A block of no samples leaves the queue for the next block.
+    // With hostBufferMayGrowOnce, the first message that finds no room gives
+    // the buffer room for all that the queue can hold, once in the
+    // instance's life.
     void drainHostQueue (juce::MidiBuffer& midi, int startSample, int numSamples);
     // The bytes a MIDI buffer holds storage for, events and their headers.
     static int hostBufferCapacity (const juce::MidiBuffer& midi) noexcept;
+    // The room that one growth gives: every message the queue can hold at
+    // once, with the buffer's header of each.
+    static constexpr int grownHostBufferBytes =
+        HostMidiQueue::byteCapacity + HostMidiQueue::eventCapacity * (int) (sizeof (juce::int32) + sizeof (juce::uint16));
+
+    // Set at construction, before any block, in the Standalone only: its
+    // player hands every block the same buffer, with no storage until MIDI
+    // input has grown it, and keeps what it was given.
+    bool hostBufferMayGrowOnce = false;
 
     // "USER: 1" .. "USER: 4", "FACTORY:1" .. "FACTORY:4".
     juce::String get_Bank_name (int bank);
@@ -397,6 +409,7 @@ public:
     std::atomic<bool> onLine { false };
     juce::Array<juce::uint8> sysexBuffer;               // MIDI input thread only
     HostMidiQueue hostQueue;                            // guarded by stateLock
+    bool hostBufferGrown = false;                       // audio thread only
     std::unique_ptr<MidiInputPort> synthInput;
     std::atomic<bool> synthInputOpen { false };
     std::unique_ptr<HandlerComp> handler;

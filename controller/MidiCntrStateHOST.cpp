@@ -87,7 +87,16 @@ void MidiCntrState::drainHostQueue (juce::MidiBuffer& midi, int startSample, int
     // would not fit even into the whole of the buffer's storage can never be
     // handed over without growing it, and is dropped so that those behind it
     // still go.
-    const int capacity = hostBufferCapacity (midi);
+    //
+    // The Standalone is the one exception. Its player hands every block one
+    // buffer that it keeps for its whole life, and grows that buffer itself,
+    // on this same audio thread, whenever MIDI input comes in; until then the
+    // buffer has no storage at all and nothing could ever be handed over.
+    // There the first message that finds no room gives the buffer room for
+    // everything the queue can hold: one allocation in the player's life,
+    // of the kind its own MIDI input makes anyway, after which the rule
+    // above holds again. No plug-in format's buffer is ever grown.
+    int capacity = hostBufferCapacity (midi);
     int room = capacity - midi.data.size();
     int count = 0;
 
@@ -99,6 +108,13 @@ void MidiCntrState::drainHostQueue (juce::MidiBuffer& midi, int startSample, int
         {
             room -= bytes;
             ++count;
+        }
+        else if (hostBufferMayGrowOnce && ! hostBufferGrown)
+        {
+            hostBufferGrown = true;
+            midi.ensureSize ((size_t) (midi.data.size() + grownHostBufferBytes));
+            capacity = hostBufferCapacity (midi);
+            room = capacity - midi.data.size();
         }
         else if (count == 0 && bytes > capacity)
         {

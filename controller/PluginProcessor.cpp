@@ -19,6 +19,8 @@ VelridAudioProcessor::VelridAudioProcessor()
     clockBuffer.ensureSize (2048);
     midiClock.prepare (clockBuffer, 0);
 
+    midiCntrState.hostBufferMayGrowOnce = wrapperType == wrapperType_Standalone;
+
     midiCntrState.cableList.addListener (this);
 
     if (midiCntrState.handler != nullptr)
@@ -58,6 +60,10 @@ VelridAudioProcessor::~VelridAudioProcessor()
         Stop_Gesture (h);
 
     writePresetBankFile();
+
+    // The last chance for library changes that no page could write.
+    if (unwrittenLibrary != nullptr && unwrittenLibrary->write)
+        unwrittenLibrary->write (*unwrittenLibrary);
 }
 
 //==============================================================================

@@ -5,8 +5,10 @@
 #include "controller/LoadRefusal.h"
 #include "controller/MidiCntrState.h"
 #include "controller/QB_MidiClock.h"
+#include "controller/UnwrittenLibrary.h"
 
 #include <atomic>
+#include <memory>
 #include <vector>
 
 class VelridAudioProcessor;
@@ -170,6 +172,12 @@ public:
     // was not had in time or the write failed, and the changes then wait for
     // the next write. Never on the audio thread.
     bool writePresetBankFile();
+
+    // What a library page could not write to "Lib.dat" when it went: the
+    // next page takes it, and the instance's end writes it once more. None
+    // while a page holds the library or when nothing was left unwritten.
+    // Message thread only.
+    std::unique_ptr<UnwrittenLibrary> unwrittenLibrary;
 
     //==============================================================================
     static constexpr int numPrograms = 128;

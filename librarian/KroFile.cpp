@@ -267,24 +267,8 @@ bool KroFile::writeWorkingLibrary (const juce::File& file)
         return true;
     }
 
-    // A folder of that name can neither be replaced nor be moved aside as a file.
-    if (file.exists() && ! file.existsAsFile())
-        return false;
-
-    Lib_Prog_Obj now;
     juce::MemoryBlock merged;
-    const bool written = SettingsFiles::writeMerged (
-        file, workingLockTimeoutMs,
-        [&now] (const juce::MemoryBlock& current) { return takeWorkingRecords (current, now); },
-        [&] (const juce::MemoryBlock* current, juce::OutputStream& out) {
-            // A file that holds no library has no other instance's changes to keep.
-            auto records = current != nullptr ? WorkingLibraryMerge::merge (workingBaseline, LIB, now) : LIB.getBlock();
-            merged.swapWith (records);
-            const auto image = libraryImage (merged);
-            return out.write (image.getData(), image.getSize());
-        });
-
-    if (! written)
+    if (! writeWorkingChanges (file, workingLockTimeoutMs, workingBaseline, LIB, merged))
         return false;
 
     // What the list shows is what the file holds.
@@ -300,6 +284,26 @@ bool KroFile::writeWorkingLibrary (const juce::File& file)
     modified = false;
     workingChanged = false;
     return true;
+}
+
+bool KroFile::writeWorkingChanges (const juce::File& file, int lockTimeoutMs, const Lib_Prog_Obj& baseline,
+                                   const Lib_Prog_Obj& library, juce::MemoryBlock& merged)
+{
+    // A folder of that name can neither be replaced nor be moved aside as a file.
+    if (file.exists() && ! file.existsAsFile())
+        return false;
+
+    Lib_Prog_Obj now;
+    return SettingsFiles::writeMerged (
+        file, lockTimeoutMs,
+        [&now] (const juce::MemoryBlock& current) { return takeWorkingRecords (current, now); },
+        [&] (const juce::MemoryBlock* current, juce::OutputStream& out) {
+            // A file that holds no library has no other instance's changes to keep.
+            auto records = current != nullptr ? WorkingLibraryMerge::merge (baseline, library, now) : library.getBlock();
+            merged.swapWith (records);
+            const auto image = libraryImage (merged);
+            return out.write (image.getData(), image.getSize());
+        });
 }
 
 juce::MemoryBlock KroFile::workingLibraryImage() const

@@ -133,6 +133,12 @@ public:
     // changes kept for the next write, when the lock could not be had in
     // time or anything failed. Message thread only.
     bool writeWorkingLibrary (const juce::File& file);
+    // That write for any library and baseline, with no list: the library's
+    // changes since the baseline go into the file as it stands, and `merged`
+    // receives the records it then holds. False, with the file as it was,
+    // when they could not be written.
+    static bool writeWorkingChanges (const juce::File& file, int lockTimeoutMs, const Lib_Prog_Obj& baseline,
+                                     const Lib_Prog_Obj& library, juce::MemoryBlock& merged);
 
     // The records of a working library file: true for a library's, with its
     // whole records in `records`, or none for the file of an emptied

@@ -60,7 +60,8 @@ LibClass::LibClass (VelridAudioProcessor* owner)
 
 LibClass::~LibClass()
 {
-    Save_Library_Default_File();
+    if (! Save_Library_Default_File())
+        keepUnwritten();
 
     textBox.reset();
     categoryGrid.reset();
@@ -230,6 +231,12 @@ void LibClass::Action_CatCon (int category)
 //==============================================================================
 void LibClass::Load_Library_Default_File()
 {
+    if (takeUnwritten())
+    {
+        Keep_Status();
+        return;
+    }
+
     const auto file = FileMan::DefaultObjectLib();
     const auto read = list->readWorkingLibrary (file);
     if (read == KroFile::Read::read)
@@ -256,6 +263,43 @@ void LibClass::done()
     }
 
     Load_Library_Default_File();
+
+    if (onDone)
+        onDone();
+}
+
+bool LibClass::takeUnwritten()
+{
+    if (processor == nullptr || processor->unwrittenLibrary == nullptr)
+        return false;
+
+    const auto kept = std::move (processor->unwrittenLibrary);
+    list->LIB.setRecords (kept->records.getData(), kept->records.getSize());
+    list->workingBaseline.setRecords (kept->baseline.getData(), kept->baseline.getSize());
+    list->markChanged();
+    list->modified = kept->modified;
+    list->Populate_Lib (0);
+    showingEveryRecord();
+    return true;
+}
+
+void LibClass::keepUnwritten()
+{
+    if (processor == nullptr)
+        return;
+
+    auto kept = std::make_unique<UnwrittenLibrary>();
+    kept->records = list->LIB.getBlock();
+    kept->baseline = list->workingBaseline.getBlock();
+    kept->modified = list->modified;
+    kept->write = [file = FileMan::DefaultObjectLib(), timeoutMs = list->workingLockTimeoutMs] (const UnwrittenLibrary& u) {
+        Lib_Prog_Obj baseline, library;
+        baseline.setRecords (u.baseline.getData(), u.baseline.getSize());
+        library.setRecords (u.records.getData(), u.records.getSize());
+        juce::MemoryBlock merged;
+        return KroFile::writeWorkingChanges (file, timeoutMs, baseline, library, merged);
+    };
+    processor->unwrittenLibrary = std::move (kept);
 }
 
 juce::String LibClass::notLibraryMessage (const juce::File& file)

@@ -9,6 +9,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
 #include <memory>
 
 class VelridAudioProcessor;
@@ -19,7 +20,9 @@ class VelridAudioProcessor;
 // plug-in program, rename, delete and add the current program. It asks the
 // user through its in-page text box and keeps the working library "Lib.dat",
 // which the window reads right after building the page and the page writes
-// back, when the library differs from it, on DONE and when it goes. Files
+// back, when the library differs from it, on DONE and when it goes. Changes
+// that could not be written when it goes stay with the instance (the
+// processor's unwrittenLibrary), and the next page starts from them. Files
 // that are not libraries, bank files that give no program and library files
 // that cannot be written are named in a message. Message thread only.
 class LibClass : public juce::Component,
@@ -69,7 +72,8 @@ public:
     static constexpr juce::uint32 ruleColour = 0xFF0A0A0A;
 
     explicit LibClass (VelridAudioProcessor* processor);
-    // Writes the library to "Lib.dat" when it differs from it.
+    // Writes the library to "Lib.dat" when it differs from it; when that
+    // fails, hands the changes to the instance.
     ~LibClass() override;
 
     void LibBut_Clicked (LibBut* button, int id) override;
@@ -83,9 +87,15 @@ public:
     // The working library: read when the page is first shown and on DONE,
     // written on DONE before it is read again and when the page goes, each
     // time only when the library differs from it. A file that is not a
-    // library is refused with a message and changes nothing.
+    // library is refused with a message and changes nothing. When an earlier
+    // page of this instance left changes unwritten, the first read takes
+    // those instead, as they were, still to be written.
     void Load_Library_Default_File();
     bool Save_Library_Default_File();
+
+    // Told when DONE has written the library and read it again; the window
+    // closes then. A write that fails keeps the page, with its notice.
+    std::function<void()> onDone;
 
     // The texts of the page's messages.
     static juce::String notLibraryMessage (const juce::File& file);
@@ -129,6 +139,8 @@ private:
     void loadStoreBank (int bank);
     void endImport();
     void done();
+    bool takeUnwritten();
+    void keepUnwritten();
     void moveImportIn (bool append);
 
     void clearAll();

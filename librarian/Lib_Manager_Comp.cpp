@@ -91,7 +91,9 @@ void Lib_Manager_Comp::Show_LIB (bool show)
         {
             libraryPage = std::make_unique<LibClass> (processor);
             addAndMakeVisible (*libraryPage);
-            libraryPage->buttons[LibClass::doneButton]->addListener (this);
+            // Its DONE closes the window only once "Lib.dat" holds the
+            // library; the page tells when.
+            libraryPage->onDone = [this] { toolStrip->sendAction (WinMovCan::closeCode); };
             libraryPage->Load_Library_Default_File();
         }
 
@@ -110,7 +112,8 @@ void Lib_Manager_Comp::LibBut_Clicked (LibBut*, int id)
         // clang-format off
         case presetBankTabId:   Show_FXB (true); break;
         case libraryTabId:      Show_LIB (true); break;
-        // Either page's DONE closes the window as the strip's own button does.
+        // The preset-bank page's DONE closes the window as the strip's own
+        // button does; the library page's does once its write is done.
         case doneId:            toolStrip->sendAction (WinMovCan::closeCode); break;
         // clang-format on
         default: break;

@@ -68,8 +68,12 @@ namespace
     }
 
     // Another instance's edit of a record that this instance changed too
-    // gives way: for each record both deleted, as many of the records the
-    // other added that are that program renamed or re-categorised go.
+    // gives way: for each copy of a record that both deleted, one of the
+    // records the other added that is that program renamed or re-categorised
+    // goes. Of a program kept several times, the two sides' deletions are
+    // taken to be of different copies as far as the copies go round, so a
+    // copy deleted here and another copy renamed there leave the renamed
+    // one; only the deletions beyond that are of one copy on both sides.
     void dropEditsOfRecordsChangedHere (Table& table)
     {
         std::multimap<juce::uint64, Table::value_type*> addedThere;
@@ -82,7 +86,8 @@ namespace
 
         for (auto& entry : table)
         {
-            int both = juce::jmin (entry.second.deletedHere(), entry.second.deletedThere());
+            const auto& c = entry.second;
+            int both = juce::jmax (0, c.deletedHere() + c.deletedThere() - c.read);
             if (both == 0)
                 continue;
 

@@ -25,7 +25,9 @@ namespace WorkingLibraryMerge
     // - where both instances changed the same record (another renamed it or
     //   gave it a category, and this instance did too or deleted it), this
     //   instance's change stands, as the later one, and the other's edit of
-    //   it goes.
+    //   it goes. Of a program kept several times, the two sides' changes
+    //   are of different copies as far as the copies go round: one copy
+    //   deleted here and another renamed there leave the renamed one.
     // The records come in the order of `mine`, then those of the others'
     // in the order of `now`; when `now` holds what this instance read, the
     // result is `mine` as it is.

@@ -171,6 +171,72 @@ TEST (ProcessorRealTime, ASmallHostBufferTakesADenseThruStreamWholeAndInOrderWit
     EXPECT_TRUE (received == sent);
 }
 
+// The Standalone's player hands every block the one buffer it keeps, with no
+// storage until MIDI input has grown it. There the first message waiting for
+// the host gives that buffer room once, and from then on every message goes
+// whole and in order with no further allocation. In a plug-in format a
+// buffer without storage is never grown: nothing is handed over.
+TEST (ProcessorRealTime, ABufferWithNoStorageGrowsOnceInTheStandaloneAndNeverInAPluginFormat)
+{
+    using Wrapper = juce::AudioProcessor::WrapperType;
+    for (const auto wrapper : { juce::AudioProcessor::wrapperType_Standalone, juce::AudioProcessor::wrapperType_VST3,
+                                juce::AudioProcessor::wrapperType_LV2 })
+    {
+        const bool standalone = wrapper == juce::AudioProcessor::wrapperType_Standalone;
+        SCOPED_TRACE (juce::AudioProcessor::getWrapperTypeDescription (wrapper));
+
+        HostHarness::Options options;
+        options.thruInToHost = true;
+        options.queueOnlyOutput = true;
+        juce::AudioProcessor::setTypeOfNextNewPlugin (wrapper);
+        HostHarness host (options);
+        juce::AudioProcessor::setTypeOfNextNewPlugin ((Wrapper) juce::AudioProcessor::wrapperType_Undefined);
+        ASSERT_EQ (host.processor().wrapperType, wrapper);
+        const int block = host.options.blockSize;
+
+        juce::MidiBuffer midi;   // as the player's before any MIDI input
+        ASSERT_EQ (MidiCntrState::hostBufferCapacity (midi), 0);
+
+        using Bytes = std::vector<juce::uint8>;
+        std::vector<Bytes> sent, received;
+        std::int64_t allocations = 0;
+
+        for (int round = 0; round < 10; ++round)
+        {
+            for (int i = 0; i < 40; ++i)
+            {
+                const auto note = juce::MidiMessage::noteOn (1, (round * 40 + i) % 128, (juce::uint8) (1 + round));
+                sent.emplace_back (note.getRawData(), note.getRawData() + note.getRawDataSize());
+                host.clock.advance (0.1);
+                host.synthIn().injectMessage (note);
+            }
+
+            juce::AudioBuffer<float> audio (host.blockAudio().getArrayOfWritePointers(), 2, block);
+            midi.clear();
+            {
+                AllocationCountingScope counting;
+                host.processor().processBlock (audio, midi);
+                allocations += counting.count();
+            }
+            for (const auto m : midi)
+                received.emplace_back (m.data, m.data + m.numBytes);
+        }
+
+        if (standalone)
+        {
+            EXPECT_EQ (allocations, 1);
+            EXPECT_GE (MidiCntrState::hostBufferCapacity (midi), MidiCntrState::grownHostBufferBytes);
+            EXPECT_TRUE (received == sent);
+        }
+        else
+        {
+            EXPECT_EQ (allocations, 0);
+            EXPECT_EQ (MidiCntrState::hostBufferCapacity (midi), 0);
+            EXPECT_TRUE (received.empty());
+        }
+    }
+}
+
 // The editor is open, so every host note, controller, automation value and
 // synthesizer NRPN posts GUI codes and hop pairs while the message thread
 // drains them. On the audio thread nothing allocates, and the only locks

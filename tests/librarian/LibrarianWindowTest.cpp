@@ -228,3 +228,73 @@ TEST_F (LibrarianWindow, TheWorkingLibraryIsWrittenOnlyWhenTheLibraryTabWasChose
     again.Show_LIB (true);
     EXPECT_EQ (again.libraryPage->list->LIB.size(), 2);
 }
+
+// The library page's DONE closes the window only once "Lib.dat" holds the
+// library: a write that fails keeps the window open with the page's notice;
+// once the file can be written, DONE closes it.
+TEST_F (LibrarianWindow, LibraryDoneWithAWriteThatFailsKeepsTheWindowOpenWithItsNotice)
+{
+    writeFile (workingFile(), libraryFile ({ 1 }));
+    auto& c = content();
+    WidgetEvents::press (*c.libraryTab, 10, 10);
+    auto& page = *c.libraryPage;
+    page.list->addItem ("Kept", block (image (2)));
+
+    workingFile().deleteFile();
+    workingFile().createDirectory();   // no file can be put there
+    WidgetEvents::press (*page.buttons[LibClass::doneButton], 10, 10);
+    EXPECT_TRUE (owner.codes.empty());
+    EXPECT_TRUE (window->isVisible());
+    EXPECT_TRUE (page.isVisible());
+    EXPECT_EQ (promptTitle (page.textBox), LibClass::unwrittenMessage());
+    EXPECT_TRUE (page.list->workingChanged);
+
+    answer (page.textBox, TextInputCont::okButtonId);
+    workingFile().deleteRecursively();
+    WidgetEvents::press (*page.buttons[LibClass::doneButton], 10, 10);
+    EXPECT_EQ (owner.codes, (std::vector<int> { WinMovCan::closeCode }));
+    EXPECT_FALSE (window->isVisible());
+    EXPECT_EQ (readFile (workingFile()).size(), 26 + 2 * 2048);
+    EXPECT_FALSE (page.list->workingChanged);
+}
+
+// Changes that "Lib.dat" could not take when the editor closed stay with the
+// instance: the next library page shows them, still marked modified and
+// still to be written, and the instance's end writes them, merged with what
+// another instance wrote meanwhile.
+TEST_F (LibrarianWindow, ChangesUnwrittenWhenTheEditorClosesComeBackInTheNextPageAndGoAtTheInstancesEnd)
+{
+    const auto names = [] (const Lib_Prog_Obj& store) {
+        std::vector<juce::String> n;
+        for (int i = 0; i < store.size(); ++i)
+            n.push_back (store.NAME (i).trimEnd());
+        return n;
+    };
+    const std::vector<juce::String> kept { "Seed 1", "Kept" };
+
+    writeFile (workingFile(), libraryFile ({ 1 }));
+    content().Show_LIB (true);
+    content().libraryPage->list->addItem ("Kept", block (image (2)));
+    workingFile().deleteFile();
+    workingFile().createDirectory();
+    window.reset();   // the editor closes
+
+    // Opened again, still unwritable: the page starts from the changes.
+    window = std::make_unique<Lib_Manager_Win> (&host.processor(), false);
+    content().Show_LIB (true);
+    auto* list = content().libraryPage->list.get();
+    EXPECT_EQ (names (list->LIB), kept);
+    EXPECT_EQ (list->rowCount, 2);
+    EXPECT_TRUE (list->modified);
+    EXPECT_TRUE (list->workingChanged);
+    window.reset();
+
+    // Another instance writes "Lib.dat" meanwhile; this instance then ends.
+    workingFile().deleteRecursively();
+    writeFile (workingFile(), libraryFile ({ 1, 3 }));
+    host.destroy();
+
+    KroFile reader;
+    ASSERT_EQ (reader.readWorkingLibrary (workingFile()), KroFile::Read::read);
+    EXPECT_EQ (names (reader.LIB), (std::vector<juce::String> { "Seed 1", "Kept", "Seed 3" }));
+}

@@ -96,7 +96,7 @@ namespace LibraryFixtures
     };
 
     // A library file as the library writes it, of the seeds' images.
-    inline Bytes libraryFile (std::initializer_list<int> seeds)
+    inline Bytes libraryFile (const std::vector<int>& seeds)
     {
         Bytes all { 'Z', 'o', 'r', 'v', 'i', 'k', '7', ' ', 'L', 'i', 'b', 'r', '>' };
         for (int s : seeds)

@@ -150,6 +150,8 @@ TEST (WorkingLibraryMerge, KeepsWhatEachSideAddedAndDeletedCountingEveryCopy)
         { "renamed there, deleted here: it goes",     "ABC", "AC",  "AyC", "AC" },
         { "deleted there, renamed here: mine stands", "ABC", "AbC", "AC",  "AbC" },
         { "a new copy there is not an edit",          "AB",  "A",   "ABy", "Ay" },
+        { "one copy renamed there, the other deleted here: the renamed stays", "ABB", "AB", "AyB", "Ay" },
+        { "each side renamed one of two copies: both stay",                "ABB", "AbB", "AyB", "Aby" },
         { "emptied here",                             "AB",  "",    "ABD", "D" },
         // clang-format on
     };
@@ -179,6 +181,7 @@ TEST_F (WorkingLibrary, TwoInstancesKeepEachOthersChangesAndTheLastWriterWinsOnT
         const char* what;
         Change first, second;   // the first writes first
         Names expected;
+        std::vector<int> file { 1, 2, 3 };   // the seeds "Lib.dat" holds at the start
     };
     const Case cases[] = {
         // clang-format off
@@ -190,13 +193,17 @@ TEST_F (WorkingLibrary, TwoInstancesKeepEachOthersChangesAndTheLastWriterWinsOnT
         { "both rename one record",                  renames ("Seed 2", "First"),   renames ("Seed 2", "Second"),  { "Seed 1", "Second", "Seed 3" } },
         { "one renames what the other deletes",      renames ("Seed 2", "First"),   deletes ("Seed 2"),            { "Seed 1", "Seed 3" } },
         { "one clears all, the other adds",          [] (Instance& i) { i.clearAll(); }, adds (4),                 { "Seed 4" } },
+        { "a program kept twice: one renames a copy, the other deletes a copy",
+                                                     renames ("Seed 2", "Renamed"), deletes ("Seed 2"),            { "Seed 1", "Renamed", "Seed 3" }, { 1, 2, 2, 3 } },
+        { "a program kept twice: one deletes a copy, the other renames a copy",
+                                                     deletes ("Seed 2"),            renames ("Seed 2", "Renamed"), { "Seed 1", "Renamed", "Seed 3" }, { 1, 2, 2, 3 } },
         // clang-format on
     };
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        writeFile (file(), libraryFile ({ 1, 2, 3 }));
+        writeFile (file(), libraryFile (c.file));
 
         Instance first (host.processor()), second (host.processor());
         c.first (first);
