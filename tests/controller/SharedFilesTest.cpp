@@ -9,11 +9,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <thread>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -317,4 +320,235 @@ TEST_F (SharedFiles, AMissingSettingsFileIsCreatedAtStartOnlyUnderItsLock)
     // The next start makes it.
     auto next = makeInstance();
     EXPECT_EQ (file.getSize(), 400);
+}
+
+namespace
+{
+    // Opens and renames of the shared files' code that fail the way a busy
+    // machine's do: each rule gives the errno for a path, or 0 to let the
+    // call through. The system's calls come back when the guard goes.
+    struct FailingCalls
+    {
+        using Rule = std::function<int (const juce::String& path)>;
+
+        FailingCalls (Rule openRule, Rule renameRule = {})
+        {
+            opens() = std::move (openRule);
+            renames() = std::move (renameRule);
+            SettingsFiles::setOpenCall ([] (const char* path, int flags, int mode) {
+                if (const int e = opens() ? opens() (juce::String::fromUTF8 (path)) : 0)
+                {
+                    errno = e;
+                    return -1;
+                }
+                return ::open (path, flags, (mode_t) mode);
+            });
+            SettingsFiles::setRenameCall ([] (const char* from, const char* to) {
+                if (const int e = renames() ? renames() (juce::String::fromUTF8 (from)) : 0)
+                {
+                    errno = e;
+                    return -1;
+                }
+                return std::rename (from, to);
+            });
+        }
+
+        ~FailingCalls()
+        {
+            SettingsFiles::setOpenCall (nullptr);
+            SettingsFiles::setRenameCall (nullptr);
+            opens() = {};
+            renames() = {};
+        }
+
+        static Rule& opens()
+        {
+            static Rule rule;
+            return rule;
+        }
+
+        static Rule& renames()
+        {
+            static Rule rule;
+            return rule;
+        }
+    };
+
+    bool hasTemporaries (const juce::File& folder)
+    {
+        return ! folder.findChildFiles (juce::File::findFiles, false, "*.tmp").isEmpty();
+    }
+}
+
+// A file that is there but could not be opened just now (a full descriptor
+// table, no memory, an interruption that keeps coming, an I/O error) is the
+// user's file all the same: the write leaves it where and as it is and keeps
+// its changes for the next one. Only a file that can never be read (no
+// permission) is set aside.
+TEST_F (SharedFiles, AFileThatCannotBeOpenedJustNowIsNeitherSetAsideNorWritten)
+{
+    struct Case
+    {
+        const char* name;
+        int error;
+        bool setAside;
+    };
+
+    const Case cases[] = {
+        { "too many open files", EMFILE, false },
+        { "too many open files in the system", ENFILE, false },
+        { "out of memory", ENOMEM, false },
+        { "interrupted", EINTR, false },
+        { "an I/O error", EIO, false },
+        { "no permission", EACCES, true },
+    };
+
+    for (const auto& f : sharedFiles)
+    {
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (juce::String (f.name) + ", " + c.name);
+            clear();
+            {
+                auto first = makeInstance();
+                f.change (*first, 1, 1111);
+            }
+            const auto file = f.file();
+            const auto before = TempSettingsFolder::read (file);
+            ASSERT_EQ ((juce::int64) before.getSize(), f.wholeBytes);
+
+            auto instance = makeInstance();
+            f.change (*instance, 0, 5505);
+            {
+                const auto path = file.getFullPathName();
+                const FailingCalls failing ([&] (const juce::String& p) { return p == path ? c.error : 0; });
+                EXPECT_EQ (f.write (*instance), c.setAside);
+            }
+
+            const auto copy = SettingsFiles::refusedCopyOf (file);
+            EXPECT_FALSE (hasTemporaries (folder.folder()));
+            if (c.setAside)
+            {
+                EXPECT_TRUE (sameBytes (TempSettingsFolder::read (copy), before));
+                EXPECT_EQ (partsOnDisk (f).first, 5505);
+                continue;
+            }
+
+            EXPECT_FALSE (copy.exists());
+            EXPECT_TRUE (sameBytes (TempSettingsFolder::read (file), before));
+
+            EXPECT_TRUE (f.write (*instance));
+            EXPECT_EQ (partsOnDisk (f), std::make_pair (5505, 1111));
+        }
+    }
+}
+
+// A refused file is set aside only once the new file is written whole and
+// can take its place: when the temporary cannot be made, or cannot be
+// renamed over the target, the refused file is still at its name.
+TEST_F (SharedFiles, ARefusedFileStaysAtItsNameUntilTheNewFileTakesItsPlace)
+{
+    struct Case
+    {
+        const char* name;
+        FailingCalls::Rule open, rename;
+    };
+
+    const auto isTemporary = [] (int error) {
+        return [error] (const juce::String& path) { return path.endsWith (".tmp") ? error : 0; };
+    };
+
+    const Case cases[] = {
+        { "the temporary cannot be created", isTemporary (EMFILE), {} },
+        { "the disk is full", isTemporary (ENOSPC), {} },
+        { "the temporary cannot be renamed", {}, isTemporary (EIO) },
+    };
+
+    const juce::MemoryBlock refused ("refused", 7);
+    for (const auto& f : sharedFiles)
+    {
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (juce::String (f.name) + ", " + c.name);
+            clear();
+            const auto file = f.file();
+            TempSettingsFolder::write (file, refused);
+
+            auto instance = makeInstance();
+            f.change (*instance, 0, 6606);
+            {
+                const FailingCalls failing (c.open, c.rename);
+                EXPECT_FALSE (f.write (*instance));
+            }
+
+            EXPECT_TRUE (sameBytes (TempSettingsFolder::read (file), refused));
+            EXPECT_FALSE (SettingsFiles::refusedCopyOf (file).exists());
+            EXPECT_FALSE (hasTemporaries (folder.folder()));
+
+            // The next write sets it aside and takes its place.
+            EXPECT_TRUE (f.write (*instance));
+            EXPECT_TRUE (sameBytes (TempSettingsFolder::read (SettingsFiles::refusedCopyOf (file)), refused));
+            EXPECT_EQ (file.getSize(), f.wholeBytes);
+        }
+    }
+}
+
+// After the rename the folder is synced, so that a power cut keeps the new
+// file; the file is in place by then, so a folder that cannot be synced does
+// not fail the write.
+TEST_F (SharedFiles, AReplacedFileHasItsFolderSyncedAndAFailedSyncDoesNotFailTheWrite)
+{
+    const auto file = SettingsFiles::settingsFile();
+    const auto folderPath = file.getParentDirectory().getFullPathName();
+    int folderOpens = 0;
+    {
+        const FailingCalls failing ([&] (const juce::String& p) {
+            if (p != folderPath)
+                return 0;
+            ++folderOpens;
+            return EIO;
+        });
+        EXPECT_TRUE (SettingsFiles::replaceFile (file, "new", 3));
+    }
+
+    EXPECT_EQ (folderOpens, 1);
+    EXPECT_TRUE (sameBytes (TempSettingsFolder::read (file), juce::MemoryBlock ("new", 3)));
+    EXPECT_FALSE (hasTemporaries (folder.folder()));
+}
+
+// A lock file that cannot be opened is a lock not had: the write gives up
+// and keeps its changes for the next one.
+TEST_F (SharedFiles, AWriteWhoseLockFileCannotBeOpenedGivesUpAndKeepsItsChanges)
+{
+    for (const auto& f : sharedFiles)
+    {
+        for (const bool byError : { false, true })
+        {
+            SCOPED_TRACE (juce::String (f.name) + (byError ? ", too many open files" : ", a folder in its place"));
+            clear();
+            const auto start = partsOnDisk (f);
+            const auto file = f.file();
+            const auto lock = SettingsFiles::lockFileOf (file);
+            const auto before = TempSettingsFolder::read (file);
+
+            auto instance = makeInstance();
+            f.change (*instance, 0, 7707);
+            {
+                std::unique_ptr<FailingCalls> failing;
+                if (byError)
+                    failing = std::make_unique<FailingCalls> ([lock] (const juce::String& p) {
+                        return p == lock.getFullPathName() ? EMFILE : 0;
+                    });
+                else
+                    ASSERT_TRUE (lock.deleteFile() && lock.createDirectory());
+
+                EXPECT_FALSE (f.write (*instance));
+                EXPECT_TRUE (sameBytes (TempSettingsFolder::read (file), before));
+            }
+
+            ASSERT_TRUE (lock.deleteRecursively());
+            EXPECT_TRUE (f.write (*instance));
+            EXPECT_EQ (partsOnDisk (f), std::make_pair (7707, start.second));
+        }
+    }
 }
