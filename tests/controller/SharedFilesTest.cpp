@@ -552,3 +552,46 @@ TEST_F (SharedFiles, AWriteWhoseLockFileCannotBeOpenedGivesUpAndKeepsItsChanges)
         }
     }
 }
+
+// On a first start the instance that creates the settings file writes what
+// start-up settles there; an instance that starts on that file then has
+// nothing of start-up's own to write over what the musician sets in the
+// first meanwhile.
+TEST_F (SharedFiles, AnInstanceStartingOnAJustCreatedSettingsFileLeavesTheOthersChoices)
+{
+    struct Case
+    {
+        const char* name;
+        int position;
+        bool wide;   // a 32-bit value, else a byte
+        int value;
+    };
+
+    const Case cases[] = {
+        { "the channel", SettingsFiles::channelByte, false, 5 },
+        { "the latency marker", 68, true, 0 },
+        { "the latency mode", 196, true, 400 },
+        { "the editor style", SettingsFiles::editorStyleByte, false, 2 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        clear();
+
+        auto a = makeInstance();   // creates the file
+        auto b = makeInstance();   // starts on it
+        if (c.wide)
+            a->midiCntrState.setINI_int32Val (c.position, c.value);
+        else
+            a->midiCntrState.setSettingsByte (c.position, c.value);
+        a.reset();
+        b.reset();
+
+        const auto bytes = TempSettingsFolder::read (SettingsFiles::settingsFile());
+        ASSERT_EQ (bytes.getSize(), (size_t) 400);
+        const auto* s = static_cast<const juce::uint8*> (bytes.getData()) + c.position;
+        const int found = c.wide ? (int) (((juce::uint32) s[0] << 24) | ((juce::uint32) s[1] << 16) | ((juce::uint32) s[2] << 8) | s[3]) : s[0];
+        EXPECT_EQ (found, c.value);
+    }
+}
