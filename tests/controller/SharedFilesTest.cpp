@@ -15,8 +15,10 @@
 #include <functional>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -441,6 +443,46 @@ TEST_F (SharedFiles, AFileThatCannotBeOpenedJustNowIsNeitherSetAsideNorWritten)
             EXPECT_EQ (partsOnDisk (f), std::make_pair (5505, 1111));
         }
     }
+}
+
+// The same on a real full descriptor table, as in a large session: one free
+// descriptor is left for the lock file, none for reading the file under it.
+// The user's file stays where and as it is.
+TEST_F (SharedFiles, AFullDescriptorTableLeavesTheFileWhereAndAsItIs)
+{
+    const auto file = SettingsFiles::settingsFile();
+    const auto before = defaultSettingsBlock();
+    TempSettingsFolder::write (file, before);
+    ASSERT_TRUE (SettingsFiles::underFileLock (file, 100, [] { return true; }));   // the lock file exists
+
+    rlimit saved {};
+    ASSERT_EQ (::getrlimit (RLIMIT_NOFILE, &saved), 0);
+    rlimit lowered = saved;
+    lowered.rlim_cur = juce::jmin<rlim_t> (saved.rlim_cur, 1024);
+    ASSERT_EQ (::setrlimit (RLIMIT_NOFILE, &lowered), 0);
+
+    std::vector<int> filled;
+    for (int fd; (fd = ::open ("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;)
+        filled.push_back (fd);
+    const int error = errno;
+    ASSERT_FALSE (filled.empty());
+    ::close (filled.back());
+    filled.pop_back();
+
+    bool wrote = false;
+    const bool written = SettingsFiles::writeMerged (
+        file, 100, [] (const juce::MemoryBlock& m) { return m.getSize() >= 400; },
+        [&] (const juce::MemoryBlock*, juce::OutputStream& out) { return wrote = out.write ("x", 1); });
+
+    for (const int fd : filled)
+        ::close (fd);
+    ::setrlimit (RLIMIT_NOFILE, &saved);
+
+    EXPECT_EQ (error, EMFILE);
+    EXPECT_FALSE (written);
+    EXPECT_FALSE (wrote);
+    EXPECT_FALSE (SettingsFiles::refusedCopyOf (file).exists());
+    EXPECT_TRUE (sameBytes (TempSettingsFolder::read (file), before));
 }
 
 // A refused file is set aside only once the new file is written whole and
