@@ -89,7 +89,7 @@ namespace SettingsFiles
 
     // The lock file that every process and every copy of this code shares for
     // one file: the hidden sibling ".<name>.lock". It is made at the first
-    // write and stays (a lock file another process may hold is never deleted),
+    // turn of the lock and stays (a lock file another process may hold is never deleted),
     // so there is one per shared file at most.
     juce::File lockFileOf (const juce::File& target);
 
