@@ -29,12 +29,10 @@ void MidiCntrState::InitializeMe()
     settingsBlock.setSize (SettingsFiles::settingsBytes, true);
 
     ReadWriteIni (0);
-    TakeSettingsChannel();
+    SettleStartSettings();
 
     {
         const juce::ScopedLock sl (stateLock);
-        settingsBlock[SettingsFiles::editorStyleByte] = 1;
-
         for (auto* name : bankNames)
             bankStore.add (new Bank_Program (name));
     }

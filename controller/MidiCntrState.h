@@ -110,6 +110,10 @@ public:
     // channel gives channel 1, in the block too.
     void TakeSettingsChannel();
     void INI_Defaults();
+    // What start-up settles in the settings block after reading the file:
+    // the channel fix (byte 6), the latency marker and mode (68, 196) when
+    // absent, the editor style (210).
+    void SettleStartSettings();
     juce::int32 getINI_int32Val (int position);
     void setINI_int32Val (int position, int value);
     int getSettingsByte (int position);                 // 0 outside the block

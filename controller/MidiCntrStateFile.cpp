@@ -72,9 +72,13 @@ void MidiCntrState::readSettingsFile()
 
     if (! file.exists())
     {
-        // A missing file is created with the defaults, unless another
-        // instance made one meanwhile, which is then read instead.
+        // A missing file is created with the defaults as start-up settles
+        // them, unless another instance made one meanwhile, which is then
+        // read instead. Settled here, start-up's own bytes are in the file
+        // from the first, so an instance that starts on it has nothing of
+        // them to write over a musician's choice in another.
         INI_Defaults();
+        SettleStartSettings();
         juce::MemoryBlock defaults;
         {
             const juce::ScopedLock sl (stateLock);
@@ -94,10 +98,8 @@ void MidiCntrState::readSettingsFile()
 
         if (! appeared)
         {
-            // What start-up itself sets on top of the defaults (the channel,
-            // the editor style, the latency slots) is written with the first
-            // write, as it would have been had the file been made earlier;
-            // when no file was made it is no change of this instance's.
+            // The file holds this block as start-up settles it; when no file
+            // was made, start-up's own bytes are no change of this instance's.
             const juce::ScopedLock sl (stateLock);
             settingsBaseline = defaults;
             settingsBaselineAfterStart = ! created;
@@ -194,6 +196,17 @@ void MidiCntrState::TakeSettingsChannel()
         synthChannel = 1;
         settingsBlock[SettingsFiles::channelByte] = 1;
     }
+}
+
+void MidiCntrState::SettleStartSettings()
+{
+    // The same bytes as start-up sets after reading the file: the channel,
+    // the latency slots (their defaults when the block has none) and the
+    // editor style.
+    TakeSettingsChannel();
+    GetSyncModes();
+    const juce::ScopedLock sl (stateLock);
+    settingsBlock[SettingsFiles::editorStyleByte] = 1;
 }
 
 void MidiCntrState::INI_Defaults()

@@ -70,14 +70,16 @@ namespace SettingsFiles
     // A file is replaced through a temporary sibling, "<name>.<pid>.<n>.tmp",
     // renamed over it once written; a process killed while writing leaves its
     // sibling behind. Removes the siblings of the plug-in's own files in the
-    // folder whose writing process no longer runs; a live writer's file, and
-    // any file of another naming, is left alone. Returns how many went.
+    // folder whose writing process no longer runs; a live writer's file, a
+    // lock file and any file of another naming are left alone. Returns how
+    // many went.
     int removeStaleTemporaries (const juce::File& folder);
 
-    // Writes the contents to a temporary sibling of the target, then renames
-    // it over the target: a reader, in this or any other instance, sees the
-    // old file or the new one, whole, and the target never goes missing in
-    // between. False, with the target as it was, when anything failed.
+    // Writes the contents to a temporary sibling of the target, flushes it to
+    // the disk and only then renames it over the target, and syncs the folder:
+    // a reader, in this or any other instance, sees the old file or the new
+    // one, whole, and the target never goes missing in between. False, with
+    // the target as it was and no temporary left, when anything failed.
     bool replaceFileWith (const juce::File& target, const std::function<bool (juce::OutputStream&)>& writeContents);
     bool replaceFile (const juce::File& target, const void* data, size_t size);
 
@@ -85,15 +87,39 @@ namespace SettingsFiles
     // before it gives up and keeps its changes for the next one.
     constexpr int fileLockTimeoutMs = 2000;
 
-    // The name of the lock that every process shares for one file: made from
-    // the file's full path, so instances of another settings folder never
-    // wait on it.
-    juce::String fileLockName (const juce::File& target);
+    // The lock file that every process and every copy of this code shares for
+    // one file: the hidden sibling ".<name>.lock". It is made at the first
+    // turn of the lock and stays (a lock file another process may hold is never deleted),
+    // so there is one per shared file at most.
+    juce::File lockFileOf (const juce::File& target);
+
+    // The lock of one file among processes, and among copies of this code in
+    // one process (a host that loads two of the plug-in's formats): an
+    // exclusive flock on an open of the lock file of its own, which excludes
+    // every other open, in this process or another. A lock file that cannot
+    // be made, opened or locked is a lock not had. Never for the audio thread.
+    class FileLock
+    {
+    public:
+        explicit FileLock (const juce::File& target);
+        ~FileLock();
+
+        // True once had; false when another holder kept it for timeoutMs, or
+        // on any error of the lock file (nothing is then held).
+        bool enter (int timeoutMs);
+        void exit();
+
+    private:
+        juce::File lockFile;
+        int descriptor = -1;
+
+        JUCE_DECLARE_NON_COPYABLE (FileLock)
+    };
 
     // Runs `work` while no other writer of the same file runs, in this
-    // process (a lock per path) or in another (an inter-process lock of that
-    // name). False, without running it, when either could not be had within
-    // timeoutMs; otherwise what `work` returned. Never for the audio thread.
+    // process (a lock per path) or in another (FileLock). False, without
+    // running it, when either could not be had within timeoutMs; otherwise
+    // what `work` returned. Never for the audio thread.
     bool underFileLock (const juce::File& target, int timeoutMs, const std::function<bool()>& work);
 
     // A file of the plug-in's that exists but was refused is moved out of the
@@ -105,15 +131,33 @@ namespace SettingsFiles
     juce::File refusedCopyOf (const juce::File& target);
     bool setAsideRefused (const juce::File& target);
 
+    // What a read of a shared file found. `whole`: every byte of it, for the
+    // caller to take or refuse by its contents. `refused`: a file that can
+    // never be read as one of ours (no permission, not a plain file, above
+    // maxWholeFileBytes). `unavailable`: a file that could not be opened or
+    // read for a reason that passes (too many open files, no memory, an
+    // interruption, an I/O error, a file that changed while it was read).
+    enum class Read
+    {
+        missing,
+        whole,
+        refused,
+        unavailable
+    };
+    Read readShared (const juce::File& file, juce::MemoryBlock& contents);
+
     // Writes one of the files that instances share, merged with what it
     // holds now: under the file's lock (underFileLock, timeoutMs) the file is
     // read again; one that `isTaken` accepts is handed to `writeContents`,
     // which writes this instance's changed parts over it. A missing file, or
-    // one that exists but is refused, gives `writeContents` nothing, and it
-    // writes this instance's whole contents; a refused file is first set
-    // aside (setAsideRefused), and is never written over. The file is replaced
-    // atomically. False, with the file as it was, when the lock was not had in
-    // time, a refused file could not be set aside, or the write failed.
+    // one that is refused (by `isTaken`, or by readShared), gives
+    // `writeContents` nothing, and it writes this instance's whole contents.
+    // The new file is written whole to its temporary first; only then is a
+    // refused file set aside (setAsideRefused) and the temporary renamed over
+    // the target, and when that last step fails the refused file goes back.
+    // False, with the file as it was, when the lock was not had in time, the
+    // file was unavailable, or any step of the write failed; the caller keeps
+    // its changes for the next write.
     bool writeMerged (const juce::File& target, int timeoutMs,
                       const std::function<bool (const juce::MemoryBlock& current)>& isTaken,
                       const std::function<bool (const juce::MemoryBlock* current, juce::OutputStream&)>& writeContents);
@@ -121,6 +165,14 @@ namespace SettingsFiles
     // The whole file in one block of its length; empty for a missing, empty,
     // unreadable or oversized file, or one that comes up short of its length.
     juce::MemoryBlock readWholeFile (const juce::File& file);
+
+    // Every open(2) of this code's reads, temporaries and lock files, and
+    // every rename(2) of its writes, goes through these calls; tests put in
+    // ones that fail as a busy machine's do. nullptr puts the system's back.
+    using OpenCall = int (*) (const char* path, int flags, int mode);
+    using RenameCall = int (*) (const char* from, const char* to);
+    void setOpenCall (OpenCall call);
+    void setRenameCall (RenameCall call);
 
     // Reads exactly count bytes; false when the stream ends first.
     bool readFully (juce::InputStream& in, void* dest, int count);

@@ -39,12 +39,64 @@ TEST (FileLock, WritersOfOneFileInOneProcessTakeTurnsAndALateOneGivesUp)
     EXPECT_TRUE (ran);
 }
 
-TEST (FileLock, LockNamesDifferByFolderAndAreFileNames)
+// Two copies of this code in one process (two of the plug-in's formats in one
+// host) share no in-process lock: the lock file's own lock must keep them
+// apart, as it keeps two processes apart.
+TEST (FileLock, TwoHoldersOfOneLockFileInOneProcessExcludeEachOther)
 {
-    const juce::File a ("/tmp/one/ZeziZattings/Lib.dat"), b ("/tmp/two/ZeziZattings/Lib.dat");
-    EXPECT_NE (SettingsFiles::fileLockName (a), SettingsFiles::fileLockName (b));
-    EXPECT_EQ (SettingsFiles::fileLockName (a), SettingsFiles::fileLockName (juce::File ("/tmp/one/ZeziZattings/Lib.dat")));
-    EXPECT_FALSE (SettingsFiles::fileLockName (a).containsChar ('/'));
+    TempSettingsFolder settings;
+    const auto file = settings.dataFile();
+
+    SettingsFiles::FileLock first (file), second (file), otherFile (settings.settingsFile());
+    ASSERT_TRUE (first.enter (0));
+    EXPECT_FALSE (second.enter (0));
+    EXPECT_FALSE (second.enter (30));
+    EXPECT_TRUE (otherFile.enter (0));
+
+    first.exit();
+    EXPECT_TRUE (second.enter (0));
+}
+
+// The lock file lives beside its file, hidden, one per shared file however
+// many writes there were; the sweep of dead writers' temporaries keeps it.
+TEST (FileLock, EachSharedFileHasOneLockFileBesideItThatStays)
+{
+    TempSettingsFolder settings;
+    const auto file = settings.settingsFile();
+    const auto lock = SettingsFiles::lockFileOf (file);
+    EXPECT_EQ (lock.getFileName(), ".ZEZ2plugst.dat.lock");
+    EXPECT_EQ (lock.getParentDirectory(), file.getParentDirectory());
+
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE (SettingsFiles::replaceFile (file, "abc", 3));
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE (SettingsFiles::underFileLock (file, 100, [] { return true; }));
+
+    EXPECT_TRUE (lock.existsAsFile());
+    EXPECT_EQ (SettingsFiles::removeStaleTemporaries (settings.folder()), 0);
+    EXPECT_TRUE (lock.existsAsFile());
+
+    const auto all = settings.folder().findChildFiles (juce::File::findFiles, false, "*", juce::File::FollowSymlinks::no);
+    juce::StringArray names;
+    for (const auto& f : all)
+        names.add (f.getFileName());
+    names.sort (false);
+    EXPECT_EQ (names, juce::StringArray ({ ".ZEZ2plugst.dat.lock", "ZEZ2plugst.dat" }));
+}
+
+// A lock file that cannot be opened is a lock not had: nothing runs under it.
+TEST (FileLock, ALockFileThatCannotBeOpenedIsNotHad)
+{
+    TempSettingsFolder settings;
+    const auto file = settings.dataFile();
+    ASSERT_TRUE (SettingsFiles::lockFileOf (file).createDirectory());
+
+    SettingsFiles::FileLock lock (file);
+    EXPECT_FALSE (lock.enter (0));
+
+    bool ran = false;
+    EXPECT_FALSE (SettingsFiles::underFileLock (file, 50, [&] { return ran = true; }));
+    EXPECT_FALSE (ran);
 }
 
 TEST (FileLock, ARefusedFileIsMovedAsideReplacingAnOlderCopy)

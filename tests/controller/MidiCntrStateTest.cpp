@@ -83,10 +83,18 @@ TEST_F (MidiCntrStateFiles, FirstStartCreatesTheDefaultsAndShutDownWritesWhatCha
     {
         MidiCntrState state;
 
-        // The settings file exists from the start, with the defaults byte by byte.
+        // The settings file exists from the start, with the defaults as
+        // start-up settles them byte by byte: channel 1, the latency marker
+        // and mode, the editor style.
         EXPECT_EQ (folder.fileNames(), juce::StringArray ("ZEZ2plugst.dat"));
-        const auto onDisk = TempSettingsFolder::read (folder.settingsFile());
-        EXPECT_EQ (onDisk, defaultSettingsBlock());
+        auto settled = defaultSettingsBlock();
+        settled[6] = 1;
+        settled[70] = 0x01;    // 333
+        settled[71] = 0x4D;
+        settled[198] = 0x01;   // 402
+        settled[199] = 0x92;
+        settled[210] = 1;
+        EXPECT_EQ (TempSettingsFolder::read (folder.settingsFile()), settled);
         EXPECT_FALSE (state.settingsReset);
 
         // In memory: channel 1 (byte 6 := 1), the editor style, the latency slots.
@@ -112,8 +120,8 @@ TEST_F (MidiCntrStateFiles, FirstStartCreatesTheDefaultsAndShutDownWritesWhatCha
         EXPECT_TRUE (state.thruHostToOut.load());
     }
 
-    // The settings that start-up set over the defaults reach the file; the
-    // banks, unchanged, do not.
+    // The settings stay as start-up settled them; the banks, unchanged, are
+    // not written.
     EXPECT_EQ (folder.fileNames(), juce::StringArray ("ZEZ2plugst.dat"));
 
     const auto settings = TempSettingsFolder::read (folder.settingsFile());

@@ -9,11 +9,16 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <thread>
+#include <vector>
 
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -317,4 +322,318 @@ TEST_F (SharedFiles, AMissingSettingsFileIsCreatedAtStartOnlyUnderItsLock)
     // The next start makes it.
     auto next = makeInstance();
     EXPECT_EQ (file.getSize(), 400);
+}
+
+namespace
+{
+    // Opens and renames of the shared files' code that fail the way a busy
+    // machine's do: each rule gives the errno for a path, or 0 to let the
+    // call through. The system's calls come back when the guard goes.
+    struct FailingCalls
+    {
+        using Rule = std::function<int (const juce::String& path)>;
+
+        FailingCalls (Rule openRule, Rule renameRule = {})
+        {
+            opens() = std::move (openRule);
+            renames() = std::move (renameRule);
+            SettingsFiles::setOpenCall ([] (const char* path, int flags, int mode) {
+                if (const int e = opens() ? opens() (juce::String::fromUTF8 (path)) : 0)
+                {
+                    errno = e;
+                    return -1;
+                }
+                return ::open (path, flags, (mode_t) mode);
+            });
+            SettingsFiles::setRenameCall ([] (const char* from, const char* to) {
+                if (const int e = renames() ? renames() (juce::String::fromUTF8 (from)) : 0)
+                {
+                    errno = e;
+                    return -1;
+                }
+                return std::rename (from, to);
+            });
+        }
+
+        ~FailingCalls()
+        {
+            SettingsFiles::setOpenCall (nullptr);
+            SettingsFiles::setRenameCall (nullptr);
+            opens() = {};
+            renames() = {};
+        }
+
+        static Rule& opens()
+        {
+            static Rule rule;
+            return rule;
+        }
+
+        static Rule& renames()
+        {
+            static Rule rule;
+            return rule;
+        }
+    };
+
+    bool hasTemporaries (const juce::File& folder)
+    {
+        return ! folder.findChildFiles (juce::File::findFiles, false, "*.tmp").isEmpty();
+    }
+}
+
+// A file that is there but could not be opened just now (a full descriptor
+// table, no memory, an interruption that keeps coming, an I/O error) is the
+// user's file all the same: the write leaves it where and as it is and keeps
+// its changes for the next one. Only a file that can never be read (no
+// permission) is set aside.
+TEST_F (SharedFiles, AFileThatCannotBeOpenedJustNowIsNeitherSetAsideNorWritten)
+{
+    struct Case
+    {
+        const char* name;
+        int error;
+        bool setAside;
+    };
+
+    const Case cases[] = {
+        { "too many open files", EMFILE, false },
+        { "too many open files in the system", ENFILE, false },
+        { "out of memory", ENOMEM, false },
+        { "interrupted", EINTR, false },
+        { "an I/O error", EIO, false },
+        { "no permission", EACCES, true },
+    };
+
+    for (const auto& f : sharedFiles)
+    {
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (juce::String (f.name) + ", " + c.name);
+            clear();
+            {
+                auto first = makeInstance();
+                f.change (*first, 1, 1111);
+            }
+            const auto file = f.file();
+            const auto before = TempSettingsFolder::read (file);
+            ASSERT_EQ ((juce::int64) before.getSize(), f.wholeBytes);
+
+            auto instance = makeInstance();
+            f.change (*instance, 0, 5505);
+            {
+                const auto path = file.getFullPathName();
+                const FailingCalls failing ([&] (const juce::String& p) { return p == path ? c.error : 0; });
+                EXPECT_EQ (f.write (*instance), c.setAside);
+            }
+
+            const auto copy = SettingsFiles::refusedCopyOf (file);
+            EXPECT_FALSE (hasTemporaries (folder.folder()));
+            if (c.setAside)
+            {
+                EXPECT_TRUE (sameBytes (TempSettingsFolder::read (copy), before));
+                EXPECT_EQ (partsOnDisk (f).first, 5505);
+                continue;
+            }
+
+            EXPECT_FALSE (copy.exists());
+            EXPECT_TRUE (sameBytes (TempSettingsFolder::read (file), before));
+
+            EXPECT_TRUE (f.write (*instance));
+            EXPECT_EQ (partsOnDisk (f), std::make_pair (5505, 1111));
+        }
+    }
+}
+
+// The same on a real full descriptor table, as in a large session: one free
+// descriptor is left for the lock file, none for reading the file under it.
+// The user's file stays where and as it is.
+TEST_F (SharedFiles, AFullDescriptorTableLeavesTheFileWhereAndAsItIs)
+{
+    const auto file = SettingsFiles::settingsFile();
+    const auto before = defaultSettingsBlock();
+    TempSettingsFolder::write (file, before);
+    ASSERT_TRUE (SettingsFiles::underFileLock (file, 100, [] { return true; }));   // the lock file exists
+
+    rlimit saved {};
+    ASSERT_EQ (::getrlimit (RLIMIT_NOFILE, &saved), 0);
+    rlimit lowered = saved;
+    lowered.rlim_cur = juce::jmin<rlim_t> (saved.rlim_cur, 1024);
+    ASSERT_EQ (::setrlimit (RLIMIT_NOFILE, &lowered), 0);
+
+    std::vector<int> filled;
+    for (int fd; (fd = ::open ("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;)
+        filled.push_back (fd);
+    const int error = errno;
+    ASSERT_FALSE (filled.empty());
+    ::close (filled.back());
+    filled.pop_back();
+
+    bool wrote = false;
+    const bool written = SettingsFiles::writeMerged (
+        file, 100, [] (const juce::MemoryBlock& m) { return m.getSize() >= 400; },
+        [&] (const juce::MemoryBlock*, juce::OutputStream& out) { return wrote = out.write ("x", 1); });
+
+    for (const int fd : filled)
+        ::close (fd);
+    ::setrlimit (RLIMIT_NOFILE, &saved);
+
+    EXPECT_EQ (error, EMFILE);
+    EXPECT_FALSE (written);
+    EXPECT_FALSE (wrote);
+    EXPECT_FALSE (SettingsFiles::refusedCopyOf (file).exists());
+    EXPECT_TRUE (sameBytes (TempSettingsFolder::read (file), before));
+}
+
+// A refused file is set aside only once the new file is written whole and
+// can take its place: when the temporary cannot be made, or cannot be
+// renamed over the target, the refused file is still at its name.
+TEST_F (SharedFiles, ARefusedFileStaysAtItsNameUntilTheNewFileTakesItsPlace)
+{
+    struct Case
+    {
+        const char* name;
+        FailingCalls::Rule open, rename;
+    };
+
+    const auto isTemporary = [] (int error) {
+        return [error] (const juce::String& path) { return path.endsWith (".tmp") ? error : 0; };
+    };
+
+    const Case cases[] = {
+        { "the temporary cannot be created", isTemporary (EMFILE), {} },
+        { "the disk is full", isTemporary (ENOSPC), {} },
+        { "the temporary cannot be renamed", {}, isTemporary (EIO) },
+    };
+
+    const juce::MemoryBlock refused ("refused", 7);
+    for (const auto& f : sharedFiles)
+    {
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (juce::String (f.name) + ", " + c.name);
+            clear();
+            const auto file = f.file();
+            TempSettingsFolder::write (file, refused);
+
+            auto instance = makeInstance();
+            f.change (*instance, 0, 6606);
+            {
+                const FailingCalls failing (c.open, c.rename);
+                EXPECT_FALSE (f.write (*instance));
+            }
+
+            EXPECT_TRUE (sameBytes (TempSettingsFolder::read (file), refused));
+            EXPECT_FALSE (SettingsFiles::refusedCopyOf (file).exists());
+            EXPECT_FALSE (hasTemporaries (folder.folder()));
+
+            // The next write sets it aside and takes its place.
+            EXPECT_TRUE (f.write (*instance));
+            EXPECT_TRUE (sameBytes (TempSettingsFolder::read (SettingsFiles::refusedCopyOf (file)), refused));
+            EXPECT_EQ (file.getSize(), f.wholeBytes);
+        }
+    }
+}
+
+// After the rename the folder is synced, so that a power cut keeps the new
+// file; the file is in place by then, so a folder that cannot be synced does
+// not fail the write.
+TEST_F (SharedFiles, AReplacedFileHasItsFolderSyncedAndAFailedSyncDoesNotFailTheWrite)
+{
+    const auto file = SettingsFiles::settingsFile();
+    const auto folderPath = file.getParentDirectory().getFullPathName();
+    int folderOpens = 0;
+    {
+        const FailingCalls failing ([&] (const juce::String& p) {
+            if (p != folderPath)
+                return 0;
+            ++folderOpens;
+            return EIO;
+        });
+        EXPECT_TRUE (SettingsFiles::replaceFile (file, "new", 3));
+    }
+
+    EXPECT_EQ (folderOpens, 1);
+    EXPECT_TRUE (sameBytes (TempSettingsFolder::read (file), juce::MemoryBlock ("new", 3)));
+    EXPECT_FALSE (hasTemporaries (folder.folder()));
+}
+
+// A lock file that cannot be opened is a lock not had: the write gives up
+// and keeps its changes for the next one.
+TEST_F (SharedFiles, AWriteWhoseLockFileCannotBeOpenedGivesUpAndKeepsItsChanges)
+{
+    for (const auto& f : sharedFiles)
+    {
+        for (const bool byError : { false, true })
+        {
+            SCOPED_TRACE (juce::String (f.name) + (byError ? ", too many open files" : ", a folder in its place"));
+            clear();
+            const auto start = partsOnDisk (f);
+            const auto file = f.file();
+            const auto lock = SettingsFiles::lockFileOf (file);
+            const auto before = TempSettingsFolder::read (file);
+
+            auto instance = makeInstance();
+            f.change (*instance, 0, 7707);
+            {
+                std::unique_ptr<FailingCalls> failing;
+                if (byError)
+                    failing = std::make_unique<FailingCalls> ([lock] (const juce::String& p) {
+                        return p == lock.getFullPathName() ? EMFILE : 0;
+                    });
+                else
+                    ASSERT_TRUE (lock.deleteFile() && lock.createDirectory());
+
+                EXPECT_FALSE (f.write (*instance));
+                EXPECT_TRUE (sameBytes (TempSettingsFolder::read (file), before));
+            }
+
+            ASSERT_TRUE (lock.deleteRecursively());
+            EXPECT_TRUE (f.write (*instance));
+            EXPECT_EQ (partsOnDisk (f), std::make_pair (7707, start.second));
+        }
+    }
+}
+
+// On a first start the instance that creates the settings file writes what
+// start-up settles there; an instance that starts on that file then has
+// nothing of start-up's own to write over what the musician sets in the
+// first meanwhile.
+TEST_F (SharedFiles, AnInstanceStartingOnAJustCreatedSettingsFileLeavesTheOthersChoices)
+{
+    struct Case
+    {
+        const char* name;
+        int position;
+        bool wide;   // a 32-bit value, else a byte
+        int value;
+    };
+
+    const Case cases[] = {
+        { "the channel", SettingsFiles::channelByte, false, 5 },
+        { "the latency marker", 68, true, 0 },
+        { "the latency mode", 196, true, 400 },
+        { "the editor style", SettingsFiles::editorStyleByte, false, 2 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        clear();
+
+        auto a = makeInstance();   // creates the file
+        auto b = makeInstance();   // starts on it
+        if (c.wide)
+            a->midiCntrState.setINI_int32Val (c.position, c.value);
+        else
+            a->midiCntrState.setSettingsByte (c.position, c.value);
+        a.reset();
+        b.reset();
+
+        const auto bytes = TempSettingsFolder::read (SettingsFiles::settingsFile());
+        ASSERT_EQ (bytes.getSize(), (size_t) 400);
+        const auto* s = static_cast<const juce::uint8*> (bytes.getData()) + c.position;
+        const int found = c.wide ? (int) (((juce::uint32) s[0] << 24) | ((juce::uint32) s[1] << 16) | ((juce::uint32) s[2] << 8) | s[3]) : s[0];
+        EXPECT_EQ (found, c.value);
+    }
 }

@@ -52,7 +52,7 @@ juce::MemoryBlock TempSettingsFolder::read (const juce::File& file)
 juce::StringArray TempSettingsFolder::fileNames() const
 {
     juce::StringArray names;
-    for (const auto& f : folder().findChildFiles (juce::File::findFiles, false))
+    for (const auto& f : folder().findChildFiles (juce::File::findFiles | juce::File::ignoreHiddenFiles, false))
         names.add (f.getFileName());
     names.sort (false);
     return names;

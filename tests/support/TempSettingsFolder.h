@@ -20,7 +20,8 @@ public:
     static void write (const juce::File& file, const juce::MemoryBlock& contents);
     static juce::MemoryBlock read (const juce::File& file);
 
-    // The files in the folder, by name.
+    // The files in the folder that a musician sees, by name: the hidden
+    // lock files beside the shared files are left out.
     juce::StringArray fileNames() const;
 
     bool isUnderTestHome() const { return safe; }
