@@ -397,8 +397,7 @@ void MainComp::ResizePanels()
     {
         EditPanelLoc (layout.editPanel.getX(), layout.editPanel.getY(),
                       layout.editPanel.getWidth(), layout.editPanel.getHeight());
-        bankView->setAlwaysOnTop (false);
-        bankView->setAlwaysOnTop (true);
+        raiseBankView();
         bankView->SetBankPosition (layout.bankView.getX(), layout.bankView.getY(),
                                    layout.bankView.getWidth(), layout.bankView.getHeight());
         keyboard->ScaleMe (layout.keyboard.scale, layout.keyboard.x, bankView->getBottom(),
@@ -418,6 +417,23 @@ void MainComp::ResizePanels()
 
     if (midiSetupPage != nullptr)
         midiSetupPage->setMidPos (w, h);
+}
+
+void MainComp::raiseBankView()
+{
+    // The bank view goes over the editing panel and the keyboard; the pages
+    // that lay over it (the write page above all, whose buttons are the only
+    // way out while it is open) stay over it, in the order they stood.
+    juce::Array<juce::Component*> over;
+    for (int i = getIndexOfChildComponent (bankView) + 1; i < getNumChildComponents(); ++i)
+        if (auto* c = getChildComponent (i); c != nullptr && c != keyboard && c->isAlwaysOnTop())
+            over.add (c);
+
+    bankView->setAlwaysOnTop (false);
+    bankView->setAlwaysOnTop (true);
+
+    for (auto* c : over)
+        c->toFront (false);
 }
 
 void MainComp::paint (juce::Graphics& g)

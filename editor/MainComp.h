@@ -146,6 +146,9 @@ public:
     void setPos_PIANO();
     void setPos_MAIN();
     void ResizePanels();
+    // The bank view brought to the front of the editing panel and the
+    // keyboard, under the pages that lay over it.
+    void raiseBankView();
 
     void paint (juce::Graphics& g) override;
     void resized() override;

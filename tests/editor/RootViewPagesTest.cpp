@@ -81,6 +81,44 @@ namespace
         EXPECT_FALSE (root().getLocalBounds().intersects (root().bankView->getBounds()));
     }
 
+    // Every layout lays the bank view over the editing panel and the
+    // keyboard; the write page over the bank view stays over it, and with it
+    // the only buttons that close it.
+    TEST_F (RootViewFlow, TheWritePageStaysOverTheBankViewThroughEveryLayout)
+    {
+        open();
+        root().Show_Window (102, false, 0);
+        root().Action_Button (AppBar::banksId);
+        root().Action_Button (AppBar::writeId);
+        auto* page = root().writePage;
+        ASSERT_NE (page, nullptr);
+
+        const auto onTop = [&] (const char* what) {
+            const auto order = [&] (juce::Component* c) { return root().getIndexOfChildComponent (c); };
+            EXPECT_GT (order (page), order (root().bankView)) << what;
+            // What a click in the page's left margin and on its CANCEL reaches.
+            for (auto at : { juce::Point<int> (20, 400), page->cancelButton.getBounds().getCentre() + page->getPosition() })
+            {
+                auto* hit = root().getComponentAt (at);
+                EXPECT_TRUE (hit == page || page->isParentOf (hit)) << what << " at " << at.toString();
+            }
+        };
+
+        onTop ("opened");
+        editor->setSize (990, 860);   // a drag of the resize corner
+        onTop ("resized");
+        editor->setSize (1200, 700);   // another monitor's size
+        onTop ("resized again");
+        root().ResizePanels();
+        onTop ("laid out");
+
+        page->cancelButton.sendSynchronousChangeMessage();
+        EXPECT_EQ (root().writePage, nullptr);
+        root().Action_Button (AppBar::banksId);
+        EXPECT_FALSE (root().bankViewShown);
+        EXPECT_TRUE (root().editorPanel->isVisible());
+    }
+
     TEST_F (RootViewFlow, GridRowsSelectProgramsAndADoubleClickClosesTheBankView)
     {
         open();
