@@ -401,10 +401,7 @@ void MainComp::BankPopupPRESETS()
     // does not hold, and a click would load one it does not play.
     if (current >= userBanks)
     {
-        juce::PopupMenu refusal;
-        refusal.addSectionHeader (bankName (current) + " mirrors the synthesizer's own programs: choose a user bank");
-        refusal.addItem (confirmItem, "OK");
-        showMenu (refusal, &bankView->presetsButton);
+        FileDialog::tell (bankName (current) + " mirrors the synthesizer's own programs: choose a user bank");
         return;
     }
 

@@ -280,14 +280,14 @@ namespace
             before.push_back (state().bankStore[b]->bankData);
         heardSysex();
 
-        answer ({ pick ("Factory Bank 1", "Load Factory Presets from"), pick ("OK") });
+        // The refusal is a message box, as every other refusal is.
+        std::vector<juce::String> told;
+        FileDialog::ScopedTeller teller ([&] (const juce::String& message) { told.push_back (message); });
+        answer ({ pick ("Factory Bank 1", "Load Factory Presets from") });
         root().ComAction_BANK (BankComp::presetsMenu);
 
-        ASSERT_EQ (menusShown.size(), 2u);
-        const auto& message = menusShown.back();
-        ASSERT_EQ (message.size(), 2u);
-        EXPECT_EQ (message[0].text, "Factory Bank 3 mirrors the synthesizer's own programs: choose a user bank");
-        EXPECT_EQ (message[1].text, "OK");
+        EXPECT_EQ (menusShown.size(), 1u);
+        EXPECT_EQ (told, std::vector<juce::String> { "Factory Bank 3 mirrors the synthesizer's own programs: choose a user bank" });
 
         for (int b = 0; b < 8; ++b)
             EXPECT_EQ (state().bankStore[b]->bankData, before[(size_t) b]) << b;
