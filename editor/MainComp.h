@@ -95,6 +95,13 @@ public:
     void CopyProgram (bool fromBank, int bank, int program);
     void PasteProgram (bool toBank, int bank, int program);
     bool Load_Program_Bank_As (int bank);
+    // Storing over the synthesizer's factory programs asks first: the menu
+    // says "Overwrite <what> on the synthesizer?" and offers the action and
+    // Cancel. True for the action.
+    bool confirmFactoryOverwrite (const juce::String& what, const juce::String& action, juce::Component* anchor);
+    static bool isFactoryBank (int bank);
+    // "Factory Bank 1 P2".
+    juce::String slotName (int bank, int program) const;
     // Saving asks for the file and writes what the loaders read back: one
     // edit-buffer dump, or a user bank's 128 program dumps. True when the
     // file was written; one that could not be is named in a message.
