@@ -254,6 +254,8 @@ void MainComp::update_GUI_norm (unsigned int code)
 
         case GuiCode::newProgram:
             Display_Program();
+            if (bankViewShown)
+                bankView->FollowCurrent();
             break;
 
         case GuiCode::onLine:

@@ -189,6 +189,8 @@ public:
     SEQ_win* sequencerWindow = nullptr;
     bool sequencerShown = false;
     xMitter* transferOverlay = nullptr;
+    // The bank a running receive fills, -1 while none does.
+    int receivedBank = -1;
 
 private:
     // Deletes an owned page or window and forgets it.
@@ -215,6 +217,9 @@ private:
     void centreOnMonitor (juce::Component& window, int width, int height) const;
     // The bank view's grid refilled as it was last filled.
     void refillBankGrid();
+    // A slot that was just written: while the bank view is shown its grid
+    // lists it with its row selected and in view.
+    void showSlotInBankView (int bank, int program);
     // What became of a file the user chose, told when it was not what they
     // asked for: a save that could not be written, a load that took nothing.
     bool tellIfUnwritten (bool written);

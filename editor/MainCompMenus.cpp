@@ -507,3 +507,9 @@ void MainComp::refillBankGrid()
     if (bankView != nullptr)
         bankView->Refill();
 }
+
+void MainComp::showSlotInBankView (int bank, int program)
+{
+    if (bankViewShown && bankView != nullptr)
+        bankView->ShowSlot (bank, program);
+}
