@@ -399,7 +399,8 @@ void MainComp::ResizePanels()
     {
         EditPanelLoc (layout.editPanel.getX(), layout.editPanel.getY(),
                       layout.editPanel.getWidth(), layout.editPanel.getHeight());
-        raiseBankView();
+        bankView->setAlwaysOnTop (false);
+        bankView->setAlwaysOnTop (true);
         bankView->SetBankPosition (layout.bankView.getX(), layout.bankView.getY(),
                                    layout.bankView.getWidth(), layout.bankView.getHeight());
         keyboard->ScaleMe (layout.keyboard.scale, layout.keyboard.x, bankView->getBottom(),
@@ -419,22 +420,22 @@ void MainComp::ResizePanels()
 
     if (midiSetupPage != nullptr)
         midiSetupPage->setMidPos (w, h);
+
+    keepPagesInFront();
 }
 
-void MainComp::raiseBankView()
+void MainComp::keepPagesInFront()
 {
-    // The bank view goes over the editing panel and the keyboard; the pages
-    // that lay over it (the write page above all, whose buttons are the only
-    // way out while it is open) stay over it, in the order they stood.
-    juce::Array<juce::Component*> over;
-    for (int i = getIndexOfChildComponent (bankView) + 1; i < getNumChildComponents(); ++i)
-        if (auto* c = getChildComponent (i); c != nullptr && c != keyboard && c->isAlwaysOnTop())
-            over.add (c);
+    // The layout brings the bank view and the keyboard to the front; the
+    // pages laid over everything (the write page above all, whose buttons
+    // are the only way out while it is open) go back over them, in the
+    // order they stood.
+    juce::Array<juce::Component*> pages;
+    for (auto* c : getChildren())
+        if (c != nullptr && (c == writePage || c == midiSetupPage || c == transferOverlay))
+            pages.add (c);
 
-    bankView->setAlwaysOnTop (false);
-    bankView->setAlwaysOnTop (true);
-
-    for (auto* c : over)
+    for (auto* c : pages)
         c->toFront (false);
 }
 

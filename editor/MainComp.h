@@ -153,9 +153,9 @@ public:
     void setPos_PIANO();
     void setPos_MAIN();
     void ResizePanels();
-    // The bank view brought to the front of the editing panel and the
-    // keyboard, under the pages that lay over it.
-    void raiseBankView();
+    // The pages laid over the editor put back in front of the bank view and
+    // the keyboard, which each layout brings to the front.
+    void keepPagesInFront();
 
     void paint (juce::Graphics& g) override;
     void resized() override;

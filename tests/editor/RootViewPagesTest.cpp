@@ -83,10 +83,10 @@ namespace
         EXPECT_FALSE (root().getLocalBounds().intersects (root().bankView->getBounds()));
     }
 
-    // Every layout lays the bank view over the editing panel and the
-    // keyboard; the write page over the bank view stays over it, and with it
-    // the only buttons that close it.
-    TEST_F (RootViewFlow, TheWritePageStaysOverTheBankViewThroughEveryLayout)
+    // Every layout brings the bank view and the keyboard to the front; the
+    // write page laid over them stays over them, and with it the only
+    // buttons that close it.
+    TEST_F (RootViewFlow, TheWritePageStaysInFrontThroughEveryLayout)
     {
         open();
         root().Show_Window (102, false, 0);
@@ -98,8 +98,10 @@ namespace
         const auto onTop = [&] (const char* what) {
             const auto order = [&] (juce::Component* c) { return root().getIndexOfChildComponent (c); };
             EXPECT_GT (order (page), order (root().bankView)) << what;
-            // What a click in the page's left margin and on its CANCEL reaches.
-            for (auto at : { juce::Point<int> (20, 400), page->cancelButton.getBounds().getCentre() + page->getPosition() })
+            EXPECT_GT (order (page), order (root().keyboard)) << what;
+            // What a click in the page's left margin, on its CANCEL and on its WRITE reaches.
+            for (auto at : { juce::Point<int> (20, 400), page->cancelButton.getBounds().getCentre() + page->getPosition(),
+                             page->writeButton.getBounds().getCentre() + page->getPosition() })
             {
                 auto* hit = root().getComponentAt (at);
                 EXPECT_TRUE (hit == page || page->isParentOf (hit)) << what << " at " << at.toString();
@@ -119,6 +121,13 @@ namespace
         root().Action_Button (AppBar::banksId);
         EXPECT_FALSE (root().bankViewShown);
         EXPECT_TRUE (root().editorPanel->isVisible());
+
+        // Over the editing panel the keyboard is what the layout brings up.
+        root().Action_Button (AppBar::writeId);
+        page = root().writePage;
+        ASSERT_NE (page, nullptr);
+        editor->setSize (1000, 870);
+        onTop ("resized over the editing panel");
     }
 
     // After each act on a slot or a bank the bank view lists what was acted
