@@ -254,6 +254,8 @@ void MainComp::update_GUI_norm (unsigned int code)
 
         case GuiCode::newProgram:
             Display_Program();
+            if (bankViewShown)
+                bankView->FollowCurrent();
             break;
 
         case GuiCode::onLine:
@@ -418,6 +420,23 @@ void MainComp::ResizePanels()
 
     if (midiSetupPage != nullptr)
         midiSetupPage->setMidPos (w, h);
+
+    keepPagesInFront();
+}
+
+void MainComp::keepPagesInFront()
+{
+    // The layout brings the bank view and the keyboard to the front; the
+    // pages laid over everything (the write page above all, whose buttons
+    // are the only way out while it is open) go back over them, in the
+    // order they stood.
+    juce::Array<juce::Component*> pages;
+    for (auto* c : getChildren())
+        if (c != nullptr && (c == writePage || c == midiSetupPage || c == transferOverlay))
+            pages.add (c);
+
+    for (auto* c : pages)
+        c->toFront (false);
 }
 
 void MainComp::paint (juce::Graphics& g)

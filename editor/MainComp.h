@@ -95,6 +95,13 @@ public:
     void CopyProgram (bool fromBank, int bank, int program);
     void PasteProgram (bool toBank, int bank, int program);
     bool Load_Program_Bank_As (int bank);
+    // Storing over the synthesizer's factory programs asks first: the menu
+    // says "Overwrite <what> on the synthesizer?" and offers the action and
+    // Cancel. True for the action.
+    bool confirmFactoryOverwrite (const juce::String& what, const juce::String& action, juce::Component* anchor);
+    static bool isFactoryBank (int bank);
+    // "Factory Bank 1 P2".
+    juce::String slotName (int bank, int program) const;
     // Saving asks for the file and writes what the loaders read back: one
     // edit-buffer dump, or a user bank's 128 program dumps. True when the
     // file was written; one that could not be is named in a message.
@@ -146,6 +153,9 @@ public:
     void setPos_PIANO();
     void setPos_MAIN();
     void ResizePanels();
+    // The pages laid over the editor put back in front of the bank view and
+    // the keyboard, which each layout brings to the front.
+    void keepPagesInFront();
 
     void paint (juce::Graphics& g) override;
     void resized() override;
@@ -179,6 +189,8 @@ public:
     SEQ_win* sequencerWindow = nullptr;
     bool sequencerShown = false;
     xMitter* transferOverlay = nullptr;
+    // The bank a running receive fills, -1 while none does.
+    int receivedBank = -1;
 
 private:
     // Deletes an owned page or window and forgets it.
@@ -205,6 +217,9 @@ private:
     void centreOnMonitor (juce::Component& window, int width, int height) const;
     // The bank view's grid refilled as it was last filled.
     void refillBankGrid();
+    // A slot that was just written: while the bank view is shown its grid
+    // lists it with its row selected and in view.
+    void showSlotInBankView (int bank, int program);
     // What became of a file the user chose, told when it was not what they
     // asked for: a save that could not be written, a load that took nothing.
     bool tellIfUnwritten (bool written);

@@ -276,7 +276,14 @@ void MainComp::BankRowPopup (int bank, int program)
         }
 
         case rowLoadItem:
-            if (fileAccess.Load_Program_Single())
+            if (! fileAccess.Load_Program_Single())
+            {
+                tellWhyNotLoaded (FileMan::FileKind::programFile);
+            }
+            else if (! isFactoryBank (bank)
+                     || confirmFactoryOverwrite (slotName (bank, program),
+                                                 "Load " + fileAccess.loadedProgram->GetName().trimEnd() + " into " + slotName (bank, program),
+                                                 nullptr))
             {
                 juce::Array<juce::uint8> image;
                 {
@@ -287,10 +294,6 @@ void MainComp::BankRowPopup (int bank, int program)
                 refillBankGrid();
                 constexpr bool store = true, toBank = true, updateGui = true;
                 cntrState.SEND_PROGRAM (store, toBank, bank, program, image, cntrState.unreadFlag, cntrState.unreadFlag, updateGui);
-            }
-            else
-            {
-                tellWhyNotLoaded (FileMan::FileKind::programFile);
             }
             break;
 
@@ -353,18 +356,10 @@ void MainComp::BankPopupMIDI()
     {
         const int target = chosen - transmitItemBase;
 
-        // A factory bank on the synthesizer holds programs the user may not
-        // have anywhere else: overwriting one needs a second yes.
-        if (target >= userBanks)
-        {
-            juce::PopupMenu confirm;
-            confirm.addSectionHeader ("Overwrite " + bankName (target) + " on the synthesizer?");
-            confirm.addItem (confirmItem, "Transmit " + currentName + " to " + bankName (target));
-            confirm.addItem (confirmItem + 1, "Cancel");
-
-            if (showMenu (confirm, &bankView->midiButton) != confirmItem)
-                return;
-        }
+        if (target >= userBanks
+            && ! confirmFactoryOverwrite (bankName (target), "Transmit " + currentName + " to " + bankName (target),
+                                          &bankView->midiButton))
+            return;
 
         showProgressBar (transmitOneBank, current, target, 0);
     }
@@ -401,10 +396,7 @@ void MainComp::BankPopupPRESETS()
     // does not hold, and a click would load one it does not play.
     if (current >= userBanks)
     {
-        juce::PopupMenu refusal;
-        refusal.addSectionHeader (bankName (current) + " mirrors the synthesizer's own programs: choose a user bank");
-        refusal.addItem (confirmItem, "OK");
-        showMenu (refusal, &bankView->presetsButton);
+        FileDialog::tell (bankName (current) + " mirrors the synthesizer's own programs: choose a user bank");
         return;
     }
 
@@ -437,9 +429,36 @@ void MainComp::PasteProgram (bool toBank, int bank, int program)
     if (! clipboardFull || clipboard == nullptr)
         return;
 
+    if (toBank && isFactoryBank (bank)
+        && ! confirmFactoryOverwrite (slotName (bank, program),
+                                      "Paste " + clipboard->GetName().trimEnd() + " into " + slotName (bank, program), nullptr))
+        return;
+
     constexpr bool store = true, updateGui = true;
     cntrState.SEND_PROGRAM (store, toBank, bank, program, clipboard->programData,
                             cntrState.unreadFlag, cntrState.unreadFlag, updateGui);
+}
+
+bool MainComp::isFactoryBank (int bank)
+{
+    return bank >= userBanks && MidiCntrState::isBankNumber (bank);
+}
+
+juce::String MainComp::slotName (int bank, int program) const
+{
+    return bankName (bank) + " P" + juce::String (program + 1);
+}
+
+bool MainComp::confirmFactoryOverwrite (const juce::String& what, const juce::String& action, juce::Component* anchor)
+{
+    // A factory bank on the synthesizer holds programs the user may have
+    // nowhere else: overwriting any of it needs a second yes.
+    juce::PopupMenu confirm;
+    confirm.addSectionHeader ("Overwrite " + what + " on the synthesizer?");
+    confirm.addItem (confirmItem, action);
+    confirm.addItem (confirmItem + 1, "Cancel");
+
+    return showMenu (confirm, anchor) == confirmItem;
 }
 
 bool MainComp::Load_Program_Bank_As (int bank)
@@ -487,4 +506,10 @@ void MainComp::refillBankGrid()
 {
     if (bankView != nullptr)
         bankView->Refill();
+}
+
+void MainComp::showSlotInBankView (int bank, int program)
+{
+    if (bankViewShown && bankView != nullptr)
+        bankView->ShowSlot (bank, program);
 }

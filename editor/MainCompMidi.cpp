@@ -3,11 +3,13 @@
 #include "controller/MIDI_OUT_Control.h"
 #include "controller/PluginProcessor.h"
 #include "controller/SettingsFiles.h"
+#include "librarian/BankComp.h"
 #include "librarian/xMitter.h"
 
 namespace
 {
     constexpr int programsPerBank = 128;
+    constexpr int userBanks = 4;
     constexpr int writeSettingsFile = 1;
 
     // The stored port choices are bytes read as signed: the defaults' 0xFF
@@ -164,6 +166,13 @@ void MainComp::showProgressBar (int mode, int bank, int target, int program)
         deleteAndClear (transferOverlay);
     }
 
+    // A receive's bank is the one the bank view lists when it ends: all
+    // user banks show the current one, or U1 when a factory bank is current.
+    const int current = cntrState.currentBank.load();
+    receivedBank = mode == receiveOneBank     ? bank
+                   : mode == receiveUserBanks ? (current < userBanks ? current : 0)
+                                              : -1;
+
     transferOverlay = new xMitter (cntrState, 0, programsPerBank, 0, getWidth(), getHeight());
     addChildComponent (transferOverlay);
 
@@ -210,4 +219,9 @@ void MainComp::hideProgressBar()
         transferOverlay->CloseMe();
         deleteAndClear (transferOverlay);
     }
+
+    // Ended or cancelled, the receive leaves its bank listed.
+    if (bankViewShown && receivedBank >= 0)
+        bankView->ShowBank (receivedBank);
+    receivedBank = -1;
 }

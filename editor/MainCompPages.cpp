@@ -142,9 +142,7 @@ bool MainComp::WriteProgram (juce::String name, int category, int bank, int prog
     cntrState.currentBank = bank;
     cntrState.currentProgram = program;
 
-    if (bankViewShown)
-        bankView->grid.repaint();
-
+    showSlotInBankView (bank, program);
     return true;
 }
 

@@ -11,6 +11,7 @@ namespace
     }
 
     constexpr int bankButtonWidth = 110, smallButtonWidth = 70, buttonHeight = 18;
+    constexpr int programsInBank = 128;
 
     constexpr int gridX = 202, gridY = 50, gridWidth = 350;
     // The category grid's place, and the leftmost it may stand: clear of the
@@ -90,13 +91,60 @@ void BankComp::ShowFromState()
 {
     useLoadedSwitch.state = state.useLoadedData;
     useLoadedSwitch.repaint();
-    grid.Populate (0, state.currentBank.load());
-    grid.setIndex (state.currentProgram.load());
+    followedBank = state.currentBank.load();
+    followedProgram = state.currentProgram.load();
+    grid.Populate (0, followedBank);
+    grid.setIndex (followedProgram);
 }
 
 void BankComp::Refill()
 {
+    const int row = grid.getSelectedRow();
+    const bool selected = row >= 0 && row < grid.getRowCount();
+    const int bank = grid.rowBank (row), program = grid.rowProgram (row);
+    const int top = grid.getScrollPosition();
+
     grid.Populate (grid.gridMode, grid.gridValue);
+    grid.moveScrollPosition (top);
+
+    if (selected)
+        grid.selectRow (grid.rowOf (bank, program));
+}
+
+void BankComp::ShowSlot (int bank, int program)
+{
+    if (! MidiCntrState::isBankNumber (bank) || program < 0 || program >= programsInBank)
+        return;
+
+    if (bank == state.currentBank.load() && program == state.currentProgram.load())
+    {
+        followedBank = bank;
+        followedProgram = program;
+    }
+
+    if (grid.rowOf (bank, program) < 0)
+        grid.Populate (0, bank);
+
+    grid.showRow (grid.rowOf (bank, program));
+}
+
+void BankComp::ShowBank (int bank)
+{
+    if (! MidiCntrState::isBankNumber (bank))
+        return;
+
+    if (bank == state.currentBank.load())
+        ShowSlot (bank, state.currentProgram.load());
+    else if (grid.gridMode != 0 || grid.gridValue != bank)
+        grid.Populate (0, bank);
+}
+
+void BankComp::FollowCurrent()
+{
+    const int bank = state.currentBank.load(), program = state.currentProgram.load();
+
+    if (bank != followedBank || program != followedProgram)
+        ShowSlot (bank, program);
 }
 
 void BankComp::Action_CatCon (int category)

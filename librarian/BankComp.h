@@ -43,8 +43,21 @@ public:
     // the controller state's flag, the grid filled with the current bank and
     // the current program selected.
     void ShowFromState();
-    // Fills the grid again as it was last filled, after the bank store changed.
+    // Fills the grid again as it was last filled, after the bank store
+    // changed: the list stays scrolled where it was and the program that
+    // was selected stays selected.
     void Refill();
+    // Lists the program with its row selected and in view: in the list as
+    // it stands when that holds it, otherwise in the list of its bank.
+    void ShowSlot (int bank, int program);
+    // Shows the current program when it is another than the one the browser
+    // last showed as current, so a program chosen elsewhere (on the
+    // synthesizer, by the host) is followed and a list the user chose to look
+    // at stays until then.
+    void FollowCurrent();
+    // A bank that was received: listed, with the current program selected
+    // and in view when it lies in that bank.
+    void ShowBank (int bank);
 
     // A category button: the programs of the user banks with that category.
     void Action_CatCon (int category) override;
@@ -73,6 +86,8 @@ private:
     void send (int code);
 
     MidiCntrState& state;
+    // The current program the browser showed last.
+    int followedBank = -1, followedProgram = -1;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BankComp)
 };

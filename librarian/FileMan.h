@@ -53,8 +53,9 @@ namespace FileDialog
 
     using ScopedConfirmer = ScopedStandIn<Confirmer, setConfirmer>;
 
-    // Tells the user, with OK alone, what became of a file: a save that could
-    // not be written, a load that took nothing. A teller set by a test hears
+    // Tells the user, with OK alone, what became of a file (a save that could
+    // not be written, a load that took nothing) or why a choice was refused
+    // (a factory bank to fill with factory programs). A teller set by a test hears
     // the message instead of the user. While a chooser answers the dialogs and
     // no teller is set there is no one to tell, and nothing is shown.
     void tell (const juce::String& message);

@@ -120,6 +120,22 @@ void KroGrid::selectRow (int row)
     repaint();
 }
 
+void KroGrid::showRow (int row)
+{
+    if (row >= 0 && (row < topRow || row >= topRow + visibleRows()))
+        setIndex (row);
+    else
+        selectRow (row);
+}
+
+int KroGrid::rowOf (int bank, int program) const noexcept
+{
+    for (int r = 0; r < rowCount && r < programs.size(); ++r)
+        if (banks[r] == bank && programs[r] == program)
+            return r;
+    return -1;
+}
+
 void KroGrid::addListener (GridListener* listener)
 {
     listeners.add (listener);

@@ -47,6 +47,11 @@ public:
     void setIndex (int row);
     // Selects the row without telling anyone and leaves the list where it stands.
     void selectRow (int row);
+    // Selects the row without telling anyone; a row out of view is brought
+    // into it as setIndex does, one in view leaves the list where it stands.
+    void showRow (int row);
+    // The row that lists the program, -1 when none does.
+    int rowOf (int bank, int program) const noexcept;
 
     void addListener (GridListener* listener);
 

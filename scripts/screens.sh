@@ -2,9 +2,10 @@
 # Writes a PNG screenshot of the editor and of each of its pages and windows,
 # taken under Xvfb in the workbench (the editor with the simulated
 # synthesizer), for review:
-#   editor.png, bank-view.png, transfer-overlay.png, write-page.png,
-#   write-page-slot.png, midi-setup.png, about-box.png, librarian-preset-bank.png,
-#   librarian-library.png, sequencer.png, sequencer-large.png
+#   editor.png, bank-view.png, transfer-overlay.png, factory-paste-question.png,
+#   write-page.png, write-page-slot.png, write-page-resized.png, midi-setup.png,
+#   about-box.png, librarian-preset-bank.png, librarian-library.png,
+#   sequencer.png, sequencer-large.png
 #   scripts/screens.sh [FOLDER]     into FOLDER (default: the build folder)
 # Environment: TESSALINE_BUILD_DIR (build folder, default build/); the
 # workbench and the screen probe are built there first.
@@ -64,6 +65,30 @@ choose_item iiiiiiii 1
 wait_for "$limit" "the overlay's bar to move" covered "${bar_fill[@]}"
 grab transfer-overlay
 wait_for "$limit" "the overlay to close" covered "${page_area[@]}"
+
+# The question before a paste over a factory program: U2 P1 copied by its
+# row menu, BANK F1, then "Paste" in the row menu of F1 P2. Cancel leaves it.
+right_click_for_menu() {
+  local before
+  before="$(menu_count)"
+  xdotool mousemove $((ex + $1)) $((ey + $2)) click 3
+  wait_menus $((before + 1))
+}
+right_click_for_menu 300 100
+choose_item iisii 0
+grid="$(digest 205 80 300 400)"
+click_until 117 231 "the grid to show bank F1" digest_is_not 205 80 300 400 "$grid"
+right_click_for_menu 300 147
+point_at_item iisii 1
+settle_menu
+row_menu="$(menus | awk 'NR == 1 { print $1 }')"
+question_up() { menu_count_is 1 && [ "$(menus | awk '{ print $1 }')" != "$row_menu" ]; }
+tap_until "$item_x" "$item_y" "the question before the paste" question_up
+menu_seen_ms="$(now_ms)"
+settled "$ex" "$ey" 1000 870 > /dev/null
+grab factory-paste-question
+choose_item iii 2
+click_until 117 87 "the grid to show bank U1" digest_is_not 205 80 300 400 "$(digest 205 80 300 400)"
 click_until 64 15 "editing panel" clear_of "${page_area[@]}"
 
 click_until 352 15 "write page" covered "${page_area[@]}"
@@ -75,6 +100,32 @@ number="$(digest 210 32 110 16)"
 click_until 300 710 "the write page's display to name the slot" digest_is_not 210 32 110 16 "$number"
 grab write-page-slot
 click_until 352 15 "editing panel" clear_of "${page_area[@]}"
+
+# The write page over the bank view after a drag of the resize corner to
+# 970 x 830, then CANCEL, BANKS and the corner dragged back.
+drag_corner() {
+  local x=$((ex + $1)) y=$((ey + $2))
+  xdotool mousemove "$x" "$y" mousedown 1
+  xdotool mousemove $((x + $3 / 2)) $((y + $4 / 2)) mousemove $((x + $3)) $((y + $4))
+  xdotool mouseup 1
+}
+editor_window() { windows | awk -v x="$ex" -v y="$ey" '$2 <= x && $3 <= y && $2 + $4 >= x + 454 && $3 + $5 >= y + 330 && $6 == "" { print $4, $5; exit }'; }
+read -r ww wh <<< "$(editor_window)"
+sized() { [ "$(editor_window)" = "$1 $2" ]; }
+top_strip=(202 44 240 30)
+click_until 64 15 "bank view" covered "${page_area[@]}"
+bank_view="$(digest "${top_strip[@]}")"
+click_until 352 15 "write page over the bank view" digest_is_not "${top_strip[@]}" "$bank_view"
+write_page="$(digest "${top_strip[@]}")"
+drag_corner 992 862 -30 -40
+wait_for "$limit" "the editor resized" sized $((ww - 30)) $((wh - 40))
+wait_for "$limit" "the write page after the resize" digest_is "${top_strip[@]}" "$write_page"
+settled "$ex" "$ey" 970 830 > /dev/null
+grab write-page-resized 0 0 970 830
+click_until 617 747 "the write page closed" digest_is_not "${top_strip[@]}" "$write_page"
+click_until 64 15 "editing panel" clear_of "${page_area[@]}"
+drag_corner 962 822 30 40
+wait_for "$limit" "the editor back at its size" sized "$ww" "$wh"
 
 click_until 208 15 "MIDI set-up page" covered "${setup_port[@]}"
 grab midi-setup

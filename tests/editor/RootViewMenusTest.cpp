@@ -280,14 +280,14 @@ namespace
             before.push_back (state().bankStore[b]->bankData);
         heardSysex();
 
-        answer ({ pick ("Factory Bank 1", "Load Factory Presets from"), pick ("OK") });
+        // The refusal is a message box, as every other refusal is.
+        std::vector<juce::String> told;
+        FileDialog::ScopedTeller teller ([&] (const juce::String& message) { told.push_back (message); });
+        answer ({ pick ("Factory Bank 1", "Load Factory Presets from") });
         root().ComAction_BANK (BankComp::presetsMenu);
 
-        ASSERT_EQ (menusShown.size(), 2u);
-        const auto& message = menusShown.back();
-        ASSERT_EQ (message.size(), 2u);
-        EXPECT_EQ (message[0].text, "Factory Bank 3 mirrors the synthesizer's own programs: choose a user bank");
-        EXPECT_EQ (message[1].text, "OK");
+        EXPECT_EQ (menusShown.size(), 1u);
+        EXPECT_EQ (told, std::vector<juce::String> { "Factory Bank 3 mirrors the synthesizer's own programs: choose a user bank" });
 
         for (int b = 0; b < 8; ++b)
             EXPECT_EQ (state().bankStore[b]->bankData, before[(size_t) b]) << b;
@@ -439,6 +439,103 @@ namespace
                     EXPECT_EQ (state().bankStore[b]->bankData, banks[(size_t) b]) << what << " bank " << b;
                 EXPECT_TRUE (heardSysex().empty()) << what;
             }
+        }
+        file.deleteFile();
+    }
+}
+
+namespace
+{
+    // The row menu's Paste and "Load Program " on a factory row ask before
+    // they overwrite the synthesizer's program; on a user row they do not.
+    TEST_F (RootViewFlow, PasteAndLoadOnAFactoryRowAskBeforeTheyOverwriteTheSynthesizer)
+    {
+        open();
+        root().Show_Window (102, false, 0);
+        root().Action_Button (AppBar::banksId);
+
+        // The clipboard holds one program, the file another.
+        DSI_Program copied;
+        copied.CopyFrom (SimulatedSynth::patternImage (11));
+        copied.Rename ("ON THE CLIPBOARD");
+        state().workingBank.Patch_Set (copied.programData);
+        answer ({ pick ("Copy Program: " + state().workingBank.PatchGetName()) });
+        root().Action_Button (AppBar::editId);
+        const auto pasted = root().clipboard->programData;
+        const auto pastedName = root().clipboard->GetName();
+
+        DSI_Program fromFile;
+        fromFile.CopyFrom (SimulatedSynth::patternImage (77));
+        fromFile.Rename ("FROM A FILE");
+        const auto file = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("row", ".syx");
+        const auto dump = fromFile.Pack_Data (fromFile.programData, true, 0, 3);
+        ASSERT_TRUE (file.replaceWithData (dump.begin(), (size_t) dump.size()));
+        FileDialog::ScopedChooser dialog ([file] (const FileDialog::Request&) { return file; });
+
+        struct Route
+        {
+            const char* item;
+            const char* action;   // the confirmation's action, before " into <slot>"
+            juce::Array<juce::uint8> image;
+        };
+        const Route routes[] = {
+            { "Paste", "Paste ON THE CLIPBOARD", pasted },
+            { "Load Program ", "Load FROM A FILE", fromFile.programData },
+        };
+        enum class Answer
+        {
+            cancel,
+            dismiss,
+            confirm
+        };
+
+        for (const auto& route : routes)
+        {
+            const juce::String rowItem = juce::String (route.item) == "Paste" ? "Paste " + pastedName : juce::String (route.item);
+
+            for (const auto answerGiven : { Answer::cancel, Answer::dismiss, Answer::confirm })
+            {
+                const int bank = 4, program = 1;   // F1 P2
+                const juce::String what = juce::String (route.item) + " answered " + juce::String ((int) answerGiven);
+                const juce::String action = juce::String (route.action) + " into Factory Bank 1 P2";
+                state().bankStore[bank]->SetData (program, SimulatedSynth::patternImage (3));
+                synth.setProgram (bank, program, SimulatedSynth::patternImage (3));
+                root().Action_Grid (91, bank, program);
+                settle();
+                heardSysex();
+                menusShown.clear();
+
+                answer ({ pick (rowItem),
+                          answerGiven == Answer::cancel ? pick ("Cancel") : answerGiven == Answer::dismiss ? dismiss()
+                                                                                                           : pick (action) });
+                root().Action_Grid (90, bank, program);
+                settle();
+
+                ASSERT_EQ (menusShown.size(), 2u) << what;
+                const auto& question = menusShown[1];
+                ASSERT_EQ (question.size(), 3u) << what;
+                EXPECT_EQ (question[0].text, "Overwrite Factory Bank 1 P2 on the synthesizer?") << what;
+                EXPECT_EQ (question[1].text, action) << what;
+                EXPECT_EQ (question[2].text, "Cancel") << what;
+
+                const bool stored = answerGiven == Answer::confirm;
+                const auto expected = stored ? route.image : SimulatedSynth::patternImage (3);
+                EXPECT_EQ (state().bankStore[bank]->GetData (program), expected) << what;
+                EXPECT_EQ (synth.getProgram (bank, program), expected) << what;
+                EXPECT_EQ (heardSysex().size(), stored ? 1u : 0u) << what;
+            }
+
+            // A user row takes it without a question.
+            state().bankStore[1]->SetData (9, SimulatedSynth::patternImage (3));
+            root().Action_Grid (91, 1, 9);
+            settle();
+            menusShown.clear();
+            answer ({ pick (rowItem) });
+            root().Action_Grid (90, 1, 9);
+            settle();
+            EXPECT_EQ (menusShown.size(), 1u) << route.item;
+            EXPECT_EQ (state().bankStore[1]->GetData (9), route.image) << route.item;
+            EXPECT_EQ (synth.getProgram (1, 9), route.image) << route.item;
         }
         file.deleteFile();
     }

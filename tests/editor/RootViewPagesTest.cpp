@@ -8,6 +8,8 @@
 #include "librarian/BankComp.h"
 #include "librarian/Lib_Manager_Comp.h"
 #include "librarian/WriteSnd.h"
+#include "librarian/xMitter.h"
+#include "model/DSIProgram.h"
 #include "controller/MIDI_OUT_Control.h"
 #include "model/DSIProgBank.h"
 #include "sequencer/SEQ_win.h"
@@ -79,6 +81,169 @@ namespace
         EXPECT_TRUE (root().editorPanel->isVisible());
         EXPECT_EQ (root().editorPanel->getBounds(), juce::Rectangle<int> (0, 28, 1000, 668));
         EXPECT_FALSE (root().getLocalBounds().intersects (root().bankView->getBounds()));
+    }
+
+    // Every layout brings the bank view and the keyboard to the front; the
+    // write page laid over them stays over them, and with it the only
+    // buttons that close it.
+    TEST_F (RootViewFlow, TheWritePageStaysInFrontThroughEveryLayout)
+    {
+        open();
+        root().Show_Window (102, false, 0);
+        root().Action_Button (AppBar::banksId);
+        root().Action_Button (AppBar::writeId);
+        auto* page = root().writePage;
+        ASSERT_NE (page, nullptr);
+
+        const auto onTop = [&] (const char* what) {
+            const auto order = [&] (juce::Component* c) { return root().getIndexOfChildComponent (c); };
+            EXPECT_GT (order (page), order (root().bankView)) << what;
+            EXPECT_GT (order (page), order (root().keyboard)) << what;
+            // What a click in the page's left margin, on its CANCEL and on its WRITE reaches.
+            for (auto at : { juce::Point<int> (20, 400), page->cancelButton.getBounds().getCentre() + page->getPosition(),
+                             page->writeButton.getBounds().getCentre() + page->getPosition() })
+            {
+                auto* hit = root().getComponentAt (at);
+                EXPECT_TRUE (hit == page || page->isParentOf (hit)) << what << " at " << at.toString();
+            }
+        };
+
+        onTop ("opened");
+        editor->setSize (990, 860);   // a drag of the resize corner
+        onTop ("resized");
+        editor->setSize (1200, 700);   // another monitor's size
+        onTop ("resized again");
+        root().ResizePanels();
+        onTop ("laid out");
+
+        page->cancelButton.sendSynchronousChangeMessage();
+        EXPECT_EQ (root().writePage, nullptr);
+        root().Action_Button (AppBar::banksId);
+        EXPECT_FALSE (root().bankViewShown);
+        EXPECT_TRUE (root().editorPanel->isVisible());
+
+        // Over the editing panel the keyboard is what the layout brings up.
+        root().Action_Button (AppBar::writeId);
+        page = root().writePage;
+        ASSERT_NE (page, nullptr);
+        editor->setSize (1000, 870);
+        onTop ("resized over the editing panel");
+    }
+
+    // After each act on a slot or a bank the bank view lists what was acted
+    // on, with the current program's row selected and in view, and a list
+    // the user scrolled stays where it was while that row is in view. A
+    // write shows its slot as the page closes, before any code comes.
+    TEST_F (RootViewFlow, TheBankViewFollowsTheSlotActedOn)
+    {
+        open();
+        root().Show_Window (102, false, 0);
+
+        state().workingBank.Patch_Set (SimulatedSynth::patternImage (11));
+        root().CopyProgram (false, 0, 0);
+        ASSERT_TRUE (root().clipboardFull);
+
+        const auto file = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("follow", ".syx");
+        const auto dump = DSI_Program().Pack_Data (SimulatedSynth::patternImage (77), true, 0, 3);
+        ASSERT_TRUE (file.replaceWithData (dump.begin(), (size_t) dump.size()));
+        FileDialog::ScopedChooser dialog ([file] (const FileDialog::Request&) { return file; });
+
+        auto& grid = root().bankView->grid;
+        // The bank view opened with that program current and the list scrolled.
+        const auto banksAt = [&] (int bank, int program, int top) {
+            settle();
+            if (root().bankViewShown)
+                root().Action_Button (AppBar::banksId);
+            state().currentBank = bank;
+            state().currentProgram = program;
+            root().Action_Button (AppBar::banksId);
+            grid.moveScrollPosition (top);
+        };
+        // A click on a row as the grid reports it: selected, then its codes.
+        const auto clickRow = [&] (int bank, int program, bool popup) {
+            grid.selectRow (grid.rowOf (bank, program));
+            root().Action_Grid (91, bank, program);
+            if (popup)
+                root().Action_Grid (90, bank, program);
+            settle();
+        };
+        const auto receive = [&] (const char* item, bool toEnd) {
+            synth.setAnswerMode (toEnd ? SimulatedSynth::AnswerMode::atOnce : SimulatedSynth::AnswerMode::silent);
+            const juce::String all = "Receive All User Banks";
+            answer ({ pick (item, all == item ? juce::String() : "Receive Program Bank ") });
+            root().ComAction_BANK (BankComp::midiMenu);
+            EXPECT_NE (root().transferOverlay, nullptr) << item;
+            for (int i = 0; i < 1000 && root().transferOverlay != nullptr && toEnd; ++i)
+                settle();
+            if (toEnd)
+                EXPECT_EQ (root().transferOverlay, nullptr) << item << " did not end";
+            else if (root().transferOverlay != nullptr)
+                root().transferOverlay->cancelButton.sendSynchronousChangeMessage();
+            settle();
+            synth.setAnswerMode (SimulatedSynth::AnswerMode::atOnce);
+        };
+
+        struct Case
+        {
+            const char* what;
+            std::function<void()> act;
+            int bank, selected, top;
+        };
+        const Case cases[] = {
+            { "WRITE to U2 P28 from U4",
+              [&] {
+                  banksAt (3, 2, 0);
+                  root().Action_Button (AppBar::writeId);
+                  root().writePage->Action_Grid (91, 1, 27);
+                  root().writePage->writeButton.sendSynchronousChangeMessage();
+              },
+              1, 27, 27 },
+            { "WRITE to U1 P3 from a list scrolled past it",
+              [&] {
+                  banksAt (0, 60, 50);
+                  root().Action_Button (AppBar::writeId);
+                  root().writePage->Action_Grid (91, 0, 2);
+                  root().writePage->writeButton.sendSynchronousChangeMessage();
+              },
+              0, 2, 2 },
+            { "Load Program on U3 P40",
+              [&] {
+                  banksAt (2, 0, 30);
+                  answer ({ pick ("Load Program ") });
+                  clickRow (2, 39, true);
+              },
+              2, 39, 30 },
+            { "Paste on U3 P40",
+              [&] {
+                  banksAt (2, 0, 30);
+                  answer ({ pick ("Paste " + root().clipboard->GetName()) });
+                  clickRow (2, 39, true);
+              },
+              2, 39, 30 },
+            { "a receive of the current bank ends", [&] { banksAt (1, 99, 90); receive ("User Bank 2", true); }, 1, 99, 90 },
+            { "a receive of the current bank is cancelled", [&] { banksAt (1, 99, 90); receive ("User Bank 2", false); }, 1, 99, 90 },
+            { "a receive of another bank ends", [&] { banksAt (0, 4, 0); receive ("Factory Bank 2", true); }, 5, -1, 0 },
+            { "all user banks received", [&] { banksAt (2, 70, 64); receive ("Receive All User Banks", true); }, 2, 70, 64 },
+            { "a program chosen on the synthesizer",
+              [&] {
+                  banksAt (0, 0, 0);
+                  synth.selectProgram (3, 63);
+                  settle();
+              },
+              3, 63, 63 },
+        };
+
+        for (const auto& c : cases)
+        {
+            c.act();
+            ASSERT_EQ (grid.visibleRows(), 16) << c.what;
+            EXPECT_TRUE (root().bankViewShown) << c.what;
+            EXPECT_EQ (grid.gridMode, 0) << c.what;
+            EXPECT_EQ (grid.gridValue, c.bank) << c.what;
+            EXPECT_EQ (grid.getSelectedRow(), c.selected) << c.what;
+            EXPECT_EQ (grid.getTopRow(), c.top) << c.what;
+        }
+        file.deleteFile();
     }
 
     TEST_F (RootViewFlow, GridRowsSelectProgramsAndADoubleClickClosesTheBankView)
