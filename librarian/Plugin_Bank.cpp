@@ -339,6 +339,7 @@ void Plugin_Bank::applyRename()
     if (isCurrent)
         state.Update_GUI (GuiCode::make (GuiCode::newProgram));
 
+    state.announceProgramChange();
     list->repaint();
 }
 
@@ -347,9 +348,7 @@ juce::MemoryBlock Plugin_Bank::takeEditBuffer()
     if (processor == nullptr)
         return {};
 
-    auto& state = processor->midiCntrState;
-    const juce::ScopedLock sl (state.stateLock);
-    return state.workingBank.PatchGetCollect (state.hostSlot.load());
+    return processor->midiCntrState.foldEditBuffer();
 }
 
 void Plugin_Bank::askForPresetName()
