@@ -430,6 +430,15 @@ bool VelridAudioProcessor::save_BankStateInformation (const juce::File& file)
 
 bool VelridAudioProcessor::load_BankStateInformation (const juce::File& file, LoadRefusal* why)
 {
-    return loadChunkFile (file, bankTag, bankTagBytes, why,
-                          [this] (const void* data, int size) { return setBankChunk (data, size); });
+    if (! loadChunkFile (file, bankTag, bankTagBytes, why,
+                         [this] (const void* data, int size) { return setBankChunk (data, size); }))
+        return false;
+
+    // The current plug-in program is chosen again, as a program selection
+    // chooses it: the edit buffer and the views take the loaded program, and
+    // nothing is sent to the synthesizer. An edit buffer from before the
+    // load would otherwise be folded over the loaded slot by the next save
+    // of the current preset, SET CURRENT, ADD CURRENT or host program chunk.
+    storeHostSlotAndShow (juce::jlimit (0, numPrograms - 1, (int) midiCntrState.hostSlot.load()));
+    return true;
 }
