@@ -252,7 +252,13 @@ TEST_F (PresetBankPage, LoadsAPresetIntoTheCurrentProgramAndABankIntoAllPrograms
 // program, and a preset saved afterwards is named after it and holds it.
 TEST_F (PresetBankPage, ABankLoadedIsKeptByEveryCopyOfTheEditBufferThatFollows)
 {
-    enum Copy { savePreset, setCurrent, addCurrent, hostChunk };
+    enum Copy
+    {
+        savePreset,
+        setCurrent,
+        addCurrent,
+        hostChunk
+    };
     const std::pair<Copy, const char*> copies[] = {
         { savePreset, "Save Preset as" },
         { setCurrent, "SET CURRENT" },
