@@ -220,3 +220,16 @@ TEST_F (HostDisplay, ACopyThatChangesNothingTheHostShowsTellsItNothing)
         EXPECT_EQ (host.takeProgramChanges().heard, 0);
     }
 }
+
+TEST (HostDisplayAtStart, ANewInstanceTellsTheHostNothingOfTheProgramsItStartedWith)
+{
+    // The instance that goes leaves its programs in the automatic preset
+    // bank, which the next one reads at its start.
+    HostHarness host;
+    host.processor().changeProgramName (0, "Left Behind");
+    host.recreate();
+    ASSERT_EQ (host.processor().getProgramName (0), "Left Behind");
+
+    host.dispatchHop();
+    EXPECT_EQ (host.takeProgramChanges().heard, 0);
+}
