@@ -50,7 +50,8 @@ void HandlerComp::timerCallback()
 
 bool HandlerComp::hasPending() const noexcept
 {
-    return queue.mayHoldItems() || keptAside.load (std::memory_order_acquire);
+    return queue.mayHoldItems() || keptAside.load (std::memory_order_acquire)
+           || programChangeDue.load (std::memory_order_acquire);
 }
 
 //==============================================================================

@@ -34,6 +34,14 @@ public:
     // Any thread.
     void Send_ParamInt (int id, int value);
 
+    // Any thread: the host is to hear that the plug-in programs' names or the
+    // current program changed. Changes announced before the consumer takes
+    // them are told once; nothing is allocated or posted here, so the audio
+    // thread and the MIDI input thread may announce.
+    void Send_ProgramChange() noexcept { programChangeDue.store (true, std::memory_order_release); }
+    // Message thread: true when a change was announced since the last call.
+    bool takeProgramChange() noexcept { return programChangeDue.exchange (false, std::memory_order_acq_rel); }
+
     // Message thread: tells the change listeners at once when pairs wait
     // (the timer does the same every pollIntervalMs).
     void deliverPending();
@@ -104,6 +112,7 @@ private:
     std::atomic<juce::uint64> nextSequence { 1 };
     std::array<std::atomic<juce::uint64>, slotCount> newestAside {};
     std::atomic<bool> keptAside { false };
+    std::atomic<bool> programChangeDue { false };
 
     std::vector<juce::uint64> takenSequence;   // message thread only
     std::vector<Pair> aside;                   // message thread only

@@ -222,6 +222,16 @@ public:
     void PROGRAM_MESSAGE (int n, bool gui, bool toSynth, bool toHost);
     void SEND_BNPR (int channel, int bank, int program, bool toSynth, bool toHost);
     void SEND_HOST_DISPLAY();
+    // Any thread, no lock needed: the host is to hear, from the message
+    // thread, that the plug-in programs' names or the current program
+    // changed (see VelridAudioProcessor::changeListenerCallback).
+    void announceProgramChange() noexcept;
+    // Under stateLock: whether the edit buffer's name differs from that of
+    // plug-in program `slot`, so that folding it in renames the slot.
+    bool editBufferRenames (int slot) const noexcept;
+    // Copies the edit buffer into the current plug-in program and gives its
+    // image; a name that changes that way is announced to the host.
+    juce::MemoryBlock foldEditBuffer();
     static bool isBankNumber (int bank) noexcept { return bank >= 0 && bank < synthBanks; }
 
     // A channel or system message of exactly the bytes its status byte asks

@@ -333,6 +333,7 @@ void MidiCntrState::PROGRAM_MESSAGE (int n, bool gui, bool toSynth, bool toHost)
     if (gui)
         Update_GUI (GuiCode::make (GuiCode::newProgram));
 
+    announceProgramChange();
     SEND_BNPR (synthChannel, bank, program, toSynth, toHost);
 }
 
@@ -364,6 +365,41 @@ void MidiCntrState::SEND_HOST_DISPLAY()
     }
 
     Update_GUI (GuiCode::make (GuiCode::newProgram));
+    announceProgramChange();
+}
+
+void MidiCntrState::announceProgramChange() noexcept
+{
+    if (handler != nullptr)
+        handler->Send_ProgramChange();
+}
+
+bool MidiCntrState::editBufferRenames (int slot) const noexcept
+{
+    constexpr int at = ProgramImage::nameByte, count = ProgramImage::nameLength;
+    const auto& bank = workingBank;
+    const auto start = (juce::int64) slot * ProgramImage::imageBytes + at;
+    if (slot < 0 || bank.editBuffer.size() < at + count || bank.bankData.size() < start + count)
+        return false;
+
+    return std::memcmp (bank.editBuffer.begin() + at, bank.bankData.begin() + start, (size_t) count) != 0;
+}
+
+juce::MemoryBlock MidiCntrState::foldEditBuffer()
+{
+    bool renames = false;
+    juce::MemoryBlock image;
+
+    {
+        const juce::ScopedLock sl (stateLock);
+        const int slot = hostSlot.load();
+        renames = editBufferRenames (slot);
+        image = workingBank.PatchGetCollect (slot);
+    }
+
+    if (renames)
+        announceProgramChange();
+    return image;
 }
 
 bool MidiCntrState::chooseChannel (int channel)

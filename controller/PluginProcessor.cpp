@@ -41,6 +41,11 @@ VelridAudioProcessor::VelridAudioProcessor()
     startFromPresetBank (MidiCntrState::OpenFileM (presetBankFile()));
     takePresetBankBaseline();
 
+    // The programs read at construction are what the host finds when it
+    // first asks; there is no earlier display of them to correct.
+    if (midiCntrState.handler != nullptr)
+        midiCntrState.handler->takeProgramChange();
+
     lastPosInfo = juce::nullopt;
     setLatencySamples (0);
 }

@@ -443,8 +443,18 @@ void VelridAudioProcessor::timerCallback()
 
 void VelridAudioProcessor::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
-    if (source != nullptr && source == midiCntrState.handler.get())
-        midiCntrState.processHopPairs();
+    if (source == nullptr || source != midiCntrState.handler.get())
+        return;
+
+    midiCntrState.processHopPairs();
+
+    // Every change of the programs' names or of the current program reaches
+    // the host from here, on the message thread and with no lock held,
+    // whichever thread made it. A host that asks for the current program or
+    // the names from within this call, or chooses a program, only announces
+    // a change for the next tick.
+    if (midiCntrState.handler->takeProgramChange())
+        updateHostDisplay (juce::AudioProcessor::ChangeDetails().withProgramChanged (true));
 }
 
 //==============================================================================
@@ -505,4 +515,6 @@ void VelridAudioProcessor::changeProgramName (int index, const juce::String& new
 
     if (isCurrent)
         state.Update_GUI (GuiCode::make (GuiCode::newProgram));
+
+    state.announceProgramChange();
 }

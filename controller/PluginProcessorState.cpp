@@ -256,15 +256,22 @@ void VelridAudioProcessor::getCurrentProgramStateInformation (juce::MemoryBlock&
     putHeader (out, programTag, programTagBytes);
     putSwitchHeader (out + programChunkBytes);
 
-    const juce::ScopedLock sl (state.stateLock);
+    bool renames = false;
+    {
+        const juce::ScopedLock sl (state.stateLock);
 
-    // The chunk and the current plug-in program both hold the program as edited.
-    const int slot = state.hostSlot.load();
-    copyInto (state.workingBank.bankData, slot * image, state.workingBank.editBuffer.begin(),
-              juce::jmin (image, state.workingBank.editBuffer.size()));
+        // The chunk and the current plug-in program both hold the program as edited.
+        const int slot = state.hostSlot.load();
+        renames = state.editBufferRenames (slot);
+        copyInto (state.workingBank.bankData, slot * image, state.workingBank.editBuffer.begin(),
+                  juce::jmin (image, state.workingBank.editBuffer.size()));
 
-    copyOut (out + programHeader, state.workingBank.editBuffer, image);
-    putSwitches (out + programChunkBytes, state);
+        copyOut (out + programHeader, state.workingBank.editBuffer, image);
+        putSwitches (out + programChunkBytes, state);
+    }
+
+    if (renames)
+        state.announceProgramChange();
 }
 
 void VelridAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
@@ -307,6 +314,7 @@ bool VelridAudioProcessor::setProgramChunk (const void* data, int sizeInBytes)
     }
 
     state.Update_GUI (GuiCode::make (GuiCode::newProgram));
+    state.announceProgramChange();
     restoreSwitches (state, readSwitches (static_cast<const juce::uint8*> (data), sizeInBytes, programChunkBytes));
     return true;
 }
@@ -318,9 +326,13 @@ bool VelridAudioProcessor::setBankChunk (const void* data, int sizeInBytes)
 
     // Only the plug-in programs change; the edit buffer and the views stay
     // until a plug-in program is chosen.
-    const juce::ScopedLock sl (midiCntrState.stateLock);
-    copyInto (midiCntrState.workingBank.bankData, 0,
-              static_cast<const juce::uint8*> (data) + bankHeader, programs * image);
+    {
+        const juce::ScopedLock sl (midiCntrState.stateLock);
+        copyInto (midiCntrState.workingBank.bankData, 0,
+                  static_cast<const juce::uint8*> (data) + bankHeader, programs * image);
+    }
+
+    midiCntrState.announceProgramChange();
     return true;
 }
 
@@ -353,6 +365,7 @@ bool VelridAudioProcessor::setHostState (const void* data, int sizeInBytes)
     }
 
     state.Update_GUI (GuiCode::make (GuiCode::newProgram));
+    state.announceProgramChange();
     restoreSwitches (state, readSwitches (bytes, sizeInBytes, hostStateBytes));
     return true;
 }
@@ -417,6 +430,15 @@ bool VelridAudioProcessor::save_BankStateInformation (const juce::File& file)
 
 bool VelridAudioProcessor::load_BankStateInformation (const juce::File& file, LoadRefusal* why)
 {
-    return loadChunkFile (file, bankTag, bankTagBytes, why,
-                          [this] (const void* data, int size) { return setBankChunk (data, size); });
+    if (! loadChunkFile (file, bankTag, bankTagBytes, why,
+                         [this] (const void* data, int size) { return setBankChunk (data, size); }))
+        return false;
+
+    // The current plug-in program is chosen again, as a program selection
+    // chooses it: the edit buffer and the views take the loaded program, and
+    // nothing is sent to the synthesizer. An edit buffer from before the
+    // load would otherwise be folded over the loaded slot by the next save
+    // of the current preset, SET CURRENT, ADD CURRENT or host program chunk.
+    storeHostSlotAndShow (juce::jlimit (0, numPrograms - 1, (int) midiCntrState.hostSlot.load()));
+    return true;
 }

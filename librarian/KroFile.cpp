@@ -149,8 +149,7 @@ void KroFile::m_DistributeData (const juce::MemoryBlock& bytes, int offset)
     m_Lib.clear();
 
     const auto span = recordsFrom (bytes, offset);
-    for (size_t at = 0; at < span.size; at += (size_t) Lib_Prog_Obj::recordBytes)
-        m_Lib.ADD_MEM (juce::MemoryBlock (span.data + at, (size_t) Lib_Prog_Obj::recordBytes));
+    m_Lib.addUniqueRecords (span.data, span.size);
 }
 
 bool KroFile::DistributeData (const juce::MemoryBlock& bytes, int offset)

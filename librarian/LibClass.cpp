@@ -532,9 +532,7 @@ juce::MemoryBlock LibClass::takeCurrentProgram()
     if (processor == nullptr)
         return {};
 
-    auto& state = processor->midiCntrState;
-    const juce::ScopedLock sl (state.stateLock);
-    return state.workingBank.PatchGetCollect (state.hostSlot.load());
+    return processor->midiCntrState.foldEditBuffer();
 }
 
 void LibClass::askForCurrentProgram()

@@ -1,6 +1,33 @@
 #include "Lib_Prog_Obj.h"
 
 #include <cstring>
+#include <vector>
+
+namespace
+{
+    constexpr size_t recordSize = (size_t) Lib_Prog_Obj::recordBytes;
+
+    // A hash of all of a record's bytes, eight at a time in four independent
+    // lanes so that the multiplies do not wait for each other.
+    juce::uint64 hashOf (const juce::uint8* r) noexcept
+    {
+        constexpr juce::uint64 prime = 0x9E3779B97F4A7C15ull;
+        juce::uint64 lane[4] = { 1, 2, 3, 4 };
+        for (size_t at = 0; at < recordSize; at += 4 * sizeof (juce::uint64))
+        {
+            for (int k = 0; k < 4; ++k)
+            {
+                juce::uint64 word;
+                std::memcpy (&word, r + at + (size_t) k * sizeof (word), sizeof (word));
+                lane[k] = (lane[k] ^ word) * prime;
+                lane[k] ^= lane[k] >> 32;
+            }
+        }
+        auto h = lane[0] ^ (lane[1] * 3) ^ (lane[2] * 5) ^ (lane[3] * 7);
+        h ^= h >> 29;
+        return h * prime;
+    }
+}
 
 Lib_Prog_Obj::Lib_Prog_Obj() = default;
 Lib_Prog_Obj::~Lib_Prog_Obj() = default;
@@ -141,4 +168,62 @@ void Lib_Prog_Obj::appendRecords (const Lib_Prog_Obj& other)
 void Lib_Prog_Obj::setRecords (const void* bytes, size_t count)
 {
     data.replaceAll (bytes, count - count % (size_t) recordBytes);
+}
+
+void Lib_Prog_Obj::addUniqueRecords (const void* bytes, size_t count)
+{
+    const auto* source = static_cast<const juce::uint8*> (bytes);
+    const size_t incoming = source != nullptr ? count / recordSize : 0;
+    if (incoming == 0)
+        return;
+
+    // Records of this store itself are read from a copy: the store moves as it grows.
+    juce::MemoryBlock ownCopy;
+    const auto* own = static_cast<const juce::uint8*> (data.getData());
+    if (own != nullptr && source >= own && source < own + data.getSize())
+    {
+        ownCopy.replaceAll (source, incoming * recordSize);
+        source = static_cast<const juce::uint8*> (ownCopy.getData());
+    }
+
+    // An open-addressing table of the records seen (stored ones, then the
+    // new ones kept), at most half full; equal hashes are told apart by all
+    // their bytes.
+    const size_t stored = (size_t) size();
+    size_t slots = 16;
+    while (slots < 2 * (stored + incoming))
+        slots *= 2;
+
+    std::vector<const juce::uint8*> table (slots, nullptr);
+    const auto insert = [&table, mask = slots - 1] (const juce::uint8* r) {
+        for (auto i = (size_t) hashOf (r) & mask;; i = (i + 1) & mask)
+        {
+            if (table[i] == nullptr)
+            {
+                table[i] = r;
+                return true;
+            }
+            if (std::memcmp (table[i], r, recordSize) == 0)
+                return false;
+        }
+    };
+
+    for (size_t i = 0; i < stored; ++i)
+        insert (record ((int) i));
+
+    std::vector<const juce::uint8*> kept;
+    kept.reserve (incoming);
+    for (size_t r = 0; r < incoming; ++r)
+        if (insert (source + r * recordSize))
+            kept.push_back (source + r * recordSize);
+
+    // The stored records' addresses are not needed past this point.
+    const auto at = data.getSize();
+    data.setSize (at + kept.size() * recordSize, false);
+    auto* out = static_cast<juce::uint8*> (data.getData()) + at;
+    for (const auto* r : kept)
+    {
+        std::memcpy (out, r, recordSize);
+        out += recordSize;
+    }
 }

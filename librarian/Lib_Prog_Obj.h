@@ -42,6 +42,10 @@ public:
     void appendRecords (const Lib_Prog_Obj& other);
     // The store := the whole records of the bytes; a shorter remainder is dropped.
     void setRecords (const void* bytes, size_t count);
+    // Appends, in their order, the whole records of the bytes that are not
+    // stored already nor earlier among them; a shorter remainder is dropped.
+    // Linear in the records: each is looked up by a hash of its bytes.
+    void addUniqueRecords (const void* bytes, size_t count);
 
 private:
     bool contains (const juce::uint8* record) const noexcept;

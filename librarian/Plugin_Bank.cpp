@@ -100,6 +100,16 @@ juce::String Plugin_Bank::slotName (int slot) const
     return state.workingBank.get_ProgramName (slot).trimEnd();
 }
 
+juce::String Plugin_Bank::savedPresetName() const
+{
+    if (processor == nullptr)
+        return {};
+
+    auto& state = processor->midiCntrState;
+    const juce::ScopedLock sl (state.stateLock);
+    return state.workingBank.PatchGetName().trimEnd();
+}
+
 void Plugin_Bank::Keep_Status()
 {
     const bool rows = listHasRows();
@@ -213,7 +223,7 @@ juce::Array<ParDes::MenuItem> Plugin_Bank::loadMenuItems() const
 juce::Array<ParDes::MenuItem> Plugin_Bank::saveMenuItems() const
 {
     juce::Array<ParDes::MenuItem> items;
-    items.add ({ savePresetItem, "Save " + slotName (currentSlot()) + " Preset as" });
+    items.add ({ savePresetItem, "Save " + savedPresetName() + " Preset as" });
     items.add ({ saveBankItem, "Save Preset Bank as" });
     return items;
 }
@@ -260,7 +270,7 @@ void Plugin_Bank::save()
     bool written = true;
     if (choice == savePresetItem)
     {
-        if (files.ShowMeOpen (FileMan::saveMode, presetSaveType, slotName (currentSlot())))
+        if (files.ShowMeOpen (FileMan::saveMode, presetSaveType, savedPresetName()))
             written = processor->save_ProgramStateInformation (files.chosenFile);
     }
     else if (choice == saveBankItem)
@@ -339,6 +349,7 @@ void Plugin_Bank::applyRename()
     if (isCurrent)
         state.Update_GUI (GuiCode::make (GuiCode::newProgram));
 
+    state.announceProgramChange();
     list->repaint();
 }
 
@@ -347,9 +358,7 @@ juce::MemoryBlock Plugin_Bank::takeEditBuffer()
     if (processor == nullptr)
         return {};
 
-    auto& state = processor->midiCntrState;
-    const juce::ScopedLock sl (state.stateLock);
-    return state.workingBank.PatchGetCollect (state.hostSlot.load());
+    return processor->midiCntrState.foldEditBuffer();
 }
 
 void Plugin_Bank::askForPresetName()

@@ -94,6 +94,9 @@ private:
     bool hasSelection() const noexcept;
     int currentSlot() const noexcept;
     juce::String slotName (int slot) const;
+    // The name of the program that saving the current preset writes: the
+    // edit buffer's, which the save folds into the current slot.
+    juce::String savedPresetName() const;
 
     void showPrompt (juce::String title, juce::String text, int category, int action);
     // A message with OK alone.

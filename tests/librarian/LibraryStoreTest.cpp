@@ -74,6 +74,35 @@ TEST (LibraryRecords, AnEqualRecordOrOneOfAnotherSizeIsNotAdded)
     EXPECT_FALSE (store.Check_Lib_InCat (block (Bytes (image (1).begin(), 2047))));
 }
 
+// Records that differ in one byte anywhere are all kept, each record once:
+// whether stored already or earlier in the same import, in the import's order.
+TEST (LibraryRecords, AnImportKeepsEveryDistinctRecordOnceInItsOrder)
+{
+    const auto differingAt = [] (int byte) {
+        auto r = image (1);
+        r.set (byte, (juce::uint8) (r[byte] ^ 0x01));
+        return r;
+    };
+    const Bytes first = image (1), atStart = differingAt (0), inName = differingAt (ProgramImage::nameByte + 15),
+                atEnd = differingAt (2047), other = image (2);
+
+    Lib_Prog_Obj store;
+    store.ADD_ARR (other);
+
+    Bytes incoming;
+    for (const auto* r : { &first, &atEnd, &first, &other, &atStart, &inName, &atEnd })
+        incoming.addArray (*r);
+    incoming.addArray (Bytes (image (3).begin(), 100));   // a partial record at the end
+
+    store.addUniqueRecords (incoming.begin(), (size_t) incoming.size());
+    EXPECT_EQ (recordsOf (store), (std::vector<Bytes> { other, first, atEnd, atStart, inName }));
+
+    // Its own records, given again, add nothing; no bytes add nothing.
+    store.addUniqueRecords (store.getBlock().getData(), store.getBlock().getSize());
+    store.addUniqueRecords (nullptr, 4096);
+    EXPECT_EQ (store.size(), 5);
+}
+
 TEST (LibraryRecords, RemovingMovesTheLaterRecordsUpAndOutsideIndexesDoNothing)
 {
     Lib_Prog_Obj store;

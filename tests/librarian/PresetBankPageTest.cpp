@@ -3,6 +3,8 @@
 // renaming the current program and storing the edit buffer under a new name.
 #include "librarian/Plugin_Bank.h"
 
+#include "librarian/LibClass.h"
+
 #include "LibraryFixtures.h"
 #include "controller/PluginProcessor.h"
 #include "support/HostHarness.h"
@@ -220,7 +222,9 @@ TEST_F (PresetBankPage, LoadsAPresetIntoTheCurrentProgramAndABankIntoAllPrograms
     EXPECT_EQ (slotBytes (3), image (500));
     EXPECT_EQ (editBuffer(), image (500));
 
-    // A bank replaces the 128 programs and leaves the sound being edited.
+    // A bank replaces the 128 programs, and the current one is chosen again:
+    // the edit buffer takes the loaded program, and nothing is sent.
+    host.takeSent();
     dialogs.push_back (bank);
     choose (Plugin_Bank::loadButton, Plugin_Bank::loadBankItem);
     ASSERT_EQ (requests.size(), 2u);
@@ -228,7 +232,9 @@ TEST_F (PresetBankPage, LoadsAPresetIntoTheCurrentProgramAndABankIntoAllPrograms
     EXPECT_EQ (requests[1].filter, "*.fxb");
     EXPECT_EQ (slotBytes (0), image (1000));
     EXPECT_EQ (slotBytes (127), image (1127));
-    EXPECT_EQ (editBuffer(), image (500));
+    EXPECT_EQ (state().hostSlot.load(), 3);
+    EXPECT_EQ (editBuffer(), image (1003));
+    EXPECT_TRUE (host.takeSent().empty());
 
     // A cancelled dialog, and a file that holds no chunk, change nothing.
     const auto foreign = folder().getChildFile ("other.fxp");
@@ -238,7 +244,111 @@ TEST_F (PresetBankPage, LoadsAPresetIntoTheCurrentProgramAndABankIntoAllPrograms
     choose (Plugin_Bank::loadButton, Plugin_Bank::loadPresetItem);
     EXPECT_EQ (requests.size(), 4u);
     EXPECT_EQ (slotBytes (3), image (1003));
-    EXPECT_EQ (editBuffer(), image (500));
+    EXPECT_EQ (editBuffer(), image (1003));
+}
+
+// After a bank is loaded, none of the four ways that fold the edit buffer
+// into the current slot puts the sound from before the load over the loaded
+// program, and a preset saved afterwards is named after it and holds it.
+TEST_F (PresetBankPage, ABankLoadedIsKeptByEveryCopyOfTheEditBufferThatFollows)
+{
+    enum Copy
+    {
+        savePreset,
+        setCurrent,
+        addCurrent,
+        hostChunk
+    };
+    const std::pair<Copy, const char*> copies[] = {
+        { savePreset, "Save Preset as" },
+        { setCurrent, "SET CURRENT" },
+        { addCurrent, "ADD CURRENT" },
+        { hostChunk, "the host's program chunk" },
+    };
+
+    const auto bank = folder().getChildFile ("all.fxb");
+    writeFile (bank, bankChunk (1000));
+    LibClass library { &host.processor() };
+
+    for (const auto& [copy, what] : copies)
+    {
+        SCOPED_TRACE (what);
+        auto edited = image (500);   // the sound being edited before the load
+        edited.set (600, 0x22);
+        setEditBuffer (edited);
+        {
+            const juce::ScopedLock sl (state().stateLock);
+            state().hostSlot = 3;
+        }
+
+        dialogs.push_back (bank);
+        choose (Plugin_Bank::loadButton, Plugin_Bank::loadBankItem);
+        ASSERT_EQ (slotBytes (3), image (1003));
+
+        const auto file = folder().getChildFile ("copy.fxp");
+        switch (copy)
+        {
+            case savePreset:
+                dialogs.push_back (file);
+                choose (Plugin_Bank::saveButton, Plugin_Bank::savePresetItem);
+                EXPECT_EQ (menus.back().front().text, "Save Seed 1003 Preset as");
+                EXPECT_EQ (requests.back().initialFile.getFileName(), "Seed 1003");
+                break;
+            case setCurrent:
+                page.list->selectRow (9);
+                click (Plugin_Bank::setCurrentButton);
+                EXPECT_EQ (page.textBox->editor.getText().trimEnd(), "Seed 1003");
+                typeAnswer ("Copied");
+                EXPECT_EQ (Bytes (slotBytes (9).begin() + 300, 1700), Bytes (image (1003).begin() + 300, 1700));
+                page.list->selectRow (3);
+                click (Plugin_Bank::applyButton);
+                break;
+            case addCurrent:
+                WidgetEvents::press (*library.buttons[LibClass::addCurrentButton], 10, 10);
+                LibraryFixtures::typeAnswer (library.textBox, "Added");
+                ASSERT_EQ (library.list->LIB.size(), 1);
+                EXPECT_EQ (bytesOf (library.list->LIB.GET_MEM (0))[600], image (1003)[600]);
+                library.list->LIB.clear();
+                break;
+            case hostChunk:
+            {
+                juce::MemoryBlock chunk;
+                host.processor().getCurrentProgramStateInformation (chunk);
+                ASSERT_GE (chunk.getSize(), (size_t) 28 + 2048);
+                EXPECT_EQ (Bytes (static_cast<const juce::uint8*> (chunk.getData()) + 28, 2048), image (1003));
+                break;
+            }
+        }
+
+        EXPECT_EQ (slotBytes (3), image (1003));
+
+        // A preset saved now is the loaded program, under its name.
+        dialogs.push_back (file);
+        choose (Plugin_Bank::saveButton, Plugin_Bank::savePresetItem);
+        EXPECT_EQ (requests.back().initialFile.getFileName(), "Seed 1003");
+        EXPECT_EQ (readFile (file), programFile (image (1003)));
+    }
+}
+
+// The preset saved is the edit buffer, so the menu and the file name it
+// proposes carry the edit buffer's name, not a stale one of the slot.
+TEST_F (PresetBankPage, SavingThePresetNamesTheProgramItWrites)
+{
+    setSlot (0, image (1));
+    setEditBuffer (image (8));   // chosen on the synthesizer since
+    {
+        const juce::ScopedLock sl (state().stateLock);
+        state().hostSlot = 0;
+    }
+
+    const auto file = folder().getChildFile ("Seed 8.fxp");
+    dialogs.push_back (file);
+    choose (Plugin_Bank::saveButton, Plugin_Bank::savePresetItem);
+
+    EXPECT_EQ (menus.back().front().text, "Save Seed 8 Preset as");
+    EXPECT_EQ (requests.back().initialFile.getFileName(), "Seed 8");
+    EXPECT_EQ (readFile (file), programFile (image (8)));
+    EXPECT_EQ (slotBytes (0), image (8));
 }
 
 TEST_F (PresetBankPage, SavesTheCurrentProgramOrTheBankUnderTheProposedNames)
@@ -371,6 +481,8 @@ TEST_F (PresetBankPage, ASavedPresetHoldsTheEditsAndProposesANameThatIsAFileName
     setSlot (2, image (9));
     programs().set_ProgramName (2, "Lead/Bass");
     setEditBuffer (edited);
+    programs().PatchSetName ("Lead/Bass");
+    edited = editBuffer();
     {
         const juce::ScopedLock sl (state().stateLock);
         state().hostSlot = 2;

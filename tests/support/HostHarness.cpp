@@ -1,5 +1,7 @@
 #include "HostHarness.h"
 
+#include <utility>
+
 #include "support/QueueOnlyOutputPort.h"
 
 namespace
@@ -170,6 +172,25 @@ void HostHarness::audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*
     gestures.push_back ({ index, false });
     if (juce::isPositiveAndBelow (index, (int) gestureDepth.size()))
         --gestureDepth[(size_t) index];
+}
+
+void HostHarness::audioProcessorChanged (juce::AudioProcessor* source, const ChangeDetails& details)
+{
+    if (! details.programChanged || source == nullptr)
+        return;
+
+    const auto name = source->getProgramName (source->getCurrentProgram());
+    const std::lock_guard<std::mutex> g (recordLock);
+    ++programChanges.heard;
+    if (! juce::MessageManager::existsAndIsCurrentThread())
+        ++programChanges.offMessageThread;
+    programChanges.currentName = name;
+}
+
+HostHarness::ProgramChanges HostHarness::takeProgramChanges()
+{
+    const std::lock_guard<std::mutex> g (recordLock);
+    return std::exchange (programChanges, {});
 }
 
 std::vector<HostHarness::Report> HostHarness::takeReports()

@@ -85,6 +85,17 @@ public:
     std::vector<Gesture> takeGestures();
     int openGestures() const;   // begun and not yet ended, over all parameters
 
+    // The host's display updates that told of a program change since the
+    // last call, and how many of them came off the message thread. As a host
+    // does, each update reads the current program and its name back.
+    struct ProgramChanges
+    {
+        int heard = 0;
+        int offMessageThread = 0;
+        juce::String currentName;
+    };
+    ProgramChanges takeProgramChanges();
+
     // The synthesizer's side of the MIDI ports.
     VirtualMidiOutputDevice& synthOut() { return *output; }
     VirtualMidiInputDevice& synthIn() { return *input; }
@@ -98,7 +109,7 @@ public:
 
     //==============================================================================
     void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override;
-    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override;
     void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override;
     void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override;
 
@@ -121,6 +132,7 @@ private:
     std::vector<Report> reports;
     std::vector<Gesture> gestures;
     std::vector<int> gestureDepth;
+    ProgramChanges programChanges;
 };
 
 // Short MIDI buffers for tests.
