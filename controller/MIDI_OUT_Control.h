@@ -11,7 +11,7 @@
 
 // The one way out to the synthesizer: an output device opened by its index in
 // the system's list, sends at once or timed in the future, long System
-// Exclusive messages cut into pieces, and the controller keyboard's thru.
+// Exclusive messages whole in one call, and the controller keyboard's thru.
 // Never shown; it is a Component only as a plain object of the controller.
 //
 // Every operation takes outputLock, which is innermost: nothing else is locked
