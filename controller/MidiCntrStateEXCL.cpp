@@ -59,9 +59,19 @@ bool MidiCntrState::sendSysex (const juce::MemoryBlock& data)
 
     const bool sent = midiOut->Send_SYSEX (data);
 
-    const juce::ScopedLock sl (stateLock);
-    --sysexInFlight;
-    selectionChanged (Clock::nowMs(), -1);
+    {
+        const juce::ScopedLock sl (stateLock);
+        --sysexInFlight;
+        selectionChanged (Clock::nowMs(), -1);
+    }
+
+    // The port was open and its device went away under the dump: the
+    // synthesizer is out of reach, and every view that shows the link says so.
+    if (! sent)
+    {
+        onLine = false;
+        Update_GUI (GuiCode::make (GuiCode::offLine));
+    }
     return sent;
 }
 

@@ -2,15 +2,15 @@
 
 #if defined(__linux__)
 
-    #include "Clock.h"
+#include "Clock.h"
 
-    #include <alsa/asoundlib.h>
+#include <alsa/asoundlib.h>
 
-    #include <fcntl.h>
-    #include <poll.h>
-    #include <unistd.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
 
-    #include <vector>
+#include <vector>
 
 //==============================================================================
 SequencerStream::SequencerStream (MidiInputPort& s, MidiInputReceiver& r)

@@ -348,9 +348,20 @@ TEST (SequencerInputStreams, EachPortGetsItsOwnMessagesWholeAndInOrder)
     // load a program or end an NRPN if read under the synthesizer's port),
     // notes in running status, clock, and a short SysEx of its own.
     const std::vector<Bytes> keyboard = {
-        { 0xb0, 32, 3 }, { 0xb0, 38, 5 }, { 0x90, 60, 100 }, { 0x90, 62, 100 }, { 0xf8 },
-        { 0x80, 60, 0 }, { 0xe0, 0, 64 }, { 0xf0, 0x7e, 0x7f, 0x06, 0x01, 0xf7 }, { 0xd0, 30 },
-        { 0xb0, 1, 64 }, { 0xc0, 5 }, { 0xf8 }, { 0xb0, 64, 127 }, { 0x80, 62, 0 },
+        { 0xb0, 32, 3 },
+        { 0xb0, 38, 5 },
+        { 0x90, 60, 100 },
+        { 0x90, 62, 100 },
+        { 0xf8 },
+        { 0x80, 60, 0 },
+        { 0xe0, 0, 64 },
+        { 0xf0, 0x7e, 0x7f, 0x06, 0x01, 0xf7 },
+        { 0xd0, 30 },
+        { 0xb0, 1, 64 },
+        { 0xc0, 5 },
+        { 0xf8 },
+        { 0xb0, 64, 127 },
+        { 0x80, 62, 0 },
     };
 
     struct Row
@@ -368,7 +379,9 @@ TEST (SequencerInputStreams, EachPortGetsItsOwnMessagesWholeAndInOrder)
         { "the whole dump, then the keyboard", { { dump }, keyboard }, { { 0, 100 }, { 1, 100 } }, false },
         { "two instances on the same dump, piece by piece", { { dump }, { dump } }, { { 0, 1 }, { 1, 1 } }, true },
         { "two instances, the second a piece behind, and the keyboard",
-          { { dump }, { dump }, keyboard }, { { 0, 2 }, { 1, 1 }, { 2, 1 }, { 1, 1 } }, true },
+          { { dump }, { dump }, keyboard },
+          { { 0, 2 }, { 1, 1 }, { 2, 1 }, { 1, 1 } },
+          true },
         { "two devices each sending a dump", { { dump, { 0xb0, 7, 9 } }, { otherDump } }, { { 1, 1 }, { 0, 1 } }, true },
     };
 
