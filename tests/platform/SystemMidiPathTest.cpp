@@ -550,13 +550,14 @@ TEST (SystemMidiLoopback, ABankSentThroughTheSystemArrivesWhole)
         bank.push_back (makeDump (0x02, ProgramImage::programDumpBytes, p));
 
     Recorder received;
-    juce::WaitableEvent allReceived;
-    received.onMessage = [&] (size_t count) {
-        if (count == bank.size())
-            allReceived.signal();
+    juce::WaitableEvent oneMore;
+    received.onMessage = [&] (size_t) { oneMore.signal(); };
+    const auto countReceived = [&] {
+        const std::lock_guard<std::mutex> guard (received.mutex);
+        return received.messages.size();
     };
 
-    bool arrived = false;
+    bool arrived = true;
     {
         auto input = system->openInput (inputIndex, received);
         ASSERT_NE (input, nullptr);
@@ -566,21 +567,25 @@ TEST (SystemMidiLoopback, ABankSentThroughTheSystemArrivesWhole)
         port.Activate_Port (outputIndex + 1);
         ASSERT_TRUE (port.portOpen);
 
-        for (const auto& dump : bank)
-            EXPECT_TRUE (port.Send_SYSEX (juce::MemoryBlock (dump.data(), dump.size())));
-
-        arrived = allReceived.wait (30000);
+        // One dump at a time, as a bank transmit sends them, so the check
+        // measures the path and not the kernel's queues; each wait is bounded.
+        for (size_t i = 0; i < bank.size() && arrived; ++i)
+        {
+            EXPECT_TRUE (port.Send_SYSEX (juce::MemoryBlock (bank[i].data(), bank[i].size())));
+            while (countReceived() < i + 1 && arrived)
+                arrived = oneMore.wait (5000);
+        }
         input->stop();
     }
     MidiDevices::setCurrent (previous);
 
-    ASSERT_TRUE (arrived) << received.messages.size() << " of 128 arrived";
+    ASSERT_TRUE (arrived) << countReceived() << " of 128 arrived";
     EXPECT_EQ (received.messages, bank);
 }
 
 TEST (SequencerInputStreams, AnIdentifierThatNamesNoPortOpensNothing)
 {
     Recorder received;
-    for (const char* identifier : { "", "abc", "14-", "-0", "14-0-1", "1x-0", "99999999-0", "14 - 0" })
+    for (const char* identifier : { "", "abc", "14-", "-0", "14-0-1", "1x-0", "99999999-0", "14 - 0", "999999-0" })
         EXPECT_EQ (openSequencerInput (juce::MidiDeviceInfo ("Synth", identifier), received), nullptr) << identifier;
 }
