@@ -55,6 +55,7 @@ public:
 
     // The device goes away, as when its cable is pulled: its open ports report
     // it (MidiOutputPort::isConnected) and nothing sent from then on leaves.
+    // Its place in the list stays, so other devices keep their indices.
     void vanish();
 
     // Ports opened from now on are the system's output port (its timing,
