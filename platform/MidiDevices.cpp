@@ -80,7 +80,7 @@ namespace
     {
     public:
         explicit SystemOutputPort (std::unique_ptr<juce::MidiOutput> o)
-            : SystemOutputPort (o->getName(), wireOf (std::move (o))) {}
+            : SystemOutputPort (std::shared_ptr<juce::MidiOutput> (std::move (o))) {}
 
         SystemOutputPort (const juce::String& n, SystemMidiWire w)
             : juce::Thread ("Tessaline MIDI out"), name (n), wire (std::move (w)), queue (pendingCapacity) {}
@@ -142,9 +142,11 @@ namespace
         }
 
     private:
-        static SystemMidiWire wireOf (std::unique_ptr<juce::MidiOutput> o)
+        explicit SystemOutputPort (const std::shared_ptr<juce::MidiOutput>& output)
+            : SystemOutputPort (output->getName(), wireOf (output)) {}
+
+        static SystemMidiWire wireOf (const std::shared_ptr<juce::MidiOutput>& output)
         {
-            std::shared_ptr<juce::MidiOutput> output (std::move (o));
             const auto identifier = output->getIdentifier();
 
             SystemMidiWire w;
