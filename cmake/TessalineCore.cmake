@@ -83,6 +83,15 @@ find_package(PNG REQUIRED)
 find_package(JPEG REQUIRED)
 target_link_libraries(tessaline_core PUBLIC PNG::PNG JPEG::JPEG)
 
+# On Linux the MIDI inputs read the ALSA sequencer through a layer of the
+# system's own (platform/SequencerInput), one stream per port; its tests use
+# libasound's encoder and decoder as the system's path does.
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+  find_package(PkgConfig REQUIRED)
+  pkg_check_modules(ALSA REQUIRED IMPORTED_TARGET alsa)
+  target_link_libraries(tessaline_core PUBLIC PkgConfig::ALSA)
+endif()
+
 # Own code gets the warnings; JUCE's module sources are compiled into the same
 # target, so the flags are attached per source file rather than to the target.
 set_source_files_properties(${TESSALINE_CORE_SOURCES} PROPERTIES COMPILE_OPTIONS "${TESSALINE_WARNINGS}")

@@ -138,20 +138,20 @@ void MIDI_OUT_Control::Send_PrCh (int channel, int program)
     sendOneNowLocked (juce::MidiMessage::programChange (channel, program));
 }
 
-void MIDI_OUT_Control::Send_SYSEX (const juce::MemoryBlock& data)
+bool MIDI_OUT_Control::Send_SYSEX (const juce::MemoryBlock& data)
 {
     const int size = (int) data.getSize();
     if (size <= 0)
-        return;
+        return false;
 
-    if (size <= sysexPieceSize)
+    if (size <= queuedSysexLimit)
     {
         const juce::ScopedLock sl (outputLock);
         sendOneNowLocked (juce::MidiMessage (data.getData(), size));
-        return;
+        return device != nullptr;
     }
 
-    // One dump at a time, and the port stays the same until its last piece.
+    // One dump at a time, and the port stays the same until it has gone.
     const juce::ScopedLock dumpLock (sysexLock);
 
     std::shared_ptr<MidiOutputPort> port;
@@ -161,20 +161,23 @@ void MIDI_OUT_Control::Send_SYSEX (const juce::MemoryBlock& data)
     }
 
     if (port == nullptr)
-        return;
+        return false;
 
-    // The pieces go out to the device directly, which takes as long as the
-    // wire needs, so outputLock is not held meanwhile: the host's audio thread
-    // keeps queueing its timed messages. The background thread is held while
-    // the pieces go out, so none of them lands in the middle of the dump;
-    // they leave once it runs again.
-    port->stopBackgroundThread();
+    // The whole message in one call: the system's device layer may encode
+    // each call on its own, and then a message cut in pieces never reaches
+    // the synthesizer. The port sends what was due before it first and lets
+    // nothing in while it goes. The wire takes as long as it needs, so
+    // outputLock is not held meanwhile: the host's audio thread keeps
+    // queueing its timed messages, which leave after the dump.
+    port->sendMessageNow (juce::MidiMessage (data.getData(), size));
 
-    const auto* bytes = static_cast<const juce::uint8*> (data.getData());
-    for (int offset = 0; offset < size; offset += sysexPieceSize)
-        port->sendMessageNow (juce::MidiMessage (bytes + offset, juce::jmin (sysexPieceSize, size - offset)));
+    if (port->isConnected())
+        return true;
 
-    port->startBackgroundThread();
+    // Every later send would reach nothing as well: the port is closed, so
+    // the views and transfers show it closed.
+    Deactivate_Port();
+    return false;
 }
 
 void MIDI_OUT_Control::Send_THRU (const juce::MidiMessage& message)

@@ -11,7 +11,7 @@
 
 // The one way out to the synthesizer: an output device opened by its index in
 // the system's list, sends at once or timed in the future, long System
-// Exclusive messages cut into pieces, and the controller keyboard's thru.
+// Exclusive messages whole in one call, and the controller keyboard's thru.
 // Never shown; it is a Component only as a plain object of the controller.
 //
 // Every operation takes outputLock, which is innermost: nothing else is locked
@@ -19,12 +19,14 @@
 // System Exclusive dump goes out under sysexLock alone (taken before
 // outputLock, never after), so the audio thread never waits for the wire;
 // opening or closing the port waits for the dump to end. A send while the port
-// is closed does nothing.
+// is closed does nothing. A port whose device has gone is closed by the first
+// long dump that finds it so.
 class MIDI_OUT_Control : public juce::Component
 {
 public:
-    // System Exclusive longer than this leaves in raw pieces of this size.
-    static constexpr int sysexPieceSize = 256;
+    // System Exclusive up to this size is queued as due now, like any other
+    // message; a longer one goes to the device at once, whole.
+    static constexpr int queuedSysexLimit = 256;
 
     MIDI_OUT_Control();
     ~MIDI_OUT_Control() override;
@@ -46,7 +48,10 @@ public:
     void Send_PitchBend (int channel, int value);
     void Send_PrCh (int channel, int program);
 
-    void Send_SYSEX (const juce::MemoryBlock& data);
+    // True when the message was handed to an open port whose device is
+    // still there; false when the port is closed or its device went away
+    // (the port is then closed, and the dump reached nothing for certain).
+    bool Send_SYSEX (const juce::MemoryBlock& data);
 
     // The controller keyboard's thru: the NRPN controllers (6, 38, 98, 99)
     // are dropped, everything else goes at once.

@@ -278,11 +278,13 @@ public:
     static SoundDump readSoundDump (const juce::uint8* message, int length) noexcept;
     void Main_Dump (const juce::uint8* message, int length);
     int GetValue_Main (int position);
-    void SEND_PROGRAM (bool store, bool toBank, int bank, int program,
+    // True when the dump left on an open port whose device is still there:
+    // false tells the musician's transmit that the synthesizer did not get it.
+    bool SEND_PROGRAM (bool store, bool toBank, int bank, int program,
                        const juce::Array<juce::uint8>& data, bool, bool, bool updateGui);
     // SEND_PROGRAM's sixth and seventh flags are not read; calls pass this.
     static constexpr bool unreadFlag = true;
-    void TransmitBuffer();
+    bool TransmitBuffer();
 
     // The transfer overlay's start of a bank receive (kind 0 one bank, 7 the
     // four user banks, from program `program`) and its end or cancel.
@@ -491,7 +493,7 @@ private:
     bool selectionHolds (int id, double dueMs, int delayMs) const noexcept;
     void selectionChanged (double dueMs, int delayClass) noexcept;
     bool sendSysexLocked (const juce::MemoryBlock& data);
-    void sendSysex (const juce::MemoryBlock& data);
+    bool sendSysex (const juce::MemoryBlock& data);
 
     int clampReceived (int id, int value) const noexcept;
 

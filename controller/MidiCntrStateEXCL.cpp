@@ -37,19 +37,18 @@ namespace
 //==============================================================================
 // Sending.
 
-void MidiCntrState::sendSysex (const juce::MemoryBlock& data)
+bool MidiCntrState::sendSysex (const juce::MemoryBlock& data)
 {
     if (midiOut == nullptr || ! midiOut->portOpen)
-        return;
+        return false;
 
     // A short message goes out in the same locked step as the reset of the
-    // NRPN memory; a long one leaves in pieces with the lock free, and every
-    // NRPN sent meanwhile carries its number.
-    if ((int) data.getSize() <= MIDI_OUT_Control::sysexPieceSize)
+    // NRPN memory; a long one goes with the lock free, and every NRPN sent
+    // meanwhile carries its number.
+    if ((int) data.getSize() <= MIDI_OUT_Control::queuedSysexLimit)
     {
         const juce::ScopedLock sl (stateLock);
-        sendSysexLocked (data);
-        return;
+        return sendSysexLocked (data);
     }
 
     {
@@ -58,11 +57,22 @@ void MidiCntrState::sendSysex (const juce::MemoryBlock& data)
         selectionChanged (Clock::nowMs(), -1);
     }
 
-    midiOut->Send_SYSEX (data);
+    const bool sent = midiOut->Send_SYSEX (data);
 
-    const juce::ScopedLock sl (stateLock);
-    --sysexInFlight;
-    selectionChanged (Clock::nowMs(), -1);
+    {
+        const juce::ScopedLock sl (stateLock);
+        --sysexInFlight;
+        selectionChanged (Clock::nowMs(), -1);
+    }
+
+    // The port was open and its device went away under the dump: the
+    // synthesizer is out of reach, and every view that shows the link says so.
+    if (! sent)
+    {
+        onLine = false;
+        Update_GUI (GuiCode::make (GuiCode::offLine));
+    }
+    return sent;
 }
 
 bool MidiCntrState::sendSysexLocked (const juce::MemoryBlock& data)
@@ -70,9 +80,9 @@ bool MidiCntrState::sendSysexLocked (const juce::MemoryBlock& data)
     if (midiOut == nullptr || ! midiOut->portOpen)
         return false;
 
-    midiOut->Send_SYSEX (data);
+    const bool sent = midiOut->Send_SYSEX (data);
     selectionChanged (Clock::nowMs(), -1);
-    return true;
+    return sent;
 }
 
 void MidiCntrState::Dump_Request (int type, int bank, int program)
@@ -129,14 +139,14 @@ void MidiCntrState::getPOLL()
     Dump_Request (globalRequest);
 }
 
-void MidiCntrState::SEND_PROGRAM (bool store, bool toBank, int bank, int program,
+bool MidiCntrState::SEND_PROGRAM (bool store, bool toBank, int bank, int program,
                                   const juce::Array<juce::uint8>& data, bool, bool, bool updateGui)
 {
     if (! store)
-        return;
+        return false;
 
     if (toBank && (! isBankNumber (bank) || program < 0 || program >= programsPerBank))
-        return;
+        return false;
 
     {
         const juce::ScopedLock sl (stateLock);
@@ -162,10 +172,10 @@ void MidiCntrState::SEND_PROGRAM (bool store, bool toBank, int bank, int program
     // program dump, or into its edit buffer as an edit-buffer dump.
     juce::MemoryBlock dump ((size_t) (toBank ? programDumpBytes : editDumpBytes), true);
     writeDump (data.begin(), data.size(), toBank, bank, program, static_cast<juce::uint8*> (dump.getData()));
-    sendSysex (dump);
+    return sendSysex (dump);
 }
 
-void MidiCntrState::TransmitBuffer()
+bool MidiCntrState::TransmitBuffer()
 {
     juce::Array<juce::uint8> image;
     {
@@ -174,7 +184,7 @@ void MidiCntrState::TransmitBuffer()
     }
 
     constexpr bool store = true, toBank = false, updateGui = true;
-    SEND_PROGRAM (store, toBank, 0, 0, image, unreadFlag, unreadFlag, updateGui);
+    return SEND_PROGRAM (store, toBank, 0, 0, image, unreadFlag, unreadFlag, updateGui);
 }
 
 void MidiCntrState::startBankReceive (int kind, int bank, int program)

@@ -170,12 +170,15 @@ void WriteSnd::closeRenameBox()
 
 bool WriteSnd::WriteChosenProgram()
 {
-    const auto refusal = refusalFor (state, display.getBank(), display.getProgram());
+    auto refusal = refusalFor (state, display.getBank(), display.getProgram());
+
+    if (refusal == Refusal::none
+        && ! StoreProgram (state, display.getName(), display.getCategory(), display.getBank(), display.getProgram()))
+        refusal = Refusal::outputGone;
+
     notice.setText (refusalText (refusal), juce::dontSendNotification);
     notice.setVisible (refusal != Refusal::none);
-
-    return refusal == Refusal::none
-           && StoreProgram (state, display.getName(), display.getCategory(), display.getBank(), display.getProgram());
+    return refusal == Refusal::none;
 }
 
 WriteSnd::Refusal WriteSnd::refusalFor (const MidiCntrState& state, int bank, int program)
@@ -195,6 +198,7 @@ juce::String WriteSnd::refusalText (Refusal refusal)
     {
         case Refusal::outputClosed: return "MIDI output port closed: nothing written";
         case Refusal::notUserSlot: return "Choose a slot of a user bank: nothing written";
+        case Refusal::outputGone: return "MIDI output device gone: the synthesizer did not get it";
         case Refusal::none: break;
     }
     return {};
@@ -215,6 +219,5 @@ bool WriteSnd::StoreProgram (MidiCntrState& state, juce::String name, int catego
     }
 
     constexpr bool store = true, toBank = true, updateGui = true;
-    state.SEND_PROGRAM (store, toBank, bank, program, image, state.unreadFlag, state.unreadFlag, updateGui);
-    return true;
+    return state.SEND_PROGRAM (store, toBank, bank, program, image, state.unreadFlag, state.unreadFlag, updateGui);
 }

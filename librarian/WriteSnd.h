@@ -66,7 +66,8 @@ public:
     {
         none,
         outputClosed,
-        notUserSlot
+        notUserSlot,
+        outputGone   // the port's device went away while the dump left
     };
     static Refusal refusalFor (const MidiCntrState& state, int bank, int program);
     static juce::String refusalText (Refusal refusal);
@@ -75,7 +76,8 @@ public:
     // user bank's slot of the bank store and sends it to the synthesizer as
     // a program dump. A refused write (the output port closed, a factory
     // bank or a slot outside a bank) changes and sends nothing, and the
-    // result is false.
+    // result is false; so is a dump whose output device went away as it
+    // left, which the synthesizer never got.
     static bool StoreProgram (MidiCntrState& state, juce::String name, int category, int bank, int program);
 
     // The reason of the last refused WRITE; hidden until there is one.

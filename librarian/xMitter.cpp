@@ -177,8 +177,20 @@ void xMitter::timerCallback()
     // The synthesizer's bank slot takes the program, and the local store's
     // mirror of that bank follows.
     constexpr bool store = true, toBank = true, updateGui = false;
-    state.SEND_PROGRAM (store, toBank, target, counter, image, state.unreadFlag, state.unreadFlag, updateGui);
+    const bool sent = state.SEND_PROGRAM (store, toBank, target, counter, image, state.unreadFlag, state.unreadFlag, updateGui);
     ProgressChanged (target, counter);
+
+    // The output's device went away as this program left: the synthesizer
+    // has the programs before it only. The transmit stops here, never ends
+    // as if it had gone through, and says so until CANCEL.
+    if (! sent)
+    {
+        stopTimer();
+        notice.setText (deviceGoneText + labelText, juce::dontSendNotification);
+        notice.setVisible (true);
+        repaint();
+        return;
+    }
 
     bool finished = false;
     {

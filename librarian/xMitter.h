@@ -42,7 +42,8 @@ public:
     // names the target bank and slot, and the local store's mirror of the
     // target takes the program sent. With the output port closed nothing
     // starts and the overlay says so (RefuseWhenPortClosed); a port that
-    // closes during a transmit stops it the same way.
+    // closes during a transmit stops it the same way, and a device that goes
+    // away under a dump stops it at that program (deviceGoneText).
     void Transmit_Bank_PRG (int bank, int target);
 
     // Before a receive's first request: with the output port closed no
@@ -78,6 +79,8 @@ public:
     juce::Label notice;
 
     static constexpr const char* portClosedText = "MIDI output port closed: nothing is sent or received";
+    // Followed by the program the transmit stopped at ("U1:5").
+    static constexpr const char* deviceGoneText = "MIDI output device gone: transmit stopped at ";
 
     static constexpr juce::uint32 shadeColour = 0xAA000000;
     static constexpr juce::uint32 frameColour = 0xFF050606;

@@ -81,3 +81,10 @@ MidiByteParser::Message MidiByteParser::pendingSysex() const noexcept
         return {};
     return { sysex.get(), sysexSize };
 }
+
+void MidiByteParser::reset() noexcept
+{
+    inSysex = sysexTooLong = false;
+    sysexSize = 0;
+    messageLength = 0;
+}

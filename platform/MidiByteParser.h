@@ -50,6 +50,10 @@ public:
 
     int getMaxSysexBytes() const noexcept { return capacity; }
 
+    // Forgets running status and any unfinished System Exclusive message, as
+    // after bytes were lost: what follows starts a stream afresh.
+    void reset() noexcept;
+
 private:
     const int capacity;
     juce::HeapBlock<juce::uint8> sysex;

@@ -2,6 +2,8 @@
 
 #include "Clock.h"
 #include "PendingMidiQueue.h"
+#include "SequencerInput.h"
+#include "SystemMidiWire.h"
 
 #include <juce_audio_devices/juce_audio_devices.h>
 
@@ -20,6 +22,7 @@ namespace
         return names;
     }
 
+#if ! defined(__linux__)
     class SystemInputPort final : public MidiInputPort,
                                   private juce::MidiInputCallback
     {
@@ -58,28 +61,48 @@ namespace
         MidiInputReceiver& receiver;
         std::unique_ptr<juce::MidiInput> input;
     };
+#endif
 
     // Timed delivery of our own over juce::MidiOutput::sendMessageNow, on the
     // Clock's time base: stopping the thread holds pending messages back
     // instead of dropping them.
+    //
+    // JUCE's ALSA output encodes each call on its own and resets its encoder
+    // afterwards, so a message cut over two calls never reaches the device:
+    // every message goes to the wire in one call. wireLock is held from
+    // taking the due messages until they are on the wire, by the background
+    // thread and by sendMessageNow alike, so a message sent now follows
+    // everything that was due before it and nothing lands inside it. The
+    // queue's own lock is only held to take messages out, so the audio thread
+    // never waits for the wire.
     class SystemOutputPort final : public MidiOutputPort,
                                    private juce::Thread
     {
     public:
         explicit SystemOutputPort (std::unique_ptr<juce::MidiOutput> o)
-            : juce::Thread ("Tessaline MIDI out"), output (std::move (o)), queue (pendingCapacity) {}
+            : SystemOutputPort (std::shared_ptr<juce::MidiOutput> (std::move (o))) {}
+
+        SystemOutputPort (const juce::String& n, SystemMidiWire w)
+            : juce::Thread ("Tessaline MIDI out"), name (n), wire (std::move (w)), queue (pendingCapacity) {}
 
         ~SystemOutputPort() override
         {
             stopBackgroundThread();
         }
 
-        juce::String getName() const override { return output->getName(); }
+        juce::String getName() const override { return name; }
 
         void sendMessageNow (const juce::MidiMessage& message) override
         {
             const juce::ScopedLock wl (wireLock);
-            output->sendMessageNow (message);
+
+            juce::Array<juce::MidiMessage> due;
+            if (isThreadRunning())
+                takeDue (due);
+
+            for (const auto& m : due)
+                wire.send (m);
+            wire.send (message);
         }
 
         void sendMessageAt (const juce::uint8* data, int numBytes, double dueMs) override
@@ -106,6 +129,8 @@ namespace
             queue.clear();
         }
 
+        bool isConnected() const override { return wire.connected == nullptr || wire.connected(); }
+
         void startBackgroundThread() override { startThread (juce::Thread::Priority::high); }
         bool isBackgroundThreadRunning() const override { return isThreadRunning(); }
 
@@ -117,35 +142,56 @@ namespace
         }
 
     private:
+        explicit SystemOutputPort (const std::shared_ptr<juce::MidiOutput>& output)
+            : SystemOutputPort (output->getName(), wireOf (output)) {}
+
+        static SystemMidiWire wireOf (const std::shared_ptr<juce::MidiOutput>& output)
+        {
+            const auto identifier = output->getIdentifier();
+
+            SystemMidiWire w;
+            w.send = [output] (const juce::MidiMessage& m) { output->sendMessageNow (m); };
+            // The system takes a vanished device's port out of its list; a
+            // device plugged in again is another port.
+            w.connected = [identifier] {
+                for (const auto& device : juce::MidiOutput::getAvailableDevices())
+                    if (device.identifier == identifier)
+                        return true;
+                return false;
+            };
+            return w;
+        }
+
+        // Takes every message due by now, in due order; the caller holds wireLock.
+        double takeDue (juce::Array<juce::MidiMessage>& into)
+        {
+            const juce::ScopedLock sl (lock);
+            const double now = Clock::nowMs();
+
+            const auto take = [&into] (const juce::uint8* data, int size, double due) {
+                into.add (juce::MidiMessage (data, size, due));
+            };
+
+            while (queue.popDue (now, take))
+            {
+            }
+
+            return juce::jlimit (1.0, 100.0, queue.nextDueMs() - now);
+        }
+
         void run() override
         {
             while (! threadShouldExit())
             {
                 double waitMs = 100.0;
-                {
-                    // Only taking the due messages holds the queue's lock:
-                    // the wire may take its time, and the audio thread
-                    // queues meanwhile.
-                    const juce::ScopedLock sl (lock);
-                    const double now = Clock::nowMs();
-
-                    const auto take = [this] (const juce::uint8* data, int size, double due) {
-                        leaving.add (juce::MidiMessage (data, size, due));
-                    };
-
-                    while (queue.popDue (now, take))
-                    {
-                    }
-
-                    waitMs = juce::jlimit (1.0, 100.0, queue.nextDueMs() - now);
-                }
 
                 // Sent from this thread, so once stopThread has returned no
                 // timed message can slip onto the wire.
                 {
                     const juce::ScopedLock wl (wireLock);
+                    waitMs = takeDue (leaving);
                     for (const auto& message : leaving)
-                        output->sendMessageNow (message);
+                        wire.send (message);
                 }
                 leaving.clearQuick();
 
@@ -153,9 +199,10 @@ namespace
             }
         }
 
-        std::unique_ptr<juce::MidiOutput> output;
+        const juce::String name;
+        const SystemMidiWire wire;
         juce::CriticalSection lock;       // the queue
-        juce::CriticalSection wireLock;   // one writer on the device at a time
+        juce::CriticalSection wireLock;   // one writer on the device at a time; taken before lock
         PendingMidiQueue queue;
         juce::Array<juce::MidiMessage> leaving;   // background thread only
         juce::WaitableEvent wake;
@@ -173,11 +220,15 @@ namespace
             if (! juce::isPositiveAndBelow (index, devices.size()))
                 return {};
 
+#if defined(__linux__)
+            return openSequencerInput (devices.getReference (index), receiver);
+#else
             auto port = std::make_unique<SystemInputPort> (receiver);
             if (! port->open (devices.getReference (index).identifier))
                 return {};
 
             return port;
+#endif
         }
 
         std::unique_ptr<MidiOutputPort> openOutput (int index) override
@@ -214,4 +265,9 @@ void MidiDevices::setCurrent (std::shared_ptr<MidiDevices> devices)
 std::shared_ptr<MidiDevices> MidiDevices::createSystemDevices()
 {
     return std::make_shared<SystemMidiDevices>();
+}
+
+std::unique_ptr<MidiOutputPort> createSystemOutputPort (const juce::String& name, SystemMidiWire wire)
+{
+    return std::make_unique<SystemOutputPort> (name, std::move (wire));
 }

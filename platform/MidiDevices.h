@@ -50,7 +50,9 @@ public:
     virtual void stop() = 0;
 };
 
-// An open output. sendMessageNow goes straight to the device. A timed message
+// An open output. sendMessageNow goes to the device in one piece, after every
+// timed message already due (while the background thread runs), with nothing
+// else in between; it returns once the message is on its way. A timed message
 // is queued: sendMessageAt's is due at dueMs, a block's event at sample
 // position p at startMs + 1000 p / rate. Each leaves from the port's background
 // thread when its time has come, in due order (equal due times keep the order
@@ -75,6 +77,10 @@ public:
     virtual void sendMessageAt (const juce::uint8* data, int numBytes, double dueMs) = 0;
     virtual void sendBlockOfMessages (const juce::MidiBuffer& buffer, double startMs, double samplesPerSecond) = 0;
     virtual void clearAllPendingMessages() = 0;
+
+    // False once the device behind the port has gone (unplugged, or its
+    // program ended): what is sent from then on reaches nothing.
+    virtual bool isConnected() const { return true; }
 
     virtual void startBackgroundThread() = 0;
     virtual void stopBackgroundThread() = 0;

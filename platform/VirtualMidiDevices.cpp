@@ -3,6 +3,7 @@
 #include "Clock.h"
 #include "MidiByteParser.h"
 #include "PendingMidiQueue.h"
+#include "SystemMidiWire.h"
 
 #include <algorithm>
 
@@ -20,6 +21,8 @@ struct VirtualMidiOutputDevice::State
     std::vector<VirtualMidiRecord> sentLog, deliveredLog;
     std::vector<VirtualOutputPort*> ports;
     WireListener listener;
+    bool gone = false;
+    std::function<void (const juce::MidiMessage&)> systemWire;
 };
 
 class VirtualOutputPort final : public MidiOutputPort
@@ -41,18 +44,41 @@ public:
 
     juce::String getName() const override { return state->name; }
 
+    // What was due before the message leaves before it, as on the system's port.
     void sendMessageNow (const juce::MidiMessage& message) override
     {
         VirtualMidiOutputDevice::WireListener call;
+        std::vector<juce::MidiMessage> leaving;
         {
             const juce::ScopedLock sl (state->lock);
             const double now = Clock::nowMs();
+
+            if (running)
+                while (queue.popDue (now, [&] (const juce::uint8* data, int size, double due) {
+                    leaving.emplace_back (data, size, due);
+                    if (! state->gone)
+                        state->deliveredLog.push_back ({ leaving.back(), due, true, true });
+                }))
+                {
+                }
+
             state->sentLog.push_back ({ message, now, false, running });
-            state->deliveredLog.push_back ({ message, now, false, running });
-            call = state->listener;
+            if (! state->gone)
+            {
+                state->deliveredLog.push_back ({ message, now, false, running });
+                leaving.push_back (message);
+                call = state->listener;
+            }
         }
         if (call)
-            call (message);
+            for (const auto& m : leaving)
+                call (m);
+    }
+
+    bool isConnected() const override
+    {
+        const juce::ScopedLock sl (state->lock);
+        return ! state->gone;
     }
 
     void sendMessageAt (const juce::uint8* data, int numBytes, double dueMs) override
@@ -162,6 +188,8 @@ void VirtualMidiOutputDevice::deliverDue()
 
         std::stable_sort (leaving.begin(), leaving.end(),
                           [] (const auto& a, const auto& b) { return a.dueMs < b.dueMs; });
+        if (state->gone)
+            leaving.clear();
         state->deliveredLog.insert (state->deliveredLog.end(), leaving.begin(), leaving.end());
         call = state->listener;
     }
@@ -182,6 +210,35 @@ void VirtualMidiOutputDevice::setWireListener (WireListener listener)
 {
     const juce::ScopedLock sl (state->lock);
     state->listener = std::move (listener);
+}
+
+void VirtualMidiOutputDevice::vanish()
+{
+    const juce::ScopedLock sl (state->lock);
+    state->gone = true;
+}
+
+void VirtualMidiOutputDevice::useSystemPort (std::function<void (const juce::MidiMessage&)> wire)
+{
+    const juce::ScopedLock sl (state->lock);
+    state->systemWire = std::move (wire);
+}
+
+namespace
+{
+    std::unique_ptr<MidiOutputPort> openPortOn (const std::shared_ptr<VirtualMidiOutputDevice::State>& state)
+    {
+        if (state->systemWire == nullptr)
+            return std::make_unique<VirtualOutputPort> (state);
+
+        SystemMidiWire wire;
+        wire.send = state->systemWire;
+        wire.connected = [state] {
+            const juce::ScopedLock sl (state->lock);
+            return ! state->gone;
+        };
+        return createSystemOutputPort (state->name, std::move (wire));
+    }
 }
 
 //==============================================================================
@@ -386,7 +443,7 @@ std::unique_ptr<MidiOutputPort> VirtualMidiDevices::openOutput (int index)
     if (! juce::isPositiveAndBelow (index, (int) outputs.size()))
         return {};
 
-    return std::make_unique<VirtualOutputPort> (outputs[(size_t) index]->state);
+    return openPortOn (outputs[(size_t) index]->state);
 }
 
 //==============================================================================

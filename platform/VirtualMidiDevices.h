@@ -10,8 +10,9 @@
 //
 // A virtual output records every message handed to it with the time it is due
 // (sent()), and the order in which messages leave it (delivered()). Messages
-// sent now leave at once; timed ones leave when a test moves the clock on and
-// calls deliverDue(), and only while the port's background thread runs.
+// sent now leave at once, after the timed ones already due; timed ones leave
+// when a test moves the clock on and calls deliverDue() or sends now, and
+// only while the port's background thread runs.
 //
 // A virtual input lets a test, or a thread standing for the system's MIDI
 // thread, inject whole messages, raw bytes (parsed as a device driver would:
@@ -51,6 +52,17 @@ public:
     // (the sender's for messages sent now, deliverDue's caller for timed ones),
     // outside the device's own lock.
     void setWireListener (WireListener listener);
+
+    // The device goes away, as when its cable is pulled: its open ports report
+    // it (MidiOutputPort::isConnected) and nothing sent from then on leaves.
+    // Its place in the list stays, so other devices keep their indices.
+    void vanish();
+
+    // Ports opened from now on are the system's output port (its timing,
+    // order and one call per message) handing every message to `wire` on
+    // the thread that sends it, exactly as it would hand it to the system's
+    // device layer; no log of this device records them.
+    void useSystemPort (std::function<void (const juce::MidiMessage&)> wire);
 
     struct State;
     explicit VirtualMidiOutputDevice (std::shared_ptr<State>);

@@ -73,26 +73,47 @@ TEST_F (OutputPortTest, OpensByIndexPlusOneAndStaysClosedOtherwise)
     EXPECT_TRUE (devices->getOutput (1)->sent().empty());
 }
 
-TEST_F (OutputPortTest, LongSysexLeavesWholeInPiecesWithTheTimedDeliveryHeld)
+// The system's device layer may encode each call on its own, so a long dump
+// goes to the device in one call; what was due before it leaves first and
+// what is due later waits until it has gone.
+TEST_F (OutputPortTest, LongSysexLeavesWholeInOneCallAfterWhatWasDue)
 {
+    port.Send_CC (1, 7, 100);
+    port.Send_MESSAGE_AFTER (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 90), 0, 30, 48000.0);
+
     const auto dump = makeSysex (2346);
-    port.Send_SYSEX (dump);
-
-    const auto sent = output.sent();
-    ASSERT_EQ (sent.size(), 10u);
-
-    std::vector<juce::uint8> joined;
-    for (size_t i = 0; i < sent.size(); ++i)
-    {
-        EXPECT_EQ (sent[i].message.getRawDataSize(), i < 9 ? 256 : 42) << i;
-        EXPECT_FALSE (sent[i].timed) << i;
-        EXPECT_FALSE (sent[i].backgroundRunning) << i;
-        const auto piece = bytesOf (sent[i].message);
-        joined.insert (joined.end(), piece.begin(), piece.end());
-    }
+    EXPECT_TRUE (port.Send_SYSEX (dump));
 
     const auto* expected = static_cast<const juce::uint8*> (dump.getData());
-    EXPECT_EQ (joined, std::vector<juce::uint8> (expected, expected + dump.getSize()));
+    auto wire = output.delivered();
+    ASSERT_EQ (wire.size(), 2u);
+    EXPECT_EQ (bytesOf (wire[0].message), (std::vector<juce::uint8> { 0xb0, 7, 100 }));
+    EXPECT_EQ (bytesOf (wire[1].message), std::vector<juce::uint8> (expected, expected + dump.getSize()));
+    EXPECT_FALSE (wire[1].timed);
+    EXPECT_TRUE (wire[1].backgroundRunning);
+    EXPECT_EQ (output.getPendingCount(), 1);
+
+    clock.advance (30.0);
+    output.deliverDue();
+    wire = output.delivered();
+    ASSERT_EQ (wire.size(), 3u);
+    EXPECT_TRUE (wire[2].message.isNoteOn());
+}
+
+TEST_F (OutputPortTest, ADumpToADeviceThatWentAwayReportsItAndClosesThePort)
+{
+    const auto dump = makeSysex (2346);
+    EXPECT_TRUE (port.Send_SYSEX (dump));
+    EXPECT_TRUE (port.portOpen);
+
+    output.vanish();
+    EXPECT_FALSE (port.Send_SYSEX (dump));
+    EXPECT_FALSE (port.portOpen);
+    EXPECT_EQ (output.getOpenCount(), 0);
+
+    // Closed now: a later dump is refused as well.
+    EXPECT_FALSE (port.Send_SYSEX (dump));
+    EXPECT_FALSE (port.Send_SYSEX (makeSysex (100)));
 }
 
 // While a long dump is on the wire (the device takes as long as it needs),
@@ -123,8 +144,8 @@ TEST_F (OutputPortTest, HostSendsDoNotWaitWhileALongDumpIsOnTheWire)
     audio.join();
 
     EXPECT_TRUE (sentDuringDump);
-    EXPECT_EQ (output.delivered().size(), 10u);   // the dump's pieces, whole
-    EXPECT_EQ (output.getPendingCount(), 2);      // the host's, held until the dump has gone
+    EXPECT_EQ (output.delivered().size(), 1u);   // the dump, whole
+    EXPECT_EQ (output.getPendingCount(), 2);     // the host's, queued after the dump had begun
 }
 
 TEST_F (OutputPortTest, SysexUpTo256BytesLeavesAsOneBlock)
@@ -148,9 +169,10 @@ TEST_F (OutputPortTest, LongSysexKeepsTheTimedMessagesStillPending)
     output.deliverDue();
 
     const auto wire = output.delivered();
-    ASSERT_EQ (wire.size(), 4u);
-    EXPECT_TRUE (wire[3].message.isNoteOn());
-    EXPECT_DOUBLE_EQ (wire[3].dueMs, 1030.0);
+    ASSERT_EQ (wire.size(), 2u);
+    EXPECT_EQ (wire[0].message.getRawDataSize(), 700);
+    EXPECT_TRUE (wire[1].message.isNoteOn());
+    EXPECT_DOUBLE_EQ (wire[1].dueMs, 1030.0);
 }
 
 TEST_F (OutputPortTest, HostMessagesGetTheLatencyAtEveryPosition)
@@ -324,15 +346,14 @@ TEST_F (OutputPortTest, SendsFromManyThreadsWhileThePortReopens)
     for (auto& t : senders)
         t.join();
 
-    // Every long dump that reached this device left whole: on the wire its
-    // pieces were never split by another send on the same port.
-    const auto sent = output.delivered();
-    for (size_t i = 0; i < sent.size(); ++i)
-        if (sent[i].message.getRawDataSize() == 256 && ! sent[i].timed)
-        {
-            ASSERT_LT (i + 1, sent.size());
-            EXPECT_EQ (sent[i + 1].message.getRawDataSize(), 44);
-        }
+    // Every long dump that reached this device left whole, in one call.
+    const auto expected = makeSysex (300);
+    for (const auto& record : output.delivered())
+    {
+        if (! record.message.isSysEx() || record.timed)
+            continue;
+        EXPECT_TRUE (juce::MemoryBlock (record.message.getRawData(), (size_t) record.message.getRawDataSize()) == expected);
+    }
 }
 
 //==============================================================================

@@ -478,3 +478,31 @@ TEST_F (SysexLink, ProgramsGoBackToTheSynthesizer)
     EXPECT_TRUE (link.sentBytes().empty());
     EXPECT_EQ (link.codes(), (Codes { LinkCodes::newProgram }));   // TransmitBuffer's
 }
+
+TEST (SysexLinkGone, AProgramSentToADeviceThatWentAwayShowsTheLinkOffLine)
+{
+    const auto image = SimulatedSynth::patternImage (4244);
+    constexpr bool store = true, toBank = true, unread = MidiCntrState::unreadFlag, updateGui = false;
+
+    // Every way a program goes out: the edit buffer as it is, a program into
+    // the edit buffer, a program into a bank slot.
+    const std::function<bool (MidiCntrState&)> sends[] = {
+        [] (MidiCntrState& s) { return s.TransmitBuffer(); },
+        [&] (MidiCntrState& s) { return s.SEND_PROGRAM (store, ! toBank, 0, 0, image, unread, unread, updateGui); },
+        [&] (MidiCntrState& s) { return s.SEND_PROGRAM (store, toBank, 2, 5, image, unread, unread, updateGui); },
+    };
+
+    for (size_t i = 0; i < std::size (sends); ++i)
+    {
+        SynthLink link;
+        link.state->onLine = true;
+        EXPECT_TRUE (sends[i](*link.state)) << i;
+        EXPECT_EQ (count (link.codes(), LinkCodes::offLine), 0) << i;
+
+        link.synthIn.vanish();
+        EXPECT_FALSE (sends[i](*link.state)) << i;
+        EXPECT_FALSE (link.state->onLine.load()) << i;
+        EXPECT_FALSE (link.state->isOutputOpen()) << i;
+        EXPECT_EQ (count (link.codes(), LinkCodes::offLine), 1) << i;
+    }
+}

@@ -238,3 +238,40 @@ TEST_F (TransferOverlay, WithTheOutputPortClosedATransferSaysSoInsteadOfCounting
     EXPECT_TRUE (sentDumps().empty());
     EXPECT_EQ (ends, 0);
 }
+
+TEST_F (TransferOverlay, ADeviceGoneUnderADumpStopsTheTransmitAtThatProgram)
+{
+    struct Case
+    {
+        int mode, bank, target, goneAt;   // goneAt: the dump (counted from 0) whose device vanishes
+        const char* stoppedAt;
+    };
+    const Case cases[] = {
+        { xMitter::transmitOneBank, 1, 6, 4, "F3:5" },
+        { xMitter::transmitOneBank, 1, 6, 127, "F3:128" },   // the last one must not end as a success
+        { xMitter::transmitUserBanks, 0, 0, 128 + 9, "U2:10" },
+    };
+
+    for (const auto& c : cases)
+    {
+        HostHarness harness;
+        xMitter transfer { harness.state(), 0, 128, 0, 1000, 700 };
+        int ends = 0;
+        transfer.onTransmitEnd = [&] { ++ends; };
+        harness.state().transferMode = c.mode;
+
+        transfer.Transmit_Bank_PRG (c.bank, c.target);
+        for (int t = 0; t < c.goneAt; ++t)
+            transfer.timerCallback();
+        ASSERT_TRUE (transfer.isTransmitting()) << c.stoppedAt;
+
+        harness.synthOut().vanish();
+        transfer.timerCallback();
+
+        EXPECT_FALSE (transfer.isTransmitting()) << c.stoppedAt;
+        EXPECT_EQ (ends, 0) << c.stoppedAt;
+        EXPECT_TRUE (transfer.notice.isVisible()) << c.stoppedAt;
+        EXPECT_EQ (transfer.notice.getText(), juce::String ("MIDI output device gone: transmit stopped at ") + c.stoppedAt);
+        EXPECT_FALSE (harness.state().isOutputOpen()) << c.stoppedAt;
+    }
+}

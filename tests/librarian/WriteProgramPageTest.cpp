@@ -351,3 +351,20 @@ TEST_F (WritingAProgram, ARefusedWriteSaysWhyAndChangesNeitherTheStoreNorThePage
     EXPECT_EQ (page.notice.getText(), "Choose a slot of a user bank: nothing written");
     EXPECT_TRUE (sentDumps().empty());
 }
+
+TEST_F (WritingAProgram, ADeviceGoneUnderTheDumpIsReportedNotWritten)
+{
+    WriteSnd page { state(), 1, 5, "Old", 2 };
+    page.SetPosition (0, 28, 1000, 672);
+    host.takeSent();
+
+    host.synthOut().vanish();
+    EXPECT_FALSE (page.WriteChosenProgram());
+    EXPECT_TRUE (page.notice.isVisible());
+    EXPECT_EQ (page.notice.getText(), "MIDI output device gone: the synthesizer did not get it");
+
+    // The port is closed with it, so the next write is refused before it starts.
+    EXPECT_FALSE (state().isOutputOpen());
+    EXPECT_FALSE (page.WriteChosenProgram());
+    EXPECT_EQ (page.notice.getText(), "MIDI output port closed: nothing written");
+}

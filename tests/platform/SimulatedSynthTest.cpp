@@ -155,7 +155,7 @@ TEST_F (SimulatedSynthTest, StoresDumpsThatArriveInRawPieces)
     const auto image = SimulatedSynth::patternImage (77);
     const auto dump = codec.Pack_Data (image, true, 3, 9);
 
-    // The way the plug-in sends a long message: raw 256-byte pieces, each sent now.
+    // A long message handed over in raw 256-byte pieces, each sent now.
     for (int offset = 0; offset < dump.size(); offset += 256)
         output->sendMessageNow (juce::MidiMessage (dump.begin() + offset, juce::jmin (256, dump.size() - offset)));
     synth.process();
