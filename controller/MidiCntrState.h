@@ -349,7 +349,11 @@ public:
 
     //==============================================================================
     // Members, in the order they are built.
-    ObjProgramClass programModel;
+    // The program table is the same for every instance and never changes
+    // once built, so the instances of one process share it (some 250 KB):
+    // it lives while any of them does.
+    juce::SharedResourcePointer<ObjProgramClass> sharedProgramModel;
+    ObjProgramClass& programModel = sharedProgramModel.getObject();
     ObjGlobalClass globalModel;
     CableClass cableList;
     ParDes popupBuilder;
