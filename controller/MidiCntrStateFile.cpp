@@ -303,18 +303,21 @@ bool MidiCntrState::SaveAllData()
     std::memset (bank.get(), 0, (size_t) bankBytes);
     std::array<Digest, slotsPerBank> digests;
 
-    const auto changedSlots = [&] (int b) {
+    const auto slotChanged = [&] (int b, int p) {
+        return digests[(size_t) p] != bankBaseline[(size_t) (b * slotsPerBank + p)];
+    };
+    const auto takeBank = [&] (int b) {
         copyBankOut (*this, b, bank.get());
         digestSlots (bank.get(), digests.data());
-        int changed = 0;
-        for (int p = 0; p < slotsPerBank; ++p)
-            changed += digests[(size_t) p] != bankBaseline[(size_t) (b * slotsPerBank + p)] ? 1 : 0;
-        return changed;
     };
 
     bool anyChanged = false;
     for (int b = 0; b < fileBanks && ! anyChanged; ++b)
-        anyChanged = changedSlots (b) > 0;
+    {
+        takeBank (b);
+        for (int p = 0; p < slotsPerBank && ! anyChanged; ++p)
+            anyChanged = slotChanged (b, p);
+    }
 
     if (! anyChanged)
         return true;
@@ -331,13 +334,13 @@ bool MidiCntrState::SaveAllData()
             bool fine = out.write (dataStartMarker, markerBytes);
             for (int b = 0; fine && b < fileBanks; ++b)
             {
-                changedSlots (b);
+                takeBank (b);
                 const auto* theirs = current != nullptr ? static_cast<const juce::uint8*> (current->getData()) + markerBytes + (size_t) b * bankBytes
                                                         : nullptr;
                 for (int p = 0; fine && p < slotsPerBank; ++p)
                 {
                     const auto slot = (size_t) (b * slotsPerBank + p);
-                    const bool ours = theirs == nullptr || digests[(size_t) p] != bankBaseline[slot];
+                    const bool ours = theirs == nullptr || slotChanged (b, p);
                     const auto at = (size_t) p * slotBytes;
                     fine = out.write ((ours ? bank.get() : theirs) + at, (size_t) slotBytes);
                     if (ours)
