@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace
@@ -40,10 +41,12 @@ TEST (ProgramDigest, EveryChangeOfOneByteOrTheOrderOfTheWordsChangesIt)
         }
         EXPECT_EQ (unchanged, 0);
 
-        // The same words in another order: two values swapped between the
-        // first and the last word.
-        std::swap (bytes.front(), bytes.back());
-        EXPECT_NE (ProgramDigest::of (bytes.data(), size), original);
+        // The same words in another order: the first two swapped.
+        if (size >= 16)
+        {
+            std::swap_ranges (bytes.begin(), bytes.begin() + 8, bytes.begin() + 8);
+            EXPECT_NE (ProgramDigest::of (bytes.data(), size), original);
+        }
     }
 
     // A slot cut short, even where the missing bytes were zero.
