@@ -174,12 +174,43 @@ static void PresetBankPageSavesTheBank (benchmark::State& bench)
     measure (bench, plugIn, [&] { plugIn.processor.save_BankStateInformation (plugIn.presetFile); });
 }
 
+// Each save has one program of every bank to write, renamed just before
+// under the same watch (a hold far shorter than a bank's copy).
+static void InstanceSavesTheBankData (benchmark::State& bench)
+{
+    Instance plugIn;
+    auto& state = plugIn.state();
+    int n = 0;
+    measure (bench, plugIn, [&] {
+        {
+            const juce::ScopedLock sl (state.stateLock);
+            for (int b = 0; b < SettingsFiles::fileBanks; ++b)
+                state.bankStore[b]->set_ProgramName (n % 128, "Saved " + juce::String (n));
+        }
+        ++n;
+        benchmark::DoNotOptimize (state.SaveAllData());
+    });
+}
+
+static void InstanceSavesThePresetBank (benchmark::State& bench)
+{
+    Instance plugIn;
+    int n = 0;
+    measure (bench, plugIn, [&] {
+        plugIn.processor.changeProgramName (n % 128, "Saved " + juce::String (n));
+        ++n;
+        benchmark::DoNotOptimize (plugIn.processor.writePresetBankFile());
+    });
+}
+
 BENCHMARK (BankViewLoadsABankFileIntoABank)->Iterations (200)->Unit (benchmark::kMillisecond);
 BENCHMARK (BankViewPacksABankIntoAFile)->Iterations (200)->Unit (benchmark::kMillisecond);
 BENCHMARK (LibraryPageImportsAUserBank)->Iterations (200)->Unit (benchmark::kMillisecond);
 BENCHMARK (HostTakesTheState)->Iterations (200)->Unit (benchmark::kMillisecond);
 BENCHMARK (PresetBankPageLoadsABank)->Iterations (200)->Unit (benchmark::kMillisecond);
 BENCHMARK (PresetBankPageSavesTheBank)->Iterations (200)->Unit (benchmark::kMillisecond);
+BENCHMARK (InstanceSavesTheBankData)->Iterations (50)->Unit (benchmark::kMillisecond);
+BENCHMARK (InstanceSavesThePresetBank)->Iterations (50)->Unit (benchmark::kMillisecond);
 
 int main (int argc, char** argv)
 {

@@ -11,9 +11,11 @@
 #include "controller/LockFreeQueue.h"
 #include "controller/MIDI_OUT_Control.h"
 #include "controller/SettingsFiles.h"
+#include "model/BankFolder.h"
 #include "model/DSIProgBank.h"
 #include "model/ObjGlobalClass.h"
 #include "model/ObjProgramClass.h"
+#include "model/ProgramDigest.h"
 #include "platform/MidiDevices.h"
 #include "widgets/KroResor.h"
 #include "widgets/ParDes.h"
@@ -375,7 +377,11 @@ public:
 
     //==============================================================================
     // Members, in the order they are built.
-    ObjProgramClass programModel;
+    // The program table is the same for every instance and never changes
+    // once built, so the instances of one process share it (some 250 KB):
+    // it lives while any of them does.
+    juce::SharedResourcePointer<ObjProgramClass> sharedProgramModel;
+    ObjProgramClass& programModel = sharedProgramModel.getObject();
     ObjGlobalClass globalModel;
     CableClass cableList;
     ParDes popupBuilder;
@@ -457,14 +463,16 @@ private:
     juce::uint8* settingsByte (int position) noexcept;
 
     // What this instance last read from, or wrote to, the settings file and
-    // the bank data file: a byte or bank that differs from it now is one this
-    // instance changed. Under stateLock; the bank baseline is swapped only
-    // under fileWorkLock as well.
+    // the bank data file: a byte that differs from it now, or a program slot
+    // whose digest differs, is one this instance changed. The settings
+    // baseline is under stateLock; the slots' digests are read and written
+    // only under fileWorkLock.
     void readSettingsFile();
     void takeBankBaseline();
     juce::MemoryBlock settingsBaseline;
     bool settingsBaselineAfterStart = false;   // the file was not taken: start-up's own bytes are no change
-    std::array<juce::HeapBlock<juce::uint8>, SettingsFiles::fileBanks> bankBaseline;
+    static constexpr int fileSlots = SettingsFiles::fileBanks * BankFolder::programsPerBank;
+    std::array<ProgramDigest::Digest, fileSlots> bankBaseline {};   // bank * 128 + program
     juce::CriticalSection fileWorkLock;          // one write of this instance's files at a time
 
     // Opens input n - 1 (n <= 0: none) with this object as its callback and starts it.

@@ -7,32 +7,48 @@
 
 namespace
 {
-    // The bank data file's layout: the start marker, banks 0 to 7 as exactly
-    // 128 programs each (a shorter bank completed with zero bytes, a longer
-    // one cut), the end marker. Each bank is copied out under the lock into
-    // one bank-sized buffer and written from there, so no copy of the whole
-    // file is made and no file is written under the lock.
+    using SettingsFiles::bankBytes;
+    using SettingsFiles::fileBanks;
+    constexpr int slotsPerBank = BankFolder::programsPerBank;
+    constexpr int slotBytes = BankFolder::programBytes;
+
+    // Bank b of the store as the bank data file holds it, exactly 128
+    // programs (a shorter bank completed with zero bytes, a longer one cut),
+    // copied into `dest` under the lock and nothing more.
+    void copyBankOut (MidiCntrState& state, int b, juce::uint8* dest)
+    {
+        int n = 0;
+        {
+            const juce::ScopedLock sl (state.stateLock);
+            if (const auto* source = state.bankStore[b])
+            {
+                n = juce::jmin (source->bankData.size(), bankBytes);
+                if (n > 0)
+                    std::memcpy (dest, source->bankData.begin(), (size_t) n);
+            }
+        }
+        std::memset (dest + n, 0, (size_t) (bankBytes - n));
+    }
+
+    void digestSlots (const juce::uint8* bank, ProgramDigest::Digest* into)
+    {
+        for (int p = 0; p < slotsPerBank; ++p)
+            into[p] = ProgramDigest::of (bank + (size_t) p * slotBytes, (size_t) slotBytes);
+    }
+
+    // The bank data file's layout: the start marker, banks 0 to 7, the end
+    // marker. Each bank goes through one bank-sized buffer, so no copy of the
+    // whole file is made and no file is written under the lock.
     bool writeBankData (juce::OutputStream& out, MidiCntrState& state)
     {
         using namespace SettingsFiles;
 
-        juce::HeapBlock<char> bank ((size_t) bankBytes);
+        juce::HeapBlock<juce::uint8> bank ((size_t) bankBytes);
         bool ok = out.write (dataStartMarker, markerBytes);
 
         for (int b = 0; ok && b < fileBanks; ++b)
         {
-            int n = 0;
-            {
-                const juce::ScopedLock sl (state.stateLock);
-                if (const auto* source = state.bankStore[b])
-                {
-                    n = juce::jmin (source->bankData.size(), bankBytes);
-                    if (n > 0)
-                        std::memcpy (bank.get(), source->bankData.begin(), (size_t) n);
-                }
-            }
-
-            std::memset (bank.get() + n, 0, (size_t) (bankBytes - n));
+            copyBankOut (state, b, bank.get());
             ok = out.write (bank.get(), (size_t) bankBytes);
         }
 
@@ -286,74 +302,80 @@ juce::MemoryBlock MidiCntrState::CollectAllData()
 bool MidiCntrState::SaveAllData()
 {
     using namespace SettingsFiles;
+    using ProgramDigest::Digest;
     const juce::ScopedLock work (fileWorkLock);
 
-    // Each bank copied out under the lock as the file holds it, into storage
-    // taken beforehand; the comparison with what this instance last read or
-    // wrote runs with the lock free. A bank that did not change is let go.
-    std::array<juce::HeapBlock<juce::uint8>, fileBanks> changed;
-    bool anyChanged = false;
-    for (int b = 0; b < fileBanks; ++b)
-    {
-        auto& copy = changed[(size_t) b];
-        copy.malloc ((size_t) bankBytes);
-        {
-            const juce::ScopedLock sl (stateLock);
-            const auto* bank = bankStore[b];
-            const int n = bank != nullptr ? juce::jmin (bank->bankData.size(), bankBytes) : 0;
-            if (n > 0)
-                std::memcpy (copy.get(), bank->bankData.begin(), (size_t) n);
-            std::memset (copy.get() + n, 0, (size_t) (bankBytes - n));
-        }
+    // The unit of change is one program slot: a slot whose digest differs
+    // from the one this instance last read or wrote is its own change,
+    // whichever way it came (a receive, a dump the synthesizer sent, a write,
+    // a paste, a rename, a bank file). Each bank is copied out under the lock
+    // into one buffer taken beforehand and digested with the lock free. The
+    // buffer is written once first, so no page of it is first touched while
+    // the lock is held.
+    juce::HeapBlock<juce::uint8> bank ((size_t) bankBytes);
+    std::memset (bank.get(), 0, (size_t) bankBytes);
+    std::array<Digest, slotsPerBank> digests;
 
-        // The baseline is swapped only under fileWorkLock, which is held.
-        const auto* base = bankBaseline[(size_t) b].get();
-        if (base != nullptr && std::memcmp (copy.get(), base, (size_t) bankBytes) == 0)
-            copy.free();
-        else
-            anyChanged = true;
+    const auto slotChanged = [&] (int b, int p) {
+        return digests[(size_t) p] != bankBaseline[(size_t) (b * slotsPerBank + p)];
+    };
+    const auto takeBank = [&] (int b) {
+        copyBankOut (*this, b, bank.get());
+        digestSlots (bank.get(), digests.data());
+    };
+
+    bool anyChanged = false;
+    for (int b = 0; b < fileBanks && ! anyChanged; ++b)
+    {
+        takeBank (b);
+        for (int p = 0; p < slotsPerBank && ! anyChanged; ++p)
+            anyChanged = slotChanged (b, p);
     }
 
     if (! anyChanged)
         return true;
 
-    const bool written = writeMerged (
+    // Under the file's lock each bank is copied and digested again, so what
+    // is written is what the digests recorded below describe: the slots this
+    // instance changed go over the file as it stands, every other slot stays
+    // as the file holds it. A missing or refused file takes this instance's
+    // own contents whole.
+    auto written = bankBaseline;
+    const bool ok = writeMerged (
         dataFile(), fileLockWaitMs, isCompleteBankData,
         [&] (const juce::MemoryBlock* current, juce::OutputStream& out) {
-            bool ok = out.write (dataStartMarker, markerBytes);
-            for (int b = 0; ok && b < fileBanks; ++b)
+            bool fine = out.write (dataStartMarker, markerBytes);
+            for (int b = 0; fine && b < fileBanks; ++b)
             {
-                const auto* bank = changed[(size_t) b].get();
-                if (bank == nullptr)
-                    bank = current != nullptr ? static_cast<const juce::uint8*> (current->getData()) + markerBytes + (size_t) b * bankBytes
-                                              : bankBaseline[(size_t) b].get();
-                ok = out.write (bank, (size_t) bankBytes);
+                takeBank (b);
+                const auto* theirs = current != nullptr ? static_cast<const juce::uint8*> (current->getData()) + markerBytes + (size_t) b * bankBytes
+                                                        : nullptr;
+                for (int p = 0; fine && p < slotsPerBank; ++p)
+                {
+                    const auto slot = (size_t) (b * slotsPerBank + p);
+                    const bool ours = theirs == nullptr || slotChanged (b, p);
+                    const auto at = (size_t) p * slotBytes;
+                    fine = out.write ((ours ? bank.get() : theirs) + at, (size_t) slotBytes);
+                    if (ours)
+                        written[slot] = digests[(size_t) p];
+                }
             }
-            return ok && out.write (dataEndMarker, markerBytes);
+            return fine && out.write (dataEndMarker, markerBytes);
         });
 
-    if (written)
-    {
-        const juce::ScopedLock sl (stateLock);
-        for (size_t b = 0; b < changed.size(); ++b)
-            if (changed[b] != nullptr)
-                bankBaseline[b].swapWith (changed[b]);
-    }
-    return written;
+    if (ok)
+        bankBaseline = written;
+    return ok;
 }
 
 void MidiCntrState::takeBankBaseline()
 {
-    using namespace SettingsFiles;
     const juce::ScopedLock work (fileWorkLock);
-    const juce::ScopedLock sl (stateLock);
 
+    juce::HeapBlock<juce::uint8> bank ((size_t) bankBytes);
     for (int b = 0; b < fileBanks; ++b)
     {
-        auto& base = bankBaseline[(size_t) b];
-        base.calloc ((size_t) bankBytes);
-        if (const auto* bank = bankStore[b])
-            if (const int n = juce::jmin (bank->bankData.size(), bankBytes); n > 0)
-                std::memcpy (base.get(), bank->bankData.begin(), (size_t) n);
+        copyBankOut (*this, b, bank.get());
+        digestSlots (bank.get(), bankBaseline.data() + (size_t) b * slotsPerBank);
     }
 }

@@ -7,6 +7,7 @@
 #include "controller/QB_MidiClock.h"
 #include "controller/UnwrittenLibrary.h"
 
+#include <array>
 #include <atomic>
 #include <memory>
 #include <vector>
@@ -211,11 +212,11 @@ private:
 
     QB_MidiOutClockPort clockPort;
 
-    // The plug-in programs as this instance last read them from the automatic
-    // preset-bank file or wrote them there: a slot that differs from it now
-    // is one this instance changed.
+    // The digest of each plug-in program as this instance last read it from
+    // the automatic preset-bank file or wrote it there: a slot whose digest
+    // differs now is one this instance changed. Message thread only.
     void takePresetBankBaseline();
-    juce::HeapBlock<juce::uint8> presetBaseline;
+    std::array<ProgramDigest::Digest, numPrograms> presetBaseline {};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VelridAudioProcessor)
 };

@@ -18,26 +18,27 @@ void VelridAudioProcessor::takePresetBankBaseline()
     juce::MemoryBlock chunk;
     getBankChunk (chunk);
 
-    presetBaseline.malloc (slotsBytes);
-    std::memcpy (presetBaseline.get(), static_cast<const char*> (chunk.getData()) + chunk.getSize() - slotsBytes, slotsBytes);
+    const auto* slots = static_cast<const juce::uint8*> (chunk.getData()) + chunk.getSize() - slotsBytes;
+    for (int j = 0; j < programs; ++j)
+        presetBaseline[(size_t) j] = ProgramDigest::of (slots + (size_t) j * image, (size_t) image);
 }
 
 bool VelridAudioProcessor::writePresetBankFile()
 {
     // The plug-in programs as a chunk would hold them, copied out under the
-    // lock at once, then compared with what this instance last read or wrote.
+    // lock at once, then each slot's digest compared with the one of what
+    // this instance last read or wrote.
     juce::MemoryBlock ours;
     getBankChunk (ours);
     const size_t header = ours.getSize() - slotsBytes;
     const auto* slots = static_cast<const juce::uint8*> (ours.getData()) + header;
 
-    bool changed[programs] = {};
+    std::array<ProgramDigest::Digest, programs> digests;
     bool anyChanged = false;
     for (int j = 0; j < programs; ++j)
     {
-        const size_t at = (size_t) j * image;
-        changed[j] = std::memcmp (slots + at, presetBaseline.get() + at, (size_t) image) != 0;
-        anyChanged = anyChanged || changed[j];
+        digests[(size_t) j] = ProgramDigest::of (slots + (size_t) j * image, (size_t) image);
+        anyChanged = anyChanged || digests[(size_t) j] != presetBaseline[(size_t) j];
     }
 
     if (! anyChanged)
@@ -53,14 +54,15 @@ bool VelridAudioProcessor::writePresetBankFile()
             const auto* theirs = current != nullptr ? static_cast<const juce::uint8*> (current->getData()) + header : slots;
             bool ok = out.write (ours.getData(), header);
             for (int j = 0; ok && j < programs; ++j)
-                ok = out.write ((changed[j] ? slots : theirs) + (size_t) j * image, (size_t) image);
+            {
+                const bool changed = digests[(size_t) j] != presetBaseline[(size_t) j];
+                ok = out.write ((changed ? slots : theirs) + (size_t) j * image, (size_t) image);
+            }
             return ok;
         });
 
     if (written)
-        for (int j = 0; j < programs; ++j)
-            if (changed[j])
-                std::memcpy (presetBaseline.get() + (size_t) j * image, slots + (size_t) j * image, (size_t) image);
+        presetBaseline = digests;
 
     return written;
 }

@@ -4,6 +4,7 @@
 // take is kept aside rather than written over.
 #include "controller/PluginProcessor.h"
 #include "controller/SettingsFiles.h"
+#include "model/DSIProgBank.h"
 #include "support/TempSettingsFolder.h"
 
 #include <gtest/gtest.h>
@@ -139,6 +140,114 @@ TEST_F (SharedFiles, EachInstanceWritesOnlyWhatItChangedAndTheLastWriterOfAPartW
             EXPECT_EQ (found.first, c.part0 >= 0 ? c.part0 : start.first);
             EXPECT_EQ (found.second, c.part1 >= 0 ? c.part1 : start.second);
             EXPECT_EQ (f.file().getSize(), f.wholeBytes);
+        }
+    }
+}
+
+namespace
+{
+    // A bank of programs that two instances change program by program: one
+    // takes a receive's worth of them, the other renames one.
+    struct ProgramBank
+    {
+        const char* name;
+        std::function<juce::String (VelridAudioProcessor&, int program)> nameOf;
+        // A bulk change: every program that `names` gives a name goes in.
+        std::function<void (VelridAudioProcessor&, const std::function<juce::String (int)>& names)> receive;
+        std::function<void (VelridAudioProcessor&, int program, const juce::String&)> rename;
+    };
+
+    constexpr int receivedBank = 1;   // U2
+
+    const ProgramBank programBanks[] = {
+        { "bank data",
+          [] (VelridAudioProcessor& p, int program) {
+              const juce::ScopedLock sl (p.midiCntrState.stateLock);
+              return p.midiCntrState.bankStore[receivedBank]->get_ProgramName (program);
+          },
+          // Program dumps of U2 as the synthesizer sends them, one for every
+          // program; one that `names` leaves out comes back as it was.
+          [] (VelridAudioProcessor& p, const std::function<juce::String (int)>& names) {
+              auto& state = p.midiCntrState;
+              Bank_Program synth ("synthesizer");
+              {
+                  const juce::ScopedLock sl (state.stateLock);
+                  synth.set_BankData (state.bankStore[receivedBank]->bankData);
+              }
+              for (int program = 0; program < 128; ++program)
+              {
+                  if (const auto name = names (program); name.isNotEmpty())
+                      synth.set_ProgramName (program, name);
+                  const auto dump = synth.Pack_Data (true, receivedBank, program);
+                  state.handleIncomingMidiMessage (nullptr, juce::MidiMessage (dump.begin(), dump.size()));
+              }
+          },
+          [] (VelridAudioProcessor& p, int program, const juce::String& name) {
+              const juce::ScopedLock sl (p.midiCntrState.stateLock);
+              p.midiCntrState.bankStore[receivedBank]->set_ProgramName (program, name);
+          } },
+        { "preset bank",
+          [] (VelridAudioProcessor& p, int program) { return p.getProgramName (program); },
+          [] (VelridAudioProcessor& p, const std::function<juce::String (int)>& names) {
+              for (int program = 0; program < 128; ++program)
+                  if (const auto name = names (program); name.isNotEmpty())
+                      p.changeProgramName (program, name);
+          },
+          [] (VelridAudioProcessor& p, int program, const juce::String& name) { p.changeProgramName (program, name); } },
+    };
+}
+
+TEST_F (SharedFiles, DifferentProgramsOfOneBankChangedInTwoInstancesAllSurvive)
+{
+    struct Case
+    {
+        const char* name;
+        bool receiveTakesTheRenamedOne;   // the receive brings that program changed too
+        bool receiverClosesFirst;
+    };
+
+    const Case cases[] = {
+        // clang-format off
+        { "different programs, the receiver closes first", false, true  },
+        { "different programs, the renamer closes first",  false, false },
+        { "the same program, the renamer writes last",     true,  true  },
+        { "the same program, the receiver writes last",    true,  false },
+        // clang-format on
+    };
+
+    constexpr int renamed = 5;
+    const auto receivedName = [] (int program) { return "Received " + juce::String (program); };
+
+    for (const auto& bank : programBanks)
+    {
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (juce::String (bank.name) + ", " + c.name);
+            clear();
+
+            // Both run at once: one receives, the other renames one program.
+            auto receiver = makeInstance(), renamer = makeInstance();
+            bank.receive (*receiver, [&] (int program) {
+                return program != renamed || c.receiveTakesTheRenamedOne ? receivedName (program) : juce::String();
+            });
+            bank.rename (*renamer, renamed, "Renamed");
+            ASSERT_EQ (bank.nameOf (*receiver, 0), receivedName (0));
+
+            if (c.receiverClosesFirst)
+                receiver.reset();
+            renamer.reset();
+            receiver.reset();
+
+            auto third = makeInstance();
+            const bool renameStands = ! c.receiveTakesTheRenamedOne || c.receiverClosesFirst;
+            int lost = 0;
+            for (int program = 0; program < 128; ++program)
+            {
+                const auto expected = program == renamed && renameStands ? juce::String ("Renamed") : receivedName (program);
+                lost += bank.nameOf (*third, program) != expected ? 1 : 0;
+            }
+            EXPECT_EQ (lost, 0);
+            EXPECT_EQ (bank.nameOf (*third, renamed), renameStands ? "Renamed" : receivedName (renamed));
         }
     }
 }
