@@ -34,6 +34,13 @@ public:
     // Any thread.
     void Send_ParamInt (int id, int value);
 
+    // Any thread, lock-free: every pair handed over so far is dropped, kept
+    // aside or queued; the listeners never see it. Called when the edit
+    // buffer is replaced wholesale (a program selected, a dump taken), so a
+    // value the synthesizer sent for the program it played before is neither
+    // stored into the new one nor reported to the host.
+    void dropPending() noexcept;
+
     // Message thread: tells the change listeners at once when pairs wait
     // (the timer does the same every pollIntervalMs).
     void deliverPending();
@@ -47,7 +54,7 @@ public:
         Pair pair;
 
         while (queue.takeBefore (limit, pair))
-            if (isNewest (pair))
+            if (isCurrent (pair.sequence) && isNewest (pair))
                 fn (pair.id, pair.value);
 
         if (! keptAside.exchange (false, std::memory_order_acq_rel))
@@ -63,7 +70,7 @@ public:
         std::sort (aside.begin(), aside.end(), [] (const Pair& a, const Pair& b) { return a.sequence < b.sequence; });
 
         for (const auto& p : aside)
-            if (isNewest (p))
+            if (isCurrent (p.sequence) && isNewest (p))
                 fn (p.id, p.value);
     }
 
@@ -100,8 +107,15 @@ private:
     // the same parameter has been taken already.
     bool isNewest (const Pair& pair) noexcept;
 
+    // False for a pair handed over before the last dropPending.
+    bool isCurrent (juce::uint64 sequence) const noexcept
+    {
+        return sequence >= firstCurrent.load (std::memory_order_acquire);
+    }
+
     LockFreeQueue<Pair> queue { capacity };
     std::atomic<juce::uint64> nextSequence { 1 };
+    std::atomic<juce::uint64> firstCurrent { 0 };   // the first sequence after the last dropPending
     std::array<std::atomic<juce::uint64>, slotCount> newestAside {};
     std::atomic<bool> keptAside { false };
 

@@ -198,6 +198,18 @@ public:
     void HOST_SEND_PARAM (int id, int value);
     void SEND_NRPN_MAIN (int number, int value);
 
+    // Send_PARAM leaves out a value the synthesizer holds already, by the
+    // memory of the last one sent. Wherever the synthesizer's value may have
+    // moved since, the memory is forgotten, so the next send goes whole:
+    // the synthesizer sent that parameter itself (forgetSentValue, as its
+    // value is stored), or a program, bank or dump replaced its program
+    // (editBufferReplaced, which also drops the synthesizer's values still
+    // waiting in the hop: they belong to the program it played before).
+    // Both take stateLock; any thread.
+    void forgetSentValue (int id);
+    void forgetSentValues();
+    void editBufferReplaced();
+
     // The NRPN number of a program parameter (layer B's is layer A's plus 2048)
     // or special switch; -1 for an id that has none.
     int nrpnNumberOf (int id) const noexcept;

@@ -328,12 +328,20 @@ void MidiCntrState::PROGRAM_MESSAGE (int n, bool gui, bool toSynth, bool toHost)
             std::memcpy (workingBank.editBuffer.getRawDataPointer(),
                          source->bankData.begin() + (size_t) program * ProgramImage::imageBytes,
                          (size_t) ProgramImage::imageBytes);
+
+        // Before this selection's own bank and program pairs are handed on.
+        editBufferReplaced();
     }
 
     if (gui)
         Update_GUI (GuiCode::make (GuiCode::newProgram));
 
     SEND_BNPR (synthChannel, bank, program, toSynth, toHost);
+
+    // Once more after the selection left: a value sent in between went
+    // before it and holds no longer.
+    if (toSynth)
+        forgetSentValues();
 }
 
 void MidiCntrState::SEND_BNPR (int channel, int bank, int program, bool toSynth, bool toHost)
@@ -361,6 +369,7 @@ void MidiCntrState::SEND_HOST_DISPLAY()
             return;
 
         workingBank.selectSlot (slot);
+        editBufferReplaced();
     }
 
     Update_GUI (GuiCode::make (GuiCode::newProgram));
