@@ -167,10 +167,11 @@ namespace
         juce::StringArray getInputNames() override { return namesOf (juce::MidiInput::getAvailableDevices()); }
         juce::StringArray getOutputNames() override { return namesOf (juce::MidiOutput::getAvailableDevices()); }
 
-        std::unique_ptr<MidiInputPort> openInput (int index, MidiInputReceiver& receiver) override
+        std::unique_ptr<MidiInputPort> openInput (const juce::String& name, int position, MidiInputReceiver& receiver) override
         {
             const auto devices = juce::MidiInput::getAvailableDevices();
-            if (! juce::isPositiveAndBelow (index, devices.size()))
+            const int index = findDevice (namesOf (devices), name, position);
+            if (index < 0)
                 return {};
 
             auto port = std::make_unique<SystemInputPort> (receiver);
@@ -180,10 +181,11 @@ namespace
             return port;
         }
 
-        std::unique_ptr<MidiOutputPort> openOutput (int index) override
+        std::unique_ptr<MidiOutputPort> openOutput (const juce::String& name, int position) override
         {
             const auto devices = juce::MidiOutput::getAvailableDevices();
-            if (! juce::isPositiveAndBelow (index, devices.size()))
+            const int index = findDevice (namesOf (devices), name, position);
+            if (index < 0)
                 return {};
 
             auto output = juce::MidiOutput::openDevice (devices.getReference (index).identifier);
@@ -193,6 +195,17 @@ namespace
             return std::make_unique<SystemOutputPort> (std::move (output));
         }
     };
+}
+
+int MidiDevices::findDevice (const juce::StringArray& names, const juce::String& name, int position)
+{
+    if (name.isEmpty())
+        return -1;
+
+    if (juce::isPositiveAndBelow (position, names.size()) && names[position] == name)
+        return position;
+
+    return names.indexOf (name);
 }
 
 std::shared_ptr<MidiDevices> MidiDevices::current()
