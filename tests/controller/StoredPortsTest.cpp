@@ -75,17 +75,23 @@ TEST (StoredPorts, AStoredPositionOpensOnlyTheDeviceItWasChosenFor)
             const int open = devices->getInput (k)->getOpenCount();
             openCount += open;
             if (open > 0)
+            {
                 EXPECT_EQ (k + 1, c.byteAfter) << c.what;
+            }
         }
         EXPECT_EQ (openCount, c.opened != nullptr ? 1 : 0) << c.what;
         if (c.opened != nullptr && state->synthInput != nullptr)
+        {
             EXPECT_EQ (state->synthInput->getName(), c.opened) << c.what;
+        }
         EXPECT_EQ (state->getSettingsByte (synthInputByte), c.byteAfter) << c.what;
         EXPECT_EQ (synthIn.getOpenCount(), 1) << c.what;
 
         // A choice opened by its position alone is marked from now on.
         if (c.opened != nullptr)
+        {
             EXPECT_EQ (state->getINI_int32Val (portNameMarkSlotOf (synthInputByte)), deviceNameMark (c.opened)) << c.what;
+        }
     }
 }
 
@@ -109,4 +115,37 @@ TEST (StoredPorts, AnOutputWhoseDeviceIsGoneStaysClosed)
     // The device comes back later: the choice still names it.
     devices->addOutput ("ZEZ2 In", 0);
     EXPECT_EQ (state.portChoiceOnList (outputByte, devices->getOutputNames()), 1);
+}
+
+TEST (StoredPorts, TwoInstancesNeverLeaveOnesPositionWithTheOthersDevice)
+{
+    using namespace SettingsFiles;
+    juce::ScopedJuceInitialiser_GUI juce;
+    TempSettingsFolder folder;
+    ScopedVirtualMidiDevices devices;
+    devices->addInput ("ZEZ2 Out");
+    devices->addInput ("Keys");
+    devices->addOutput ("ZEZ2 In");
+
+    // A file of an earlier version: positions without marks.
+    auto settings = defaultSettingsBlock();
+    settings[synthInputByte] = 1;
+    settings[outputByte] = 1;
+    settings[controllerInputByte] = 0;
+    TempSettingsFolder::write (folder.settingsFile(), settings);
+
+    // Both start and mark the choice they found; then one picks another
+    // device and saves, and the other, which changed only the mark, ends.
+    MidiCntrState older, newer;
+    newer.Activate_MIDI_IN (2);
+    newer.storePortChoice (synthInputByte, 2, "Keys");
+    ASSERT_TRUE (newer.writeSettingsFile());
+    ASSERT_TRUE (older.writeSettingsFile());
+
+    // The later write stands whole: its position with its own device.
+    const auto written = TempSettingsFolder::read (folder.settingsFile());
+    const auto* b = static_cast<const juce::uint8*> (written.getData());
+    const auto at = [b] (int p) { return (juce::int32) (((juce::uint32) b[p] << 24) | ((juce::uint32) b[p + 1] << 16) | ((juce::uint32) b[p + 2] << 8) | b[p + 3]); };
+    EXPECT_EQ (b[synthInputByte], 1);
+    EXPECT_EQ (at (portNameMarkSlotOf (synthInputByte)), deviceNameMark ("ZEZ2 Out"));
 }
