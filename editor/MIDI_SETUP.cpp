@@ -203,9 +203,12 @@ void MIDI_Setup::refreshPorts()
 
     SetPortNames (std::move (inputs), std::move (outputs));
 
-    synthInputOpen = cntrState.synthInputOpen.load();
-    controllerInputOpen = cntrState.controllerInputOpen.load();
-    outputOpen = cntrState.midiOut != nullptr && cntrState.midiOut->portOpen.load();
+    // A port whose device has left the list hears and reaches nothing any
+    // more, whatever its object says: its LED goes dark with its name.
+    const auto namesDevice = [] (const juce::StringArray& names, int position) { return position > 0 && position < names.size(); };
+    synthInputOpen = cntrState.synthInputOpen.load() && namesDevice (inputNames, synthInput);
+    controllerInputOpen = cntrState.controllerInputOpen.load() && namesDevice (inputNames, controllerInput);
+    outputOpen = cntrState.midiOut != nullptr && cntrState.midiOut->portOpen.load() && namesDevice (outputNames, output);
     repaint();
 }
 

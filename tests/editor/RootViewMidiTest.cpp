@@ -218,6 +218,7 @@ namespace
         page.timerCallback();
         EXPECT_EQ (page.inputNames, juce::StringArray ({ "NONE", "USB Keyboard" }));
         EXPECT_EQ (MIDI_Setup::nameAt (page.inputNames, page.synthInput), "");
+        EXPECT_FALSE (page.synthInputOpen);
     }
 
     TEST_F (RootViewMidi, LatencyPanelChangesReachTheOutputPort)
