@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <string>
 
 namespace
 {
@@ -281,18 +280,20 @@ namespace
     struct SynthesizerMoves
     {
         const char* what;
+        bool replacesEditBuffer;
         std::function<void (SynthLink&)> happen;
     };
 
     const SynthesizerMoves synthesizerMoves[] = {
         // clang-format off
-        { "the musician turns the knob",            [] (SynthLink& l) { l.synth.turnKnob (cutoff, 60); } },
-        { "the synthesizer changes program",        [] (SynthLink& l) { l.synth.selectProgram (1, 7); } },
-        { "the synthesizer selects a bank",         [] (SynthLink& l) { l.synth.sendController (32, 2); } },
-        { "the synthesizer sends its edit buffer",  [] (SynthLink& l) { l.synth.setEditBuffer (SimulatedSynth::patternImage (3)); l.synth.sendEditBufferDump(); } },
-        { "the synthesizer sends a program",        [] (SynthLink& l) { l.synth.sendProgramDump (2, 9); } },
-        { "the editor chooses a program",           [] (SynthLink& l) { l.state->PROGRAM_MESSAGE (3 * 128 + 4, true, true, true); } },
-        { "the host changes program",               [] (SynthLink& l) { l.state->hostSlot = 5; l.state->SEND_HOST_DISPLAY(); } },
+        { "the musician turns the knob",            false, [] (SynthLink& l) { l.synth.turnKnob (cutoff, 60); } },
+        { "the synthesizer changes program",        true,  [] (SynthLink& l) { l.synth.selectProgram (1, 7); } },
+        { "the synthesizer selects a bank",         true,  [] (SynthLink& l) { l.synth.sendController (32, 2); } },
+        { "the synthesizer sends its edit buffer",  true,  [] (SynthLink& l) { l.synth.setEditBuffer (SimulatedSynth::patternImage (3)); l.synth.sendEditBufferDump(); } },
+        { "the synthesizer sends a program",        true,  [] (SynthLink& l) { l.synth.sendProgramDump (2, 9); } },
+        { "the editor chooses a program",           true,  [] (SynthLink& l) { l.state->PROGRAM_MESSAGE (3 * 128 + 4, true, true, true); } },
+        { "the host changes program",               true,  [] (SynthLink& l) { l.state->hostSlot = 5; l.state->SEND_HOST_DISPLAY(); } },
+        { "the host's MIDI changes program",        false, [] (SynthLink& l) { const juce::uint8 pc[] = { 0xC0, 9 }; l.state->sendHostThru (pc, 2, 0, 0, 48000.0); } },
         // clang-format on
     };
 }
@@ -325,7 +326,7 @@ TEST (NrpnHop, ValuesOfTheProgramBeforeAreNeitherStoredNorReported)
 {
     for (const auto& row : synthesizerMoves)
     {
-        if (std::string (row.what) == "the musician turns the knob")
+        if (! row.replacesEditBuffer)
             continue;
 
         SynthLink link;
