@@ -34,8 +34,8 @@ public:
     // Any thread.
     void Send_ParamInt (int id, int value);
 
-    // Any thread, lock-free: every pair handed over so far is dropped, kept
-    // aside or queued; the listeners never see it. Called when the edit
+    // Any thread, lock-free: every pair handed over so far, queued or kept
+    // aside, is dropped; the listeners never see it. Called when the edit
     // buffer is replaced wholesale (a program selected, a dump taken), so a
     // value the synthesizer sent for the program it played before is neither
     // stored into the new one nor reported to the host.
