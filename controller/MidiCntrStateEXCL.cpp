@@ -149,6 +149,7 @@ void MidiCntrState::SEND_PROGRAM (bool store, bool toBank, int bank, int program
         else
         {
             workingBank.Patch_Set (data);
+            editBufferReplaced();
         }
     }
 

@@ -293,6 +293,7 @@ namespace
         { "the synthesizer sends a program",        true,  [] (SynthLink& l) { l.synth.sendProgramDump (2, 9); } },
         { "the editor chooses a program",           true,  [] (SynthLink& l) { l.state->PROGRAM_MESSAGE (3 * 128 + 4, true, true, true); } },
         { "the host changes program",               true,  [] (SynthLink& l) { l.state->hostSlot = 5; l.state->SEND_HOST_DISPLAY(); } },
+        { "the editor sends a program to play",     true,  [] (SynthLink& l) { l.state->SEND_PROGRAM (true, false, 0, 0, SimulatedSynth::patternImage (5), false, false, true); } },
         { "the host's MIDI changes program",        false, [] (SynthLink& l) { const juce::uint8 pc[] = { 0xC0, 9 }; l.state->sendHostThru (pc, 2, 0, 0, 48000.0); } },
         // clang-format on
     };
