@@ -31,10 +31,10 @@ namespace bench
     public:
         juce::StringArray getInputNames() override { return {}; }
         juce::StringArray getOutputNames() override { return { "discard" }; }
-        std::unique_ptr<MidiInputPort> openInput (int, MidiInputReceiver&) override { return {}; }
-        std::unique_ptr<MidiOutputPort> openOutput (int index) override
+        std::unique_ptr<MidiInputPort> openInput (const juce::String&, int, MidiInputReceiver&) override { return {}; }
+        std::unique_ptr<MidiOutputPort> openOutput (const juce::String& name, int) override
         {
-            return index == 0 ? std::make_unique<DiscardingPort>() : nullptr;
+            return name == "discard" ? std::make_unique<DiscardingPort>() : nullptr;
         }
     };
 

@@ -37,6 +37,19 @@ void HandlerComp::Send_ParamInt (int id, int value)
     keptAside.store (true, std::memory_order_release);
 }
 
+void HandlerComp::dropPending() noexcept
+{
+    // Every sequence taken so far lies below the next one; a pair whose
+    // number is taken at this moment counts as handed over before.
+    const auto next = nextSequence.fetch_add (1, std::memory_order_acq_rel) & sequenceMask;
+    auto current = firstCurrent.load (std::memory_order_relaxed);
+
+    while (current < next
+           && ! firstCurrent.compare_exchange_weak (current, next, std::memory_order_release, std::memory_order_relaxed))
+    {
+    }
+}
+
 void HandlerComp::deliverPending()
 {
     if (hasPending())

@@ -42,6 +42,13 @@ public:
     // Message thread: true when a change was announced since the last call.
     bool takeProgramChange() noexcept { return programChangeDue.exchange (false, std::memory_order_acq_rel); }
 
+    // Any thread, lock-free: every pair handed over so far, queued or kept
+    // aside, is dropped; the listeners never see it. Called when the edit
+    // buffer is replaced wholesale (a program selected, a dump taken), so a
+    // value the synthesizer sent for the program it played before is neither
+    // stored into the new one nor reported to the host.
+    void dropPending() noexcept;
+
     // Message thread: tells the change listeners at once when pairs wait
     // (the timer does the same every pollIntervalMs).
     void deliverPending();
@@ -55,7 +62,7 @@ public:
         Pair pair;
 
         while (queue.takeBefore (limit, pair))
-            if (isNewest (pair))
+            if (isCurrent (pair.sequence) && isNewest (pair))
                 fn (pair.id, pair.value);
 
         if (! keptAside.exchange (false, std::memory_order_acq_rel))
@@ -71,7 +78,7 @@ public:
         std::sort (aside.begin(), aside.end(), [] (const Pair& a, const Pair& b) { return a.sequence < b.sequence; });
 
         for (const auto& p : aside)
-            if (isNewest (p))
+            if (isCurrent (p.sequence) && isNewest (p))
                 fn (p.id, p.value);
     }
 
@@ -108,8 +115,15 @@ private:
     // the same parameter has been taken already.
     bool isNewest (const Pair& pair) noexcept;
 
+    // False for a pair handed over before the last dropPending.
+    bool isCurrent (juce::uint64 sequence) const noexcept
+    {
+        return sequence >= firstCurrent.load (std::memory_order_acquire);
+    }
+
     LockFreeQueue<Pair> queue { capacity };
     std::atomic<juce::uint64> nextSequence { 1 };
+    std::atomic<juce::uint64> firstCurrent { 0 };   // the first sequence after the last dropPending
     std::array<std::atomic<juce::uint64>, slotCount> newestAside {};
     std::atomic<bool> keptAside { false };
     std::atomic<bool> programChangeDue { false };

@@ -36,6 +36,12 @@ MIDI_OUT_Control::~MIDI_OUT_Control()
 
 void MIDI_OUT_Control::Activate_Port (int n)
 {
+    const auto devices = MidiDevices::current();
+    Activate_Port (n, devices != nullptr ? devices->getOutputNames()[n - 1] : juce::String());
+}
+
+void MIDI_OUT_Control::Activate_Port (int n, const juce::String& name)
+{
     // A dump still going out finishes on the port it started on before
     // another port opens, so no message of the new port lands inside it.
     const juce::ScopedLock dumpLock (sysexLock);
@@ -44,7 +50,7 @@ void MIDI_OUT_Control::Activate_Port (int n)
     if (n < 1)
         return;
 
-    auto opened = MidiDevices::current()->openOutput (n - 1);
+    auto opened = MidiDevices::current()->openOutput (name, n - 1);
     if (opened == nullptr)
         return;
 

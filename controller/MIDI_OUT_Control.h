@@ -9,7 +9,7 @@
 #include <atomic>
 #include <memory>
 
-// The one way out to the synthesizer: an output device opened by its index in
+// The one way out to the synthesizer: an output device opened by its name in
 // the system's list, sends at once or timed in the future, long System
 // Exclusive messages whole in one call, and the controller keyboard's thru.
 // Never shown; it is a Component only as a plain object of the controller.
@@ -33,8 +33,10 @@ public:
 
     // Closes the port, then for n >= 1 opens output n - 1 of the current
     // device list and starts its background thread. n <= 0, or a device that
-    // does not open, leaves the port closed.
+    // does not open, leaves the port closed. With a name, the output of that
+    // name is opened (n its position on the list it was picked from).
     void Activate_Port (int n);
+    void Activate_Port (int n, const juce::String& name);
     void Deactivate_Port();
 
     // The block with now as its start and 1000 as its rate: positions are

@@ -181,8 +181,28 @@ public:
     //==============================================================================
     // Ports.
     void ActivatePorts();
+    // n >= 1 opens the device at position n - 1 of the input list as it
+    // stands now; with a name, the device of that name (n its position on the
+    // list it was picked from, which tells two of one name apart): a pick on
+    // the set-up page opens what the musician saw, whatever came or went.
     void Activate_MIDI_IN (int n);
     void Activate_MIDI_KBD (int n);
+    void Activate_MIDI_IN (int n, const juce::String& name);
+    void Activate_MIDI_KBD (int n, const juce::String& name);
+
+    // Port choices: the settings byte of a port (synthInputByte, outputByte,
+    // controllerInputByte) holds a position, its mark the device's name.
+    // Stores a pick: position n (0 none) of a list that showed `name` there.
+    void storePortChoice (int portByte, int n, const juce::String& name);
+    // Where the stored choice stands in `names` (a device list as it is
+    // now): 1 + its position; the stored byte itself (0 none, or below)
+    // when it has no mark; -1 when the marked device is not in the list.
+    int portChoiceOnList (int portByte, const juce::StringArray& names);
+    // Whether the stored choice is position n of a list showing `name` there.
+    bool portChoiceIs (int portByte, int n, const juce::String& name);
+    // Moves each stored position to where its device stands in these lists;
+    // a device no longer there keeps its position, for when it comes back.
+    void followPortChoices (const juce::StringArray& inputs, const juce::StringArray& outputs);
     void Deactivate_MIDI_IN();
     void Deactivate_MIDI_KBD();
     // Whether anything sent now reaches the synthesizer's port.
@@ -203,6 +223,18 @@ public:
     void SEND_NRPN (int id, int value, bool toSynth, bool toHost);
     void HOST_SEND_PARAM (int id, int value);
     void SEND_NRPN_MAIN (int number, int value);
+
+    // Send_PARAM leaves out a value the synthesizer holds already, by the
+    // memory of the last one sent. Wherever the synthesizer's value may have
+    // moved since, the memory is forgotten, so the next send goes whole:
+    // the synthesizer sent that parameter itself (forgetSentValue, as its
+    // value is stored), or a program, bank or dump replaced its program
+    // (editBufferReplaced, which also drops the synthesizer's values still
+    // waiting in the hop: they belong to the program it played before).
+    // Both take stateLock; any thread.
+    void forgetSentValue (int id);
+    void forgetSentValues();
+    void editBufferReplaced();
 
     // The NRPN number of a program parameter (layer B's is layer A's plus 2048)
     // or special switch; -1 for an id that has none.
@@ -477,8 +509,10 @@ private:
 
     // Opens input n - 1 (n <= 0: none) with this object as its callback and starts it.
     // identity, when given, names the port before it starts delivering.
-    void openInput (std::unique_ptr<MidiInputPort>& port, std::atomic<bool>& isOpen, int n,
+    void openInput (std::unique_ptr<MidiInputPort>& port, std::atomic<bool>& isOpen, int n, const juce::String& name,
                     std::atomic<MidiInputPort*>* identity = nullptr);
+    // Start-up: the position to open for a stored choice, 0 for none.
+    int startUpChoice (int portByte, const juce::StringArray& names);
     void closeInput (std::unique_ptr<MidiInputPort>& port, std::atomic<bool>& isOpen,
                      std::atomic<MidiInputPort*>* identity = nullptr);
 

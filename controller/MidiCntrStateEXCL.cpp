@@ -159,6 +159,7 @@ bool MidiCntrState::SEND_PROGRAM (bool store, bool toBank, int bank, int program
         else
         {
             workingBank.Patch_Set (data);
+            editBufferReplaced();
         }
     }
 
@@ -333,6 +334,7 @@ void MidiCntrState::takeEditDump (const SoundDump& dump)
         const juce::ScopedLock sl (stateLock);
         if (workingBank.editBuffer.size() == imageBytes)
             std::memcpy (workingBank.editBuffer.getRawDataPointer(), image, (size_t) imageBytes);
+        editBufferReplaced();
     }
     Update_GUI (GuiCode::make (GuiCode::newProgram));
 }
@@ -370,12 +372,16 @@ void MidiCntrState::takeProgramDump (const SoundDump& dump)
         if (auto* target = bankStore[bank])
             target->SetData (program, unpackedImage);
 
+        // Whatever program it was, the synthesizer may hold other values now.
+        forgetSentValues();
+
         if (kind == Kind::selected)
         {
             currentBank = bank;
             currentProgram = program;
             if (workingBank.editBuffer.size() == imageBytes)
                 std::memcpy (workingBank.editBuffer.getRawDataPointer(), image, (size_t) imageBytes);
+            editBufferReplaced();
         }
 
         // The next request, the progress and the end are decided in the same

@@ -1,6 +1,7 @@
 #include "MidiCntrState.h"
 #include "SettingsFiles.h"
 
+#include <algorithm>
 #include <cstring>
 
 // The settings file and the bank data file of the controller state.
@@ -149,6 +150,22 @@ bool MidiCntrState::writeSettingsFile()
         for (int i = 0; i < (int) ours.getSize(); ++i)
             if ((size_t) i >= settingsBaseline.getSize() || ours[(size_t) i] != settingsBaseline[(size_t) i])
                 changed.add (i);
+
+        // A port choice is its position and the mark of its device's name:
+        // when either changed both are written, so a merge never pairs one
+        // instance's position with another instance's device.
+        using namespace SettingsFiles;
+        for (const int portByte : { synthInputByte, outputByte, controllerInputByte })
+        {
+            const int slot = portNameMarkSlotOf (portByte);
+            if ((int) ours.getSize() < slot + 4)
+                continue;
+
+            const int parts[] = { portByte, slot, slot + 1, slot + 2, slot + 3 };
+            if (std::any_of (std::begin (parts), std::end (parts), [&changed] (int i) { return changed.contains (i); }))
+                for (int i : parts)
+                    changed.addIfNotAlreadyThere (i);
+        }
     }
 
     if (changed.isEmpty())

@@ -166,6 +166,10 @@ void MidiCntrState::processHopPairs()
         if (! isParameterId (id) && ! isSpecialId (id))
             return;
 
+        // The synthesizer's value: the memory of what was sent last is
+        // forgotten before the value is stored, so a host that sends the
+        // earlier value again, once it sees this one, is heard.
+        forgetSentValue (id);
         Program_Param_Set (id, value);
         reportOwnChange (id, value);
     });

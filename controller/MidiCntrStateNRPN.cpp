@@ -41,14 +41,21 @@ namespace
     // moment apart from the port's own; this margin covers that moment.
     constexpr double dueMarginMs = 1.0;
 
-    // The controllers after which the synthesizer's data entry may apply to
-    // another parameter than the one we selected last.
+    // The messages after which the synthesizer's data entry may apply to
+    // another parameter than the one we selected last, or its values differ
+    // from those last sent.
     bool changesSelection (const juce::uint8* data, int numBytes) noexcept
     {
         if (data[0] == 0xF0)
             return true;
 
-        return numBytes >= 3 && (data[0] & 0xF0) == 0xB0 && data[1] >= 98 && data[1] <= 101;
+        // A program change or bank select gives the synthesizer another
+        // program, whose values the memory knows nothing of.
+        if ((data[0] & 0xF0) == 0xC0)
+            return true;
+
+        return numBytes >= 3 && (data[0] & 0xF0) == 0xB0
+               && ((data[1] >= 98 && data[1] <= 101) || data[1] == 0 || data[1] == 32);
     }
 }
 
@@ -197,6 +204,28 @@ void MidiCntrState::SEND_NRPN_MAIN (int number, int value)
     }
 
     selectionChanged (Clock::nowMs(), otherTraffic);
+}
+
+void MidiCntrState::forgetSentValue (int id)
+{
+    const juce::ScopedLock sl (stateLock);
+    if (id == lastNrpnIndex)
+        lastNrpnIndex = -1;
+}
+
+void MidiCntrState::forgetSentValues()
+{
+    const juce::ScopedLock sl (stateLock);
+    lastNrpnIndex = -1;
+}
+
+void MidiCntrState::editBufferReplaced()
+{
+    const juce::ScopedLock sl (stateLock);
+    lastNrpnIndex = -1;
+
+    if (handler != nullptr)
+        handler->dropPending();
 }
 
 void MidiCntrState::sendHostThru (const juce::uint8* data, int numBytes, int samplePosition, int latencyMs, double rate)

@@ -25,20 +25,27 @@ void MidiCntrState::ActivatePorts()
     sysexDispatch.ensureStorageAllocated (maxSysexBytes);
     unpackedImage.insertMultiple (0, 0, ProgramImage::imageBytes);
 
-    // Port choices are the device index + 1 as a signed byte; 0 or below is none.
-    const auto choice = [this] (int position) { return (int) (juce::int8) getSettingsByte (position); };
+    // Port choices are the device index + 1 as a signed byte (0 or below is
+    // none), with the mark of the device's name beside. A stored position is
+    // opened only where it still names the device chosen, or where that
+    // device has gone meanwhile; a device that is not there leaves its port
+    // closed rather than open another one in its place.
+    const auto devices = MidiDevices::current();
+    const auto inputs = devices != nullptr ? devices->getInputNames() : juce::StringArray();
+    const auto outputs = devices != nullptr ? devices->getOutputNames() : juce::StringArray();
 
-    const int synthIn = choice (synthInputByte);
+    const int synthIn = startUpChoice (synthInputByte, inputs);
     Activate_MIDI_IN (synthIn);
 
     // The controller keyboard never shares the synthesizer's input.
-    const int keyboardIn = choice (controllerInputByte);
+    const int keyboardIn = startUpChoice (controllerInputByte, inputs);
     if (keyboardIn > 0 && keyboardIn == synthIn)
-        setSettingsByte (controllerInputByte, 0);
+        storePortChoice (controllerInputByte, 0, {});
     else
         Activate_MIDI_KBD (keyboardIn);
 
-    midiOut->Activate_Port (choice (outputByte));
+    const int output = startUpChoice (outputByte, outputs);
+    midiOut->Activate_Port (output, outputs[output - 1]);
 
     clockOut = getSettingsByte (clockOutByte) == 1;
     thruInToHost = getSettingsByte (thruInToHostByte) == 1;
@@ -49,15 +56,93 @@ void MidiCntrState::ActivatePorts()
     GetSyncModes();
 }
 
+namespace
+{
+    juce::String currentInputName (int n)
+    {
+        const auto devices = MidiDevices::current();
+        return devices != nullptr ? devices->getInputNames()[n - 1] : juce::String();
+    }
+}
+
 // clang-format off
-void MidiCntrState::Activate_MIDI_IN (int n)       { openInput (synthInput, synthInputOpen, n); }
-void MidiCntrState::Activate_MIDI_KBD (int n)      { openInput (controllerInput, controllerInputOpen, n, &controllerPort); }
-void MidiCntrState::Deactivate_MIDI_IN()           { closeInput (synthInput, synthInputOpen); }
-void MidiCntrState::Deactivate_MIDI_KBD()          { closeInput (controllerInput, controllerInputOpen, &controllerPort); }
+void MidiCntrState::Activate_MIDI_IN (int n)                             { Activate_MIDI_IN (n, currentInputName (n)); }
+void MidiCntrState::Activate_MIDI_KBD (int n)                            { Activate_MIDI_KBD (n, currentInputName (n)); }
+void MidiCntrState::Activate_MIDI_IN (int n, const juce::String& name)   { openInput (synthInput, synthInputOpen, n, name); }
+void MidiCntrState::Activate_MIDI_KBD (int n, const juce::String& name)  { openInput (controllerInput, controllerInputOpen, n, name, &controllerPort); }
+void MidiCntrState::Deactivate_MIDI_IN()                                 { closeInput (synthInput, synthInputOpen); }
+void MidiCntrState::Deactivate_MIDI_KBD()                                { closeInput (controllerInput, controllerInputOpen, &controllerPort); }
 // clang-format on
 
+int MidiCntrState::startUpChoice (int portByte, const juce::StringArray& names)
+{
+    const int n = portChoiceOnList (portByte, names);
+    if (n < 1)
+        return 0;
+
+    // A choice kept by an earlier version has its position alone, which is
+    // all there is to go on; the device found there is marked now, so the
+    // next start knows it.
+    if (getINI_int32Val (SettingsFiles::portNameMarkSlotOf (portByte)) == 0)
+        storePortChoice (portByte, n, names[n - 1]);
+    else
+        setSettingsByte (portByte, n);
+
+    return n;
+}
+
+void MidiCntrState::storePortChoice (int portByte, int n, const juce::String& name)
+{
+    const juce::ScopedLock sl (stateLock);
+    setSettingsByte (portByte, n);
+    setINI_int32Val (SettingsFiles::portNameMarkSlotOf (portByte),
+                     n > 0 && name.isNotEmpty() ? SettingsFiles::deviceNameMark (name) : 0);
+}
+
+int MidiCntrState::portChoiceOnList (int portByte, const juce::StringArray& names)
+{
+    const juce::ScopedLock sl (stateLock);
+    const int stored = (int) (juce::int8) getSettingsByte (portByte);
+    const auto mark = getINI_int32Val (SettingsFiles::portNameMarkSlotOf (portByte));
+
+    if (stored < 1 || mark == 0)
+        return stored;
+
+    if (stored <= names.size() && SettingsFiles::deviceNameMark (names[stored - 1]) == mark)
+        return stored;
+
+    for (int k = 0; k < names.size(); ++k)
+        if (SettingsFiles::deviceNameMark (names[k]) == mark)
+            return k + 1;
+
+    return -1;
+}
+
+bool MidiCntrState::portChoiceIs (int portByte, int n, const juce::String& name)
+{
+    const juce::ScopedLock sl (stateLock);
+    if (n < 1 || (int) (juce::int8) getSettingsByte (portByte) != n)
+        return false;
+
+    const auto mark = getINI_int32Val (SettingsFiles::portNameMarkSlotOf (portByte));
+    return mark == 0 || mark == SettingsFiles::deviceNameMark (name);
+}
+
+void MidiCntrState::followPortChoices (const juce::StringArray& inputs, const juce::StringArray& outputs)
+{
+    using namespace SettingsFiles;
+
+    for (const int portByte : { synthInputByte, controllerInputByte, outputByte })
+    {
+        const juce::ScopedLock sl (stateLock);
+        const int n = portChoiceOnList (portByte, portByte == outputByte ? outputs : inputs);
+        if (n > 0 && n != (int) (juce::int8) getSettingsByte (portByte))
+            setSettingsByte (portByte, n);
+    }
+}
+
 void MidiCntrState::openInput (std::unique_ptr<MidiInputPort>& port, std::atomic<bool>& isOpen, int n,
-                               std::atomic<MidiInputPort*>* identity)
+                               const juce::String& name, std::atomic<MidiInputPort*>* identity)
 {
     closeInput (port, isOpen, identity);
 
@@ -66,7 +151,7 @@ void MidiCntrState::openInput (std::unique_ptr<MidiInputPort>& port, std::atomic
 
     if (auto devices = MidiDevices::current())
     {
-        port = devices->openInput (n - 1, *this);
+        port = devices->openInput (name, n - 1, *this);
         if (port != nullptr)
         {
             // Named before it starts, so its first message is told apart.
@@ -328,6 +413,9 @@ void MidiCntrState::PROGRAM_MESSAGE (int n, bool gui, bool toSynth, bool toHost)
             std::memcpy (workingBank.editBuffer.getRawDataPointer(),
                          source->bankData.begin() + (size_t) program * ProgramImage::imageBytes,
                          (size_t) ProgramImage::imageBytes);
+
+        // Before this selection's own bank and program pairs are handed on.
+        editBufferReplaced();
     }
 
     if (gui)
@@ -335,6 +423,11 @@ void MidiCntrState::PROGRAM_MESSAGE (int n, bool gui, bool toSynth, bool toHost)
 
     announceProgramChange();
     SEND_BNPR (synthChannel, bank, program, toSynth, toHost);
+
+    // Once more after the selection left: a value sent in between went
+    // before it and holds no longer.
+    if (toSynth)
+        forgetSentValues();
 }
 
 void MidiCntrState::SEND_BNPR (int channel, int bank, int program, bool toSynth, bool toHost)
@@ -362,6 +455,7 @@ void MidiCntrState::SEND_HOST_DISPLAY()
             return;
 
         workingBank.selectSlot (slot);
+        editBufferReplaced();
     }
 
     Update_GUI (GuiCode::make (GuiCode::newProgram));

@@ -311,6 +311,7 @@ bool VelridAudioProcessor::setProgramChunk (const void* data, int sizeInBytes)
         auto& bank = state.workingBank;
         copyInto (bank.bankData, state.hostSlot.load() * image, programImage, image);
         copyInto (bank.editBuffer, 0, programImage, image);
+        state.editBufferReplaced();
     }
 
     state.Update_GUI (GuiCode::make (GuiCode::newProgram));
@@ -362,6 +363,7 @@ bool VelridAudioProcessor::setHostState (const void* data, int sizeInBytes)
         copyInto (bank.bankData, 0, bytes + bankHeader, programs * image);
         copyInto (bank.editBuffer, 0, trailer + trailerHeader, image);
         state.hostSlot = slot;
+        state.editBufferReplaced();
     }
 
     state.Update_GUI (GuiCode::make (GuiCode::newProgram));

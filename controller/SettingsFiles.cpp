@@ -267,6 +267,16 @@ void SettingsFiles::setRenameCall (RenameCall call)
 }
 
 //==============================================================================
+juce::int32 SettingsFiles::deviceNameMark (const juce::String& name)
+{
+    // FNV-1a over the name's UTF-8 bytes.
+    juce::uint32 hash = 2166136261u;
+    for (auto* c = name.toRawUTF8(); *c != 0; ++c)
+        hash = (hash ^ (juce::uint8) *c) * 16777619u;
+
+    return hash == 0 ? 1 : (juce::int32) hash;
+}
+
 juce::File SettingsFiles::folder()
 {
     return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory).getSiblingFile (folderName);

@@ -49,6 +49,16 @@ namespace SettingsFiles
     constexpr int keyboardScaleSlot = 60;
     constexpr int editorStyleByte = 210;
 
+    // Beside each port choice (a position in a device list that changes as
+    // devices come and go), a mark of the name of the device it was made
+    // for: 32 bits at 72 + 4 x the choice's byte, 0 where no mark was kept
+    // (a file of an earlier version). With it a stored position is known to
+    // name the chosen device still, or where that device went.
+    constexpr int portNameMarkSlot = 72;
+    constexpr int portNameMarkSlotOf (int portByte) noexcept { return portNameMarkSlot + 4 * portByte; }
+    // Never 0; the same for equal names, in every run and on every machine.
+    juce::int32 deviceNameMark (const juce::String& name);
+
     // The folder beside the user's application-data folder, and its files.
     juce::File folder();
     juce::File settingsFile();

@@ -101,10 +101,13 @@ MIDI_Setup::MIDI_Setup (MidiCntrState& state)
 
     Construct();
     setSize (boxArea.getWidth(), boxArea.getHeight());
+    startTimer (devicePollMs);
 }
 
 MIDI_Setup::~MIDI_Setup()
 {
+    stopTimer();
+
     for (auto* button : { okButton.get(), scanButton.get() })
         button->removeChangeListener (this);
 
@@ -178,21 +181,55 @@ void MIDI_Setup::SetCLKsel (int mode)
     clockSelector->ValueSet (mode, ClockSet (mode));
 }
 
+void MIDI_Setup::refreshPorts()
+{
+    juce::StringArray inputs, outputs;
+    if (auto devices = MidiDevices::current())
+    {
+        inputs = devices->getInputNames();
+        outputs = devices->getOutputNames();
+    }
+
+    // The stored positions follow their devices first, so the settings
+    // written next hold where each chosen device stands now.
+    cntrState.followPortChoices (inputs, outputs);
+
+    // A stored position is a byte read as signed: the defaults' 0xFF is -1,
+    // which names no device, and so is a device that is gone.
+    using namespace SettingsFiles;
+    synthInput = cntrState.portChoiceOnList (synthInputByte, inputs);
+    controllerInput = cntrState.portChoiceOnList (controllerInputByte, inputs);
+    output = cntrState.portChoiceOnList (outputByte, outputs);
+
+    SetPortNames (std::move (inputs), std::move (outputs));
+
+    // A port whose device has left the list hears and reaches nothing any
+    // more, whatever its object says: its LED goes dark with its name.
+    const auto namesDevice = [] (const juce::StringArray& names, int position) { return position > 0 && position < names.size(); };
+    synthInputOpen = cntrState.synthInputOpen.load() && namesDevice (inputNames, synthInput);
+    controllerInputOpen = cntrState.controllerInputOpen.load() && namesDevice (inputNames, controllerInput);
+    outputOpen = cntrState.midiOut != nullptr && cntrState.midiOut->portOpen.load() && namesDevice (outputNames, output);
+    repaint();
+}
+
+void MIDI_Setup::timerCallback()
+{
+    auto devices = MidiDevices::current();
+    if (devices == nullptr)
+        return;
+
+    const auto shown = [] (juce::StringArray names) {
+        names.remove (0);   // "NONE"
+        return names;
+    };
+
+    if (devices->getInputNames() != shown (inputNames) || devices->getOutputNames() != shown (outputNames))
+        refreshPorts();
+}
+
 void MIDI_Setup::FillFromState()
 {
-    if (auto devices = MidiDevices::current())
-        SetPortNames (devices->getInputNames(), devices->getOutputNames());
-
-    // The stored positions are bytes read as signed: the defaults' 0xFF is -1,
-    // which names no device.
-    const auto storedPosition = [this] (int byte) { return (int) (juce::int8) cntrState.getSettingsByte (byte); };
-    synthInput = storedPosition (SettingsFiles::synthInputByte);
-    controllerInput = storedPosition (SettingsFiles::controllerInputByte);
-    output = storedPosition (SettingsFiles::outputByte);
-
-    synthInputOpen = cntrState.synthInputOpen.load();
-    controllerInputOpen = cntrState.controllerInputOpen.load();
-    outputOpen = cntrState.midiOut != nullptr && cntrState.midiOut->portOpen.load();
+    refreshPorts();
 
     clockBox->SetValue (cntrState.clockOut.load());
     thruHostToOutBox->SetValue (cntrState.thruHostToOut.load());

@@ -28,7 +28,8 @@ public:
 // itself: each choice goes to its listeners, and the owner writes the ports'
 // positions, open flags and switches back into it. Message thread only.
 class MIDI_Setup : public juce::Component,
-                   public juce::ChangeListener
+                   public juce::ChangeListener,
+                   private juce::Timer
 {
 public:
     // The codes the page hands to Config_MIDI.
@@ -47,6 +48,8 @@ public:
     };
 
     static constexpr int okButtonId = 1111;
+    // How often the open page looks whether the system's devices changed.
+    static constexpr int devicePollMs = 1000;
     static constexpr int scanButtonId = 999;
     static constexpr int clockGlobalIndex = 3;
 
@@ -68,11 +71,21 @@ public:
     static juce::String ClockSet (int mode);
 
     // What the owner writes when the page opens, taken in one go from the
-    // controller state: the device lists of its MIDI device layer, the port
-    // positions of the settings block (bytes 0, 2 and 1, read as signed), the
-    // ports' open flags, the five switches and the latency settings.
-    // Sends nothing.
+    // controller state: the ports (refreshPorts), the five switches and the
+    // latency settings. Sends nothing.
     void FillFromState();
+
+    // Reads the device lists of the MIDI device layer again and shows every
+    // port as it stands now: the stored choice (settings bytes 0, 2 and 1)
+    // at the place its device has in the new lists, an empty name where that
+    // device is gone, and the ports' open flags. Runs when the page opens,
+    // on Scan and after a pick (by the owner), and when the system's lists
+    // change (timerCallback). Sends nothing.
+    void refreshPorts();
+
+    // Every devicePollMs while the page exists: refreshPorts when the
+    // system's device lists differ from those shown.
+    void timerCallback() override;
 
     // The port list of a box's code, opened by a press in that box.
     void PopPorts (int code);

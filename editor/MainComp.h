@@ -228,6 +228,9 @@ private:
     void setSwitch (std::atomic<bool>& flag, int settingsByte, int value);
     // Every applied set-up change: a global request, then the settings file.
     void pollAndSave();
+    // After a port pick: the page (or, without one, the stored choices) shows
+    // where each chosen device stands now.
+    void showPortsAfterPick (MIDI_Setup* page);
     // The latency panel's mode and values reach the output port.
     void applyLatencyPanel();
 

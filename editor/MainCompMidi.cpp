@@ -12,17 +12,35 @@ namespace
     constexpr int userBanks = 4;
     constexpr int writeSettingsFile = 1;
 
-    // The stored port choices are bytes read as signed: the defaults' 0xFF
-    // is -1, which names no device.
-    int storedPort (MidiCntrState& state, int byte)
+    // The device a pick names: the one the page showed at that position, so
+    // a device that came or went since the page read its list changes
+    // nothing; without a page, the list as it is now.
+    juce::String pickedName (const MIDI_Setup* page, bool input, int position)
     {
-        return (int) (juce::int8) state.getSettingsByte (byte);
+        if (position < 1)
+            return {};
+
+        if (page != nullptr)
+            return (input ? page->inputNames : page->outputNames)[position];
+
+        const auto devices = MidiDevices::current();
+        if (devices == nullptr)
+            return {};
+
+        return (input ? devices->getInputNames() : devices->getOutputNames())[position - 1];
+    }
+}
+
+void MainComp::showPortsAfterPick (MIDI_Setup* page)
+{
+    if (page != nullptr)
+    {
+        page->refreshPorts();
+        return;
     }
 
-    bool outputOpen (const MidiCntrState& state)
-    {
-        return state.midiOut != nullptr && state.midiOut->portOpen.load();
-    }
+    if (const auto devices = MidiDevices::current())
+        cntrState.followPortChoices (devices->getInputNames(), devices->getOutputNames());
 }
 
 //==============================================================================
@@ -98,57 +116,52 @@ void MainComp::Config_MIDI (int code, int value)
             Show_Window (midiSetupId, false, 0);
             break;
 
+        case MIDI_Setup::scanCode:
+            if (page != nullptr)
+                page->refreshPorts();
+            break;
+
         case MIDI_Setup::synthInputCode:
+        {
+            const auto name = pickedName (page, true, value);
+
             // The controller input never shares the synthesizer's port.
-            if (value > 0 && value == storedPort (cntrState, controllerInputByte))
+            if (value > 0 && cntrState.portChoiceIs (controllerInputByte, value, name))
             {
                 cntrState.Activate_MIDI_KBD (0);
-                cntrState.setSettingsByte (controllerInputByte, 0);
-                if (page != nullptr)
-                {
-                    page->controllerInput = 0;
-                    page->controllerInputOpen = cntrState.controllerInputOpen.load();
-                }
+                cntrState.storePortChoice (controllerInputByte, 0, {});
             }
 
-            cntrState.Activate_MIDI_IN (value);
-            cntrState.setSettingsByte (synthInputByte, value);
-            if (page != nullptr)
-            {
-                page->synthInput = value;
-                page->synthInputOpen = cntrState.synthInputOpen.load();
-                page->repaint();
-            }
+            cntrState.Activate_MIDI_IN (value, name);
+            cntrState.storePortChoice (synthInputByte, value, name);
+            showPortsAfterPick (page);
             pollAndSave();
             break;
+        }
 
         case MIDI_Setup::controllerInputCode:
-            if (value > 0 && value == storedPort (cntrState, synthInputByte))
+        {
+            const auto name = pickedName (page, true, value);
+            if (value > 0 && cntrState.portChoiceIs (synthInputByte, value, name))
                 value = 0;
 
-            cntrState.Activate_MIDI_KBD (value);
-            cntrState.setSettingsByte (controllerInputByte, value);
-            if (page != nullptr)
-            {
-                page->controllerInput = value;
-                page->controllerInputOpen = cntrState.controllerInputOpen.load();
-                page->repaint();
-            }
+            cntrState.Activate_MIDI_KBD (value, name);
+            cntrState.storePortChoice (controllerInputByte, value, name);
+            showPortsAfterPick (page);
             pollAndSave();
             break;
+        }
 
         case MIDI_Setup::outputCode:
-            cntrState.setSettingsByte (outputByte, value);
+        {
+            const auto name = pickedName (page, false, value);
+            cntrState.storePortChoice (outputByte, value, name);
             if (cntrState.midiOut != nullptr)
-                cntrState.midiOut->Activate_Port (value);
-            if (page != nullptr)
-            {
-                page->output = value;
-                page->outputOpen = outputOpen (cntrState);
-                page->repaint();
-            }
+                cntrState.midiOut->Activate_Port (value, name);
+            showPortsAfterPick (page);
             pollAndSave();
             break;
+        }
 
         default:
             break;

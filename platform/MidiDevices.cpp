@@ -214,10 +214,11 @@ namespace
         juce::StringArray getInputNames() override { return namesOf (juce::MidiInput::getAvailableDevices()); }
         juce::StringArray getOutputNames() override { return namesOf (juce::MidiOutput::getAvailableDevices()); }
 
-        std::unique_ptr<MidiInputPort> openInput (int index, MidiInputReceiver& receiver) override
+        std::unique_ptr<MidiInputPort> openInput (const juce::String& name, int position, MidiInputReceiver& receiver) override
         {
             const auto devices = juce::MidiInput::getAvailableDevices();
-            if (! juce::isPositiveAndBelow (index, devices.size()))
+            const int index = findDevice (namesOf (devices), name, position);
+            if (index < 0)
                 return {};
 
 #if defined(__linux__)
@@ -231,10 +232,11 @@ namespace
 #endif
         }
 
-        std::unique_ptr<MidiOutputPort> openOutput (int index) override
+        std::unique_ptr<MidiOutputPort> openOutput (const juce::String& name, int position) override
         {
             const auto devices = juce::MidiOutput::getAvailableDevices();
-            if (! juce::isPositiveAndBelow (index, devices.size()))
+            const int index = findDevice (namesOf (devices), name, position);
+            if (index < 0)
                 return {};
 
             auto output = juce::MidiOutput::openDevice (devices.getReference (index).identifier);
@@ -244,6 +246,17 @@ namespace
             return std::make_unique<SystemOutputPort> (std::move (output));
         }
     };
+}
+
+int MidiDevices::findDevice (const juce::StringArray& names, const juce::String& name, int position)
+{
+    if (name.isEmpty())
+        return -1;
+
+    if (juce::isPositiveAndBelow (position, names.size()) && names[position] == name)
+        return position;
+
+    return names.indexOf (name);
 }
 
 std::shared_ptr<MidiDevices> MidiDevices::current()

@@ -5,8 +5,8 @@
 #include <memory>
 
 // The narrow layer between the product and the system's MIDI devices: the two
-// device lists, opening an input or an output by its index in the list, sending
-// at once and sending a block of messages timed in the future.
+// device lists, opening an input or an output by the device's name, sending at
+// once and sending a block of messages timed in the future.
 //
 // The product always reaches devices through MidiDevices::current(). On a
 // user's machine that is the system's devices (over JUCE's MidiInput and
@@ -95,10 +95,17 @@ public:
     virtual juce::StringArray getInputNames() = 0;
     virtual juce::StringArray getOutputNames() = 0;
 
-    // Index into the matching list; an index outside the list, or a device that
-    // does not open, gives nullptr quietly.
-    virtual std::unique_ptr<MidiInputPort> openInput (int index, MidiInputReceiver& receiver) = 0;
-    virtual std::unique_ptr<MidiOutputPort> openOutput (int index) = 0;
+    // Opens the device called `name` in the matching list as it stands now:
+    // the one at `position` when the list has that name there (two devices
+    // may share a name), otherwise the first of that name. Devices come and
+    // go, so a position alone may name another device by the time it is
+    // used; the name is what the musician chose. A name no device has (or
+    // an empty one), or a device that does not open, gives nullptr quietly.
+    virtual std::unique_ptr<MidiInputPort> openInput (const juce::String& name, int position, MidiInputReceiver& receiver) = 0;
+    virtual std::unique_ptr<MidiOutputPort> openOutput (const juce::String& name, int position) = 0;
+
+    // Where `name` stands in `names` by the rule above; -1 when nowhere.
+    static int findDevice (const juce::StringArray& names, const juce::String& name, int position);
 
     // The devices the product uses: the system's unless a test installed others.
     // A port keeps what it needs alive, so replacing the devices never

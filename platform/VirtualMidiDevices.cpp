@@ -378,18 +378,53 @@ void VirtualMidiInputDevice::injectSysexInPieces (const void* data, int numBytes
 VirtualMidiDevices::VirtualMidiDevices() = default;
 VirtualMidiDevices::~VirtualMidiDevices() = default;
 
-VirtualMidiInputDevice& VirtualMidiDevices::addInput (const juce::String& name)
+namespace
 {
-    const juce::ScopedLock sl (lock);
-    inputs.push_back (std::make_unique<VirtualMidiInputDevice> (std::make_shared<VirtualMidiInputDevice::State> (name)));
-    return *inputs.back();
+    template <typename Device>
+    Device& insertDevice (std::vector<std::unique_ptr<Device>>& list, std::unique_ptr<Device> device, int position)
+    {
+        auto& added = *device;
+        const auto at = juce::isPositiveAndBelow (position, (int) list.size()) ? list.begin() + position : list.end();
+        list.insert (at, std::move (device));
+        return added;
+    }
+
+    template <typename Device>
+    bool removeDevice (std::vector<std::unique_ptr<Device>>& list, std::vector<std::unique_ptr<Device>>& removed,
+                       const juce::String& name)
+    {
+        const auto found = std::find_if (list.begin(), list.end(), [&name] (const auto& d) { return d->getName() == name; });
+        if (found == list.end())
+            return false;
+
+        removed.push_back (std::move (*found));
+        list.erase (found);
+        return true;
+    }
 }
 
-VirtualMidiOutputDevice& VirtualMidiDevices::addOutput (const juce::String& name)
+VirtualMidiInputDevice& VirtualMidiDevices::addInput (const juce::String& name, int position)
 {
     const juce::ScopedLock sl (lock);
-    outputs.push_back (std::make_unique<VirtualMidiOutputDevice> (std::make_shared<VirtualMidiOutputDevice::State> (name)));
-    return *outputs.back();
+    return insertDevice (inputs, std::make_unique<VirtualMidiInputDevice> (std::make_shared<VirtualMidiInputDevice::State> (name)), position);
+}
+
+VirtualMidiOutputDevice& VirtualMidiDevices::addOutput (const juce::String& name, int position)
+{
+    const juce::ScopedLock sl (lock);
+    return insertDevice (outputs, std::make_unique<VirtualMidiOutputDevice> (std::make_shared<VirtualMidiOutputDevice::State> (name)), position);
+}
+
+bool VirtualMidiDevices::removeInput (const juce::String& name)
+{
+    const juce::ScopedLock sl (lock);
+    return removeDevice (inputs, removedInputs, name);
+}
+
+bool VirtualMidiDevices::removeOutput (const juce::String& name)
+{
+    const juce::ScopedLock sl (lock);
+    return removeDevice (outputs, removedOutputs, name);
 }
 
 VirtualMidiInputDevice* VirtualMidiDevices::getInput (int index)
@@ -428,19 +463,21 @@ juce::StringArray VirtualMidiDevices::getOutputNames()
     return namesOf (outputs);
 }
 
-std::unique_ptr<MidiInputPort> VirtualMidiDevices::openInput (int index, MidiInputReceiver& receiver)
+std::unique_ptr<MidiInputPort> VirtualMidiDevices::openInput (const juce::String& name, int position, MidiInputReceiver& receiver)
 {
     const juce::ScopedLock sl (lock);
-    if (! juce::isPositiveAndBelow (index, (int) inputs.size()))
+    const int index = findDevice (namesOf (inputs), name, position);
+    if (index < 0)
         return {};
 
     return std::make_unique<VirtualInputPort> (inputs[(size_t) index]->state, receiver);
 }
 
-std::unique_ptr<MidiOutputPort> VirtualMidiDevices::openOutput (int index)
+std::unique_ptr<MidiOutputPort> VirtualMidiDevices::openOutput (const juce::String& name, int position)
 {
     const juce::ScopedLock sl (lock);
-    if (! juce::isPositiveAndBelow (index, (int) outputs.size()))
+    const int index = findDevice (namesOf (outputs), name, position);
+    if (index < 0)
         return {};
 
     return openPortOn (outputs[(size_t) index]->state);

@@ -106,23 +106,32 @@ public:
     VirtualMidiDevices();
     ~VirtualMidiDevices() override;
 
-    // New devices join the end of their list; the returned handle lives as long
-    // as this object.
-    VirtualMidiInputDevice& addInput (const juce::String& name);
-    VirtualMidiOutputDevice& addOutput (const juce::String& name);
+    // New devices join their list at `position` (at the end when it is
+    // outside the list), as a device plugged in may come before others; the
+    // returned handle lives as long as this object.
+    VirtualMidiInputDevice& addInput (const juce::String& name, int position = -1);
+    VirtualMidiOutputDevice& addOutput (const juce::String& name, int position = -1);
+
+    // The first device of that name leaves its list, as a device unplugged;
+    // the later ones move up. Its handle stays valid, and a port already open
+    // on it goes on working. False when the list has no such device.
+    bool removeInput (const juce::String& name);
+    bool removeOutput (const juce::String& name);
 
     VirtualMidiInputDevice* getInput (int index);
     VirtualMidiOutputDevice* getOutput (int index);
 
     juce::StringArray getInputNames() override;
     juce::StringArray getOutputNames() override;
-    std::unique_ptr<MidiInputPort> openInput (int index, MidiInputReceiver& receiver) override;
-    std::unique_ptr<MidiOutputPort> openOutput (int index) override;
+    std::unique_ptr<MidiInputPort> openInput (const juce::String& name, int position, MidiInputReceiver& receiver) override;
+    std::unique_ptr<MidiOutputPort> openOutput (const juce::String& name, int position) override;
 
 private:
     juce::CriticalSection lock;
     std::vector<std::unique_ptr<VirtualMidiInputDevice>> inputs;
     std::vector<std::unique_ptr<VirtualMidiOutputDevice>> outputs;
+    std::vector<std::unique_ptr<VirtualMidiInputDevice>> removedInputs;
+    std::vector<std::unique_ptr<VirtualMidiOutputDevice>> removedOutputs;
 
     JUCE_DECLARE_NON_COPYABLE (VirtualMidiDevices)
 };

@@ -289,10 +289,10 @@ TEST (OutputPortRealTime, HostSendsDoNotAllocateInSteadyState)
     {
         juce::StringArray getInputNames() override { return {}; }
         juce::StringArray getOutputNames() override { return { "queue" }; }
-        std::unique_ptr<MidiInputPort> openInput (int, MidiInputReceiver&) override { return {}; }
-        std::unique_ptr<MidiOutputPort> openOutput (int index) override
+        std::unique_ptr<MidiInputPort> openInput (const juce::String&, int, MidiInputReceiver&) override { return {}; }
+        std::unique_ptr<MidiOutputPort> openOutput (const juce::String& name, int) override
         {
-            return index == 0 ? std::make_unique<QueueOnlyOutputPort> ("queue") : nullptr;
+            return name == "queue" ? std::make_unique<QueueOnlyOutputPort> ("queue") : nullptr;
         }
     };
 

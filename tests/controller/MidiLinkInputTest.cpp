@@ -46,7 +46,10 @@ TEST (MidiLinkInput, ProgramChangesOfTheSynthesizerLoadTheLocalProgramAndSendNot
     EXPECT_EQ (link.state->currentProgram.load(), 5);
     EXPECT_EQ (link.state->workingBank.Patch_Get(), storedImage (*link.state, 2, 5));
     EXPECT_EQ (link.codes(), (Codes { LinkCodes::newProgram, LinkCodes::newProgram, 0x0C000000u + 5 }));
-    EXPECT_EQ (link.hop(), (Pairs { { 3000, 2 }, { 3001, 0 }, { 3000, 2 }, { 3001, 5 } }));
+    // The bank select's own pair (U3, program 1) was overtaken by the
+    // program change before the hop ran: only the program it ends on is
+    // reported, never one it passed through.
+    EXPECT_EQ (link.hop(), (Pairs { { 3000, 2 }, { 3001, 5 } }));
     EXPECT_TRUE (link.sentBytes().empty());
 
     // Without program-change automation the host hears nothing.

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace
 {
     using Bytes = std::vector<int>;
@@ -269,4 +271,98 @@ TEST_F (NrpnLink, ReceivedValuesAreClampedToTheParameterRange)
     const auto codes = link.codes();
     EXPECT_NE (std::find (codes.begin(), codes.end(), 0x30000000u + (3u << 8) + (juce::uint32) clockModeTop), codes.end());
     EXPECT_NE (std::find (codes.begin(), codes.end(), LinkCodes::param (cutoff, top)), codes.end());
+}
+
+namespace
+{
+    // What gives the synthesizer a value of a parameter other than the one
+    // the plug-in sent it last, or another program altogether.
+    struct SynthesizerMoves
+    {
+        const char* what;
+        bool replacesEditBuffer;
+        std::function<void (SynthLink&)> happen;
+    };
+
+    const SynthesizerMoves synthesizerMoves[] = {
+        // clang-format off
+        { "the musician turns the knob",            false, [] (SynthLink& l) { l.synth.turnKnob (cutoff, 60); } },
+        { "the synthesizer changes program",        true,  [] (SynthLink& l) { l.synth.selectProgram (1, 7); } },
+        { "the synthesizer selects a bank",         true,  [] (SynthLink& l) { l.synth.sendController (32, 2); } },
+        { "the synthesizer sends its edit buffer",  true,  [] (SynthLink& l) { l.synth.setEditBuffer (SimulatedSynth::patternImage (3)); l.synth.sendEditBufferDump(); } },
+        { "the synthesizer sends a program",        true,  [] (SynthLink& l) { l.synth.sendProgramDump (2, 9); } },
+        { "the editor chooses a program",           true,  [] (SynthLink& l) { l.state->PROGRAM_MESSAGE (3 * 128 + 4, true, true, true); } },
+        { "the host changes program",               true,  [] (SynthLink& l) { l.state->hostSlot = 5; l.state->SEND_HOST_DISPLAY(); } },
+        { "the editor sends a program to play",     true,  [] (SynthLink& l) { l.state->SEND_PROGRAM (true, false, 0, 0, SimulatedSynth::patternImage (5), false, false, true); } },
+        { "the host's MIDI changes program",        false, [] (SynthLink& l) { const juce::uint8 pc[] = { 0xC0, 9 }; l.state->sendHostThru (pc, 2, 0, 0, 48000.0); } },
+        // clang-format on
+    };
+}
+
+TEST (NrpnRepeatMemory, AValueSentBeforeTheSynthesizerMovedIsSentAgain)
+{
+    for (const auto& row : synthesizerMoves)
+    {
+        SynthLink link;
+
+        // The host automates cutoff to 100; it reaches the synthesizer.
+        link.state->HOST_SEND_PARAM (cutoff, 100);
+        link.hear();
+        ASSERT_EQ (link.synth.getEditByte (cutoff), 100) << row.what;
+
+        row.happen (link);
+        link.hop();
+        link.hear();
+        link.sentBytes();
+
+        // The automation plays 100 again: the synthesizer must end on it.
+        link.state->HOST_SEND_PARAM (cutoff, 100);
+        link.hear();
+        EXPECT_FALSE (link.sentBytes().empty()) << row.what;
+        EXPECT_EQ (link.synth.getEditByte (cutoff), 100) << row.what;
+    }
+}
+
+TEST (NrpnHop, ValuesOfTheProgramBeforeAreNeitherStoredNorReported)
+{
+    for (const auto& row : synthesizerMoves)
+    {
+        if (! row.replacesEditBuffer)
+            continue;
+
+        SynthLink link;
+
+        // A knob move waits in the hop while the edit buffer is replaced.
+        ASSERT_TRUE (link.synth.turnKnob (cutoff, 60));
+        row.happen (link);
+        const int loaded = link.state->Program_Param_Get (cutoff);
+
+        const auto reported = link.hop();
+        EXPECT_EQ (link.state->Program_Param_Get (cutoff), loaded) << row.what;
+        for (const auto& pair : reported)
+            EXPECT_NE (pair.first, cutoff) << row.what;
+
+        // A knob move after it goes through as ever.
+        ASSERT_TRUE (link.synth.turnKnob (cutoff, 61));
+        EXPECT_EQ (link.hop(), (std::vector<RecordingCable::Pair> { { cutoff, 61 } })) << row.what;
+        EXPECT_EQ (link.state->Program_Param_Get (cutoff), 61) << row.what;
+    }
+}
+
+TEST (NrpnHop, ProgramPairsOvertakenByTheHostsProgramChangeAreDropped)
+{
+    SynthLink link;
+    link.state->pcAutomation = true;
+
+    // The synthesizer's program change waits in the hop as bank and
+    // program pairs; the host chooses a plug-in program before it runs.
+    ASSERT_TRUE (link.synth.selectProgram (1, 7));
+    link.state->hostSlot = 5;
+    link.state->SEND_HOST_DISPLAY();
+
+    EXPECT_TRUE (link.hop().empty());
+
+    // The next program change of the synthesizer is reported again.
+    ASSERT_TRUE (link.synth.selectProgram (2, 3));
+    EXPECT_EQ (link.hop(), (std::vector<RecordingCable::Pair> { { 3000, 2 }, { 3001, 3 } }));
 }

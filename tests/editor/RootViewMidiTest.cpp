@@ -145,6 +145,82 @@ namespace
         EXPECT_TRUE (root().midiSetupPage->clockBox->ticked);
     }
 
+    TEST_F (RootViewMidi, APickOpensTheDeviceThePageShowedWhateverCameOrWentSince)
+    {
+        using namespace SettingsFiles;
+        auto& devices = host.midiDevices();
+        auto& page = *root().midiSetupPage;
+        ASSERT_EQ (page.inputNames, juce::StringArray ({ "NONE", "ZEZ2 In", "Keys" }));
+        ASSERT_EQ (page.outputNames, juce::StringArray ({ "NONE", "ZEZ2 Out" }));
+        auto* keys = devices.getInput (1);
+
+        // Devices plugged in while the page is open come before the others.
+        auto& usbKeyboard = devices.addInput ("USB Keyboard", 0);
+        auto& usbOut = devices.addOutput ("USB Out", 0);
+
+        // The musician picks "Keys" from the list the page shows.
+        answer ({ pick ("Keys") });
+        page.PopPorts (MIDI_Setup::controllerInputCode);
+        EXPECT_EQ (keys->getOpenCount(), 1);
+        EXPECT_EQ (usbKeyboard.getOpenCount(), 0);
+        EXPECT_TRUE (state().controllerInputOpen.load());
+
+        // The page now shows the lists as they are, every choice in its place.
+        EXPECT_EQ (page.inputNames, juce::StringArray ({ "NONE", "USB Keyboard", "ZEZ2 In", "Keys" }));
+        EXPECT_EQ (MIDI_Setup::nameAt (page.inputNames, page.controllerInput), "Keys");
+        EXPECT_EQ (MIDI_Setup::nameAt (page.inputNames, page.synthInput), "ZEZ2 In");
+        EXPECT_EQ (MIDI_Setup::nameAt (page.outputNames, page.output), "ZEZ2 Out");
+        EXPECT_EQ (settingsByteOnDisk (controllerInputByte), 3);
+        EXPECT_EQ (settingsByteOnDisk (synthInputByte), 2);
+        EXPECT_EQ (settingsByteOnDisk (outputByte), 2);
+
+        // A device unplugged before the pick: the one the musician saw is
+        // gone, and nothing else opens in its place.
+        ASSERT_TRUE (devices.removeInput ("USB Keyboard"));
+        answer ({ pick ("USB Keyboard") });
+        page.PopPorts (MIDI_Setup::controllerInputCode);
+        EXPECT_FALSE (state().controllerInputOpen.load());
+        EXPECT_EQ (keys->getOpenCount(), 0);
+        EXPECT_EQ (page.inputNames, juce::StringArray ({ "NONE", "ZEZ2 In", "Keys" }));
+        EXPECT_EQ (MIDI_Setup::nameAt (page.inputNames, page.controllerInput), "");
+
+        // The output the page showed first is opened, not the one now there.
+        answer ({ pick ("ZEZ2 Out") });
+        page.PopPorts (MIDI_Setup::outputCode);
+        EXPECT_TRUE (state().midiOut->portOpen.load());
+        EXPECT_EQ (usbOut.getOpenCount(), 0);
+        EXPECT_EQ (MIDI_Setup::nameAt (page.outputNames, page.output), "ZEZ2 Out");
+    }
+
+    TEST_F (RootViewMidi, ScanAndADeviceChangeShowTheListsAsTheyAreNow)
+    {
+        auto& devices = host.midiDevices();
+        auto& page = *root().midiSetupPage;
+
+        devices.addInput ("USB Keyboard", 0);
+        EXPECT_EQ (page.inputNames, juce::StringArray ({ "NONE", "ZEZ2 In", "Keys" }));
+
+        page.scanButton->sendSynchronousChangeMessage();
+        EXPECT_EQ (page.inputNames, juce::StringArray ({ "NONE", "USB Keyboard", "ZEZ2 In", "Keys" }));
+        EXPECT_EQ (MIDI_Setup::nameAt (page.inputNames, page.synthInput), "ZEZ2 In");
+        EXPECT_TRUE (page.synthInputOpen);
+        EXPECT_EQ (globalRequestsHeard(), 0);
+
+        // The page's own look at the system's lists, once a second.
+        devices.addOutput ("USB Out");
+        ASSERT_TRUE (devices.removeInput ("Keys"));
+        page.timerCallback();
+        EXPECT_EQ (page.inputNames, juce::StringArray ({ "NONE", "USB Keyboard", "ZEZ2 In" }));
+        EXPECT_EQ (page.outputNames, juce::StringArray ({ "NONE", "ZEZ2 Out", "USB Out" }));
+
+        // The synthesizer's port unplugged: its box names no other device.
+        ASSERT_TRUE (devices.removeInput ("ZEZ2 In"));
+        page.timerCallback();
+        EXPECT_EQ (page.inputNames, juce::StringArray ({ "NONE", "USB Keyboard" }));
+        EXPECT_EQ (MIDI_Setup::nameAt (page.inputNames, page.synthInput), "");
+        EXPECT_FALSE (page.synthInputOpen);
+    }
+
     TEST_F (RootViewMidi, LatencyPanelChangesReachTheOutputPort)
     {
         auto& panel = *root().midiSetupPage->syncPanel;

@@ -12,6 +12,32 @@ namespace
     FakePlayHead playHead;
 
     int signedByte (const juce::MemoryBlock& block, int position) { return (int) (juce::int8) block[position]; }
+
+    juce::int32 markOf (const juce::MemoryBlock& block, int portByte)
+    {
+        const int p = SettingsFiles::portNameMarkSlotOf (portByte);
+        return (juce::int32) (((juce::uint32) (juce::uint8) block[p] << 24) | ((juce::uint32) (juce::uint8) block[p + 1] << 16)
+                              | ((juce::uint32) (juce::uint8) block[p + 2] << 8) | (juce::uint32) (juce::uint8) block[p + 3]);
+    }
+
+    // Where a stored choice opens at start-up (0 none): its position while
+    // that still names the device it was made for (any device, for a choice
+    // without a mark), else where that device went, else nowhere.
+    int startUpPosition (const juce::MemoryBlock& block, int portByte, const juce::StringArray& names)
+    {
+        const int stored = signedByte (block, portByte);
+        const auto mark = markOf (block, portByte);
+        if (stored < 1)
+            return 0;
+        if (mark == 0)
+            return stored <= names.size() ? stored : 0;
+        if (stored <= names.size() && SettingsFiles::deviceNameMark (names[stored - 1]) == mark)
+            return stored;
+        for (int k = 0; k < names.size(); ++k)
+            if (SettingsFiles::deviceNameMark (names[k]) == mark)
+                return k + 1;
+        return 0;
+    }
 }
 
 extern "C" int LLVMFuzzerInitialize (int*, char***)
@@ -36,16 +62,17 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     FUZZ_CHECK (s.synthChannel.load() == (channel >= 1 && channel <= 16 ? channel : 1));
     FUZZ_CHECK (s.getSettingsByte (channelByte) == s.synthChannel.load());
 
-    // A port choice is the device's place in its list plus one, and the
-    // keyboard never shares the synthesizer's input.
-    const int inputs = fuzz::hostSetting().devices->getInputNames().size();
-    const int outputs = fuzz::hostSetting().devices->getOutputNames().size();
-    const int synthIn = signedByte (block, synthInputByte);
-    const int keyboardIn = signedByte (block, controllerInputByte);
-    const int out = signedByte (block, outputByte);
-    FUZZ_CHECK (s.synthInputOpen.load() == (synthIn >= 1 && synthIn <= inputs));
-    FUZZ_CHECK (s.controllerInputOpen.load() == (keyboardIn >= 1 && keyboardIn <= inputs && keyboardIn != synthIn));
-    FUZZ_CHECK (s.midiOut->portOpen.load() == (out >= 1 && out <= outputs));
+    // A port choice is the device's place in its list plus one, opened only
+    // for the device it was made for, and the keyboard never shares the
+    // synthesizer's input.
+    const auto inputs = fuzz::hostSetting().devices->getInputNames();
+    const auto outputs = fuzz::hostSetting().devices->getOutputNames();
+    const int synthIn = startUpPosition (block, synthInputByte, inputs);
+    const int keyboardIn = startUpPosition (block, controllerInputByte, inputs);
+    const int out = startUpPosition (block, outputByte, outputs);
+    FUZZ_CHECK (s.synthInputOpen.load() == (synthIn >= 1));
+    FUZZ_CHECK (s.controllerInputOpen.load() == (keyboardIn >= 1 && keyboardIn != synthIn));
+    FUZZ_CHECK (s.midiOut->portOpen.load() == (out >= 1));
     FUZZ_CHECK (s.clockOut.load() == (block[clockOutByte] == 1));
     FUZZ_CHECK (s.thruInToHost.load() == (block[thruInToHostByte] == 1));
     FUZZ_CHECK (s.pcAutomation.load() == (block[pcAutomationByte] == 1));

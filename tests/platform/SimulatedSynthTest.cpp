@@ -96,8 +96,8 @@ namespace
         VirtualMidiInputDevice& synthOut = devices->addInput ("ZEZ2 In");
         VirtualMidiOutputDevice& synthIn = devices->addOutput ("ZEZ2 Out");
         PlugInEar ear;
-        std::unique_ptr<MidiInputPort> input = devices->openInput (0, ear);
-        std::unique_ptr<MidiOutputPort> output = devices->openOutput (0);
+        std::unique_ptr<MidiInputPort> input = devices->openInput ("ZEZ2 In", 0, ear);
+        std::unique_ptr<MidiOutputPort> output = devices->openOutput ("ZEZ2 Out", 0);
         SimulatedSynth synth { synthOut, synthIn };
     };
 

@@ -42,7 +42,7 @@ namespace
     }
 }
 
-TEST (VirtualMidiDevices, ListsByIndexAndOpensOnlyInsideTheList)
+TEST (VirtualMidiDevices, ListsInOrderAndOpensOnlyANameInTheList)
 {
     VirtualMidiDevices devices;
     devices.addInput ("Synth Out");
@@ -53,12 +53,14 @@ TEST (VirtualMidiDevices, ListsByIndexAndOpensOnlyInsideTheList)
     EXPECT_EQ (devices.getOutputNames(), juce::StringArray ({ "Synth In" }));
 
     Recorder recorder;
-    for (int index : { -1, 2, 1000 })
-        EXPECT_EQ (devices.openInput (index, recorder), nullptr) << index;
-    for (int index : { -1, 1 })
-        EXPECT_EQ (devices.openOutput (index), nullptr) << index;
+    for (const char* name : { "", "Synth In", "keyboard" })
+        for (int position : { -1, 0, 1, 1000 })
+            EXPECT_EQ (devices.openInput (name, position, recorder), nullptr) << name << position;
+    for (const char* name : { "", "Synth Out" })
+        EXPECT_EQ (devices.openOutput (name, 0), nullptr) << name;
 
-    auto input = devices.openInput (1, recorder);
+    // The name decides; a position that no longer holds it is passed over.
+    auto input = devices.openInput ("Keyboard", 0, recorder);
     ASSERT_NE (input, nullptr);
     EXPECT_EQ (input->getName(), "Keyboard");
     EXPECT_EQ (devices.getInput (1)->getOpenCount(), 1);
@@ -66,12 +68,54 @@ TEST (VirtualMidiDevices, ListsByIndexAndOpensOnlyInsideTheList)
     EXPECT_EQ (devices.getInput (1)->getOpenCount(), 0);
 }
 
+TEST (VirtualMidiDevices, TwoDevicesOfOneNameAreToldApartByPosition)
+{
+    VirtualMidiDevices devices;
+    auto& first = devices.addInput ("USB MIDI");
+    auto& second = devices.addInput ("USB MIDI");
+
+    Recorder recorder;
+    const struct
+    {
+        int position;
+        VirtualMidiInputDevice* opened;
+    } cases[] = { { 1, &second }, { 0, &first }, { 7, &first }, { -1, &first } };
+
+    for (const auto& c : cases)
+    {
+        auto port = devices.openInput ("USB MIDI", c.position, recorder);
+        ASSERT_NE (port, nullptr);
+        EXPECT_EQ (c.opened->getOpenCount(), 1) << c.position;
+        EXPECT_EQ (first.getOpenCount() + second.getOpenCount(), 1) << c.position;
+    }
+}
+
+TEST (VirtualMidiDevices, DevicesComeAndGoWhileOpenPortsWork)
+{
+    VirtualMidiDevices devices;
+    auto& synth = devices.addInput ("Synth Out");
+    Recorder recorder;
+    auto port = devices.openInput ("Synth Out", 0, recorder);
+    port->start();
+
+    devices.addInput ("Keyboard", 0);
+    EXPECT_EQ (devices.getInputNames(), juce::StringArray ({ "Keyboard", "Synth Out" }));
+
+    EXPECT_TRUE (devices.removeInput ("Synth Out"));
+    EXPECT_FALSE (devices.removeInput ("Synth Out"));
+    EXPECT_EQ (devices.getInputNames(), juce::StringArray ({ "Keyboard" }));
+    EXPECT_EQ (devices.openInput ("Synth Out", 1, recorder), nullptr);
+
+    synth.injectMessage (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100));
+    EXPECT_EQ (recorder.messages.size(), 1u);
+}
+
 TEST (VirtualMidiDevices, InputDeliversOnlyWhileStarted)
 {
     VirtualMidiDevices devices;
     auto& device = devices.addInput ("In");
     Recorder recorder;
-    auto port = devices.openInput (0, recorder);
+    auto port = devices.openInput ("In", 0, recorder);
 
     device.injectMessage (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100));
     port->start();
@@ -89,7 +133,7 @@ TEST (VirtualMidiDevices, BytesAreParsedAsADriverDoes)
     VirtualMidiDevices devices;
     auto& device = devices.addInput ("In");
     Recorder recorder;
-    auto port = devices.openInput (0, recorder);
+    auto port = devices.openInput ("In", 0, recorder);
     port->start();
 
     // Running status across chunks, a clock byte inside a controller, and a
@@ -114,7 +158,7 @@ TEST (VirtualMidiDevices, SysexInPiecesIsReportedPartlyThenWholeOnce)
     VirtualMidiDevices devices;
     auto& device = devices.addInput ("In");
     Recorder recorder;
-    auto port = devices.openInput (0, recorder);
+    auto port = devices.openInput ("In", 0, recorder);
     port->start();
 
     const auto dump = makeSysex (2346);
@@ -141,7 +185,7 @@ TEST (VirtualMidiDevices, OutputRecordsDueTimesAndHoldsPendingWhileStopped)
     ScopedTestClock clock (500.0);
     VirtualMidiDevices devices;
     auto& device = devices.addOutput ("Out");
-    auto port = devices.openOutput (0);
+    auto port = devices.openOutput ("Out", 0);
     port->startBackgroundThread();
 
     std::vector<int> heard;
@@ -182,7 +226,7 @@ TEST (VirtualMidiDevices, OutputRecordsDueTimesAndHoldsPendingWhileStopped)
     EXPECT_EQ (device.getPendingCount(), 0);
 }
 
-TEST (SystemMidiDevices, OpeningOutsideTheListFailsQuietly)
+TEST (SystemMidiDevices, OpeningANameOutsideTheListFailsQuietly)
 {
     auto system = MidiDevices::createSystemDevices();
     const int inputs = system->getInputNames().size();
@@ -193,10 +237,17 @@ TEST (SystemMidiDevices, OpeningOutsideTheListFailsQuietly)
         void handleIncomingMidiMessage (MidiInputPort*, const juce::MidiMessage&) override {}
     } ignore;
 
-    for (int index : { -1, inputs, inputs + 7 })
-        EXPECT_EQ (system->openInput (index, ignore), nullptr) << index;
-    for (int index : { -1, outputs, outputs + 7 })
-        EXPECT_EQ (system->openOutput (index), nullptr) << index;
+    const juce::String absent = "Tessaline: no such device";
+    for (int index : { -1, 0, inputs, inputs + 7 })
+    {
+        EXPECT_EQ (system->openInput (absent, index, ignore), nullptr) << index;
+        EXPECT_EQ (system->openInput ({}, index, ignore), nullptr) << index;
+    }
+    for (int index : { -1, 0, outputs, outputs + 7 })
+    {
+        EXPECT_EQ (system->openOutput (absent, index), nullptr) << index;
+        EXPECT_EQ (system->openOutput ({}, index), nullptr) << index;
+    }
 }
 
 TEST (MidiDevicesCurrent, ATestInstallsVirtualDevicesAndPutsThePreviousBack)

@@ -17,14 +17,14 @@ namespace
         juce::StringArray getInputNames() override { return inputs.getInputNames(); }
         juce::StringArray getOutputNames() override { return { "ZEZ2 Out" }; }
 
-        std::unique_ptr<MidiInputPort> openInput (int index, MidiInputReceiver& receiver) override
+        std::unique_ptr<MidiInputPort> openInput (const juce::String& name, int position, MidiInputReceiver& receiver) override
         {
-            return inputs.openInput (index, receiver);
+            return inputs.openInput (name, position, receiver);
         }
 
-        std::unique_ptr<MidiOutputPort> openOutput (int index) override
+        std::unique_ptr<MidiOutputPort> openOutput (const juce::String& name, int) override
         {
-            return index == 0 ? std::make_unique<QueueOnlyOutputPort>() : nullptr;
+            return name == "ZEZ2 Out" ? std::make_unique<QueueOnlyOutputPort>() : nullptr;
         }
 
     private:

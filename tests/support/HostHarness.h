@@ -99,6 +99,8 @@ public:
     // The synthesizer's side of the MIDI ports.
     VirtualMidiOutputDevice& synthOut() { return *output; }
     VirtualMidiInputDevice& synthIn() { return *input; }
+    // The device lists, for a test that plugs devices in or out.
+    VirtualMidiDevices& midiDevices() { return *devices; }
 
     // The messages handed to "ZEZ2 Out" so far (sent or timed), then forgotten.
     std::vector<VirtualMidiRecord> takeSent();
