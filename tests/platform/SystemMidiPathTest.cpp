@@ -559,12 +559,12 @@ TEST (SystemMidiLoopback, ABankSentThroughTheSystemArrivesWhole)
 
     bool arrived = true;
     {
-        auto input = system->openInput (inputIndex, received);
+        auto input = system->openInput (LoopbackPort::portName, inputIndex, received);
         ASSERT_NE (input, nullptr);
         input->start();
 
         MIDI_OUT_Control port;
-        port.Activate_Port (outputIndex + 1);
+        port.Activate_Port (outputIndex + 1, LoopbackPort::portName);
         ASSERT_TRUE (port.portOpen);
 
         // One dump at a time, as a bank transmit sends them, so the check
