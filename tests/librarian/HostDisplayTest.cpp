@@ -26,15 +26,6 @@ namespace
         return bytesOf (chunk);
     }
 
-    Bytes bankChunk (int firstSeed)
-    {
-        Bytes all;
-        all.addArray ("ZEZ2VelridBankVersion100", 24);
-        for (int slot = 0; slot < 128; ++slot)
-            all.addArray (image (firstSeed + slot));
-        return all;
-    }
-
     // Runs work on a thread of its own, as a host's thread, the audio thread
     // or the MIDI input thread would.
     void onAnotherThread (const std::function<void()>& work)

@@ -105,6 +105,17 @@ namespace LibraryFixtures
         return all;
     }
 
+    // A preset bank (".fxb") of the plug-in's 128 programs: the images of
+    // firstSeed onwards.
+    inline Bytes bankChunk (int firstSeed)
+    {
+        Bytes all;
+        all.addArray ("ZEZ2VelridBankVersion100", 24);
+        for (int slot = 0; slot < 128; ++slot)
+            all.addArray (image (firstSeed + slot));
+        return all;
+    }
+
     // A page's in-page text box, answered as the user would.
     inline bool prompting (const std::unique_ptr<TextInputCont>& box)
     {

@@ -42,15 +42,6 @@ namespace
         return file;
     }
 
-    Bytes bankChunk (int firstSeed)
-    {
-        Bytes all;
-        all.addArray ("ZEZ2VelridBankVersion100", 24);
-        for (int slot = 0; slot < 128; ++slot)
-            all.addArray (image (firstSeed + slot));
-        return all;
-    }
-
     class PresetBankPage : public ::testing::Test
     {
     protected:
