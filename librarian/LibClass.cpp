@@ -289,8 +289,12 @@ void LibClass::keepUnwritten()
         return;
 
     auto kept = std::make_unique<UnwrittenLibrary>();
-    kept->records = list->LIB.getBlock();
-    kept->baseline = list->workingBaseline.getBlock();
+    // replaceAll rather than a copy: JUCE's copy of an empty block hands a
+    // null pointer to memcpy.
+    const auto& records = list->LIB.getBlock();
+    const auto& baseline = list->workingBaseline.getBlock();
+    kept->records.replaceAll (records.getData(), records.getSize());
+    kept->baseline.replaceAll (baseline.getData(), baseline.getSize());
     kept->modified = list->modified;
     kept->write = [file = FileMan::DefaultObjectLib(), timeoutMs = list->workingLockTimeoutMs] (const UnwrittenLibrary& u) {
         Lib_Prog_Obj baseline, library;

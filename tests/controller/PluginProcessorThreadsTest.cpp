@@ -224,7 +224,10 @@ TEST (ProcessorRealTime, ABufferWithNoStorageGrowsOnceInTheStandaloneAndNeverInA
 
         if (standalone)
         {
-            EXPECT_EQ (allocations, 1);
+            // The buffer grows through malloc, which the sanitizer builds
+            // leave to their own allocator uncounted.
+            if (AllocationCountingScope::countsMalloc())
+                EXPECT_EQ (allocations, 1);
             EXPECT_GE (MidiCntrState::hostBufferCapacity (midi), MidiCntrState::grownHostBufferBytes);
             EXPECT_TRUE (received == sent);
         }
