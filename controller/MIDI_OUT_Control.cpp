@@ -36,7 +36,7 @@ MIDI_OUT_Control::~MIDI_OUT_Control()
 
 void MIDI_OUT_Control::Activate_Port (int n)
 {
-    const auto devices = MidiDevices::current();
+    const auto devices = n >= 1 ? MidiDevices::current() : nullptr;
     Activate_Port (n, devices != nullptr ? devices->getOutputNames()[n - 1] : juce::String());
 }
 

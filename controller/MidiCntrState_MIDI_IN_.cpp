@@ -30,19 +30,27 @@ void MidiCntrState::ActivatePorts()
     // opened only where it still names the device chosen, or where that
     // device has gone meanwhile; a device that is not there leaves its port
     // closed rather than open another one in its place.
+    // The lists are read only when a port was chosen: with none there is
+    // nothing to look for, and the system's device layer is best left alone
+    // by instances that start at once on several threads.
+    const auto chosen = [this] (int portByte) {
+        const juce::ScopedLock sl (stateLock);
+        return (int) (juce::int8) getSettingsByte (portByte) > 0;
+    };
     const auto devices = MidiDevices::current();
-    const auto inputs = devices != nullptr ? devices->getInputNames() : juce::StringArray();
-    const auto outputs = devices != nullptr ? devices->getOutputNames() : juce::StringArray();
+    const bool inputChosen = chosen (synthInputByte) || chosen (controllerInputByte);
+    const auto inputs = devices != nullptr && inputChosen ? devices->getInputNames() : juce::StringArray();
+    const auto outputs = devices != nullptr && chosen (outputByte) ? devices->getOutputNames() : juce::StringArray();
 
     const int synthIn = startUpChoice (synthInputByte, inputs);
-    Activate_MIDI_IN (synthIn);
+    Activate_MIDI_IN (synthIn, inputs[synthIn - 1]);
 
     // The controller keyboard never shares the synthesizer's input.
     const int keyboardIn = startUpChoice (controllerInputByte, inputs);
     if (keyboardIn > 0 && keyboardIn == synthIn)
         storePortChoice (controllerInputByte, 0, {});
     else
-        Activate_MIDI_KBD (keyboardIn);
+        Activate_MIDI_KBD (keyboardIn, inputs[keyboardIn - 1]);
 
     const int output = startUpChoice (outputByte, outputs);
     midiOut->Activate_Port (output, outputs[output - 1]);
@@ -60,6 +68,9 @@ namespace
 {
     juce::String currentInputName (int n)
     {
+        if (n < 1)
+            return {};
+
         const auto devices = MidiDevices::current();
         return devices != nullptr ? devices->getInputNames()[n - 1] : juce::String();
     }

@@ -90,7 +90,7 @@ case "$variant" in
     flags=(-DCMAKE_CXX_FLAGS="$san" -DCMAKE_C_FLAGS="$san" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread"
            -DCMAKE_MODULE_LINKER_FLAGS="-fsanitize=thread" -DTESSALINE_PLUGIN_FORMATS=VST3)
     jobs="$(sanitizer_jobs)"
-    export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
+    export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/scripts/tsan.supp"
     # The real-window checks wait a bounded time for each click to show; under
     # this sanitizer's slowdown the VST3's MIDI button does not show its page
     # within that time. They run in the plain and address builds.
