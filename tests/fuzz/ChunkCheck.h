@@ -222,8 +222,11 @@ namespace fuzz::chunks
     }
 
     // After a bank chunk or a host state was offered.
+    // selectsSlot: a bank file loaded on the preset-bank page, after which the
+    // current plug-in program is chosen again, so the edit buffer holds its
+    // loaded program (a host's bank chunk leaves the edit buffer).
     inline void checkBankLoad (MidiCntrState& state, const Programs& before, const uint8_t* data, size_t size,
-                               bool taken, bool hostStateToo)
+                               bool taken, bool hostStateToo, bool selectsSlot = false)
     {
         const bool wholeState = hostStateToo && isHostState (data, size);
         FUZZ_CHECK (taken == (isBankChunk (data, size) || wholeState));
@@ -244,7 +247,10 @@ namespace fuzz::chunks
         else
         {
             FUZZ_CHECK (state.hostSlot.load() == before.slot);
-            FUZZ_CHECK (fuzz::sameBytes (bank.editBuffer, before.edit));
+            if (selectsSlot)
+                FUZZ_CHECK (fuzz::sameBytes (bank.editBuffer, data + bankHeader + (size_t) before.slot * image, image));
+            else
+                FUZZ_CHECK (fuzz::sameBytes (bank.editBuffer, before.edit));
         }
     }
 

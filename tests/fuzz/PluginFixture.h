@@ -106,7 +106,19 @@ namespace fuzz
         {
             return name == SettingsFiles::settingsName || name == SettingsFiles::dataName
                    || name == SettingsFiles::presetBankName || name == SettingsFiles::libraryName
-                   || isRefusedCopy (name);
+                   || isRefusedCopy (name) || isLockFile (name);
+        }
+
+        // The lock file beside a file of the plug-in's, which every instance
+        // takes its turn on.
+        static bool isLockFile (const std::string& name)
+        {
+            for (const char* shared : { SettingsFiles::settingsName, SettingsFiles::dataName,
+                                        SettingsFiles::presetBankName, SettingsFiles::libraryName })
+                if (SettingsFiles::lockFileOf (juce::File ("/").getChildFile (shared)).getFileName().toStdString() == name)
+                    return true;
+
+            return false;
         }
 
         // A refused file of the plug-in's, moved aside.

@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     {
         const bool taken = p.processor->load_BankStateInformation (target);
         FUZZ_CHECK (! (missing && taken));
-        checkBankLoad (s, before, contents, missing ? 0 : length, taken, false);
+        checkBankLoad (s, before, contents, missing ? 0 : length, taken, false, true);
     }
     else
     {
