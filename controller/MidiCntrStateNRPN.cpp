@@ -222,7 +222,7 @@ void MidiCntrState::forgetSentValues()
 void MidiCntrState::editBufferReplaced()
 {
     const juce::ScopedLock sl (stateLock);
-    lastNrpnIndex = -1;
+    forgetSentValues();
 
     if (handler != nullptr)
         handler->dropPending();

@@ -1,32 +1,13 @@
 #include "Lib_Prog_Obj.h"
 
+#include "model/ProgramDigest.h"
+
 #include <cstring>
 #include <vector>
 
 namespace
 {
     constexpr size_t recordSize = (size_t) Lib_Prog_Obj::recordBytes;
-
-    // A hash of all of a record's bytes, eight at a time in four independent
-    // lanes so that the multiplies do not wait for each other.
-    juce::uint64 hashOf (const juce::uint8* r) noexcept
-    {
-        constexpr juce::uint64 prime = 0x9E3779B97F4A7C15ull;
-        juce::uint64 lane[4] = { 1, 2, 3, 4 };
-        for (size_t at = 0; at < recordSize; at += 4 * sizeof (juce::uint64))
-        {
-            for (int k = 0; k < 4; ++k)
-            {
-                juce::uint64 word;
-                std::memcpy (&word, r + at + (size_t) k * sizeof (word), sizeof (word));
-                lane[k] = (lane[k] ^ word) * prime;
-                lane[k] ^= lane[k] >> 32;
-            }
-        }
-        auto h = lane[0] ^ (lane[1] * 3) ^ (lane[2] * 5) ^ (lane[3] * 7);
-        h ^= h >> 29;
-        return h * prime;
-    }
 }
 
 Lib_Prog_Obj::Lib_Prog_Obj() = default;
@@ -187,8 +168,8 @@ void Lib_Prog_Obj::addUniqueRecords (const void* bytes, size_t count)
     }
 
     // An open-addressing table of the records seen (stored ones, then the
-    // new ones kept), at most half full; equal hashes are told apart by all
-    // their bytes.
+    // new ones kept), at most half full, placed by each record's digest;
+    // equal digests are told apart by all their bytes.
     const size_t stored = (size_t) size();
     size_t slots = 16;
     while (slots < 2 * (stored + incoming))
@@ -196,7 +177,7 @@ void Lib_Prog_Obj::addUniqueRecords (const void* bytes, size_t count)
 
     std::vector<const juce::uint8*> table (slots, nullptr);
     const auto insert = [&table, mask = slots - 1] (const juce::uint8* r) {
-        for (auto i = (size_t) hashOf (r) & mask;; i = (i + 1) & mask)
+        for (auto i = (size_t) ProgramDigest::of (r, recordSize) & mask;; i = (i + 1) & mask)
         {
             if (table[i] == nullptr)
             {
